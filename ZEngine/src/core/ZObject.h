@@ -1,0 +1,37 @@
+// The root of engine classes: a reference count plus the object's type record.
+// An object is born with count 0 and destroyed inside the release that takes it from 1 to 0.
+#pragma once
+
+#include "core/ZRefCounted.h"
+#include "core/ptr.h"
+
+#include <cstddef>
+
+class ZMetaData;
+
+class ZObject : public ZRefCounted
+{
+public:
+    ZObject() = default;
+
+    // Called by the release that takes the count from 1 to 0: deletes the object.
+    virtual void OnLastReference();
+    virtual ~ZObject() = default;
+    virtual ZMetaData* GetMetaData() const;
+
+    ZObject* Reference()
+    {
+        ++mReferences;
+        return this;
+    }
+
+    // Below 0 is allowed (scripts may over-release): the count goes negative and nothing happens.
+    void Dereference()
+    {
+        if (mReferences-- == 1)
+            OnLastReference();
+    }
+
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory);
+};

@@ -1,0 +1,40 @@
+#include "support/CaptureOutput.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace ztest
+{
+CaptureStdout::CaptureStdout()
+{
+    std::fflush(stdout);
+    char name[] = "/tmp/zorvane-capture-XXXXXX";
+    mTempFd = mkstemp(name);
+    unlink(name);
+    mSavedFd = dup(STDOUT_FILENO);
+    dup2(mTempFd, STDOUT_FILENO);
+}
+
+CaptureStdout::~CaptureStdout()
+{
+    Finish();
+}
+
+std::string CaptureStdout::Finish()
+{
+    if (mFinished)
+        return mText;
+    mFinished = true;
+    std::fflush(stdout);
+    dup2(mSavedFd, STDOUT_FILENO);
+    close(mSavedFd);
+    lseek(mTempFd, 0, SEEK_SET);
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(mTempFd, buffer, sizeof buffer)) > 0)
+        mText.append(buffer, static_cast<size_t>(n));
+    close(mTempFd);
+    return mText;
+}
+} // namespace ztest
