@@ -1,0 +1,37 @@
+#include "Application.h"
+
+#include "core/ptr.h"
+#include "editor/ZGameEditorScene.h"
+#include "platform/ZPlatform.h"
+#include "scene/ZSceneManager.h"
+
+namespace
+{
+// Created before the program's entry point runs; never deleted.
+struct ApplicationInitializer
+{
+    ApplicationInitializer() { gApplication = new Application(); }
+} sApplicationInitializer;
+} // namespace
+
+void Application::Init()
+{
+    ZApplication::Init();
+    if (gPlatform)
+        gPlatform->SetWindowTitle(L"Zorvane");
+
+    ptr<ZScene> editorScene(new ZGameEditorScene());
+    ZSceneManager::Instance()->AddScene(editorScene);
+    editorScene.reset();
+    ZSceneManager::Instance()->SetCurrentScene("ZGameEditorScene", false);
+}
+
+void Application::Shutdown()
+{
+    ZApplication::Shutdown();
+}
+
+void Application::OnLostFocus()
+{
+    ZApplication::OnLostFocus();
+}

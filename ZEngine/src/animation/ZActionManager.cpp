@@ -1,0 +1,9 @@
+#include "animation/ZActionManager.h"
+
+ZActionManager* ZActionManager::Instance()
+{
+    static ZActionManager sInstance;
+    return &sInstance;
+}
+
+void ZActionManager::Update(float /*dt*/) {}

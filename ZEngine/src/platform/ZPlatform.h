@@ -1,0 +1,86 @@
+// The platform object: the engine's one window onto the device. The shell writes the screen and
+// window sizes, the resolution-limit scale factor and the safe-area insets into it, and runs its
+// per-frame step from the draw callback; everything else reads them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+enum class ZPlatformType : int32_t
+{
+    Android = 0,
+    PC = 1,
+    iOS = 2,
+    MacOS = 3,
+    Unknown = 4,
+};
+
+// Safe-area insets in pixels.
+struct ZSafeAreaInsets
+{
+    float mLeft = 0.0f;
+    float mRight = 0.0f;
+    float mTop = 0.0f;
+    float mBottom = 0.0f;
+};
+
+class ZPlatform
+{
+public:
+    ZPlatform() = default;
+    virtual ~ZPlatform() = default;
+
+    ZPlatform(const ZPlatform&) = delete;
+    ZPlatform& operator=(const ZPlatform&) = delete;
+
+    virtual ZPlatformType GetPlatformType() const { return ZPlatformType::Unknown; }
+    bool IsAndroid() const { return GetPlatformType() == ZPlatformType::Android; }
+    bool IsPC() const { return GetPlatformType() == ZPlatformType::PC; }
+    bool IsIOS() const { return GetPlatformType() == ZPlatformType::iOS; }
+    bool IsMobile() const { return IsAndroid() || IsIOS(); }
+
+    // Stored only; the desktop shell also shows it on its window.
+    virtual void SetWindowTitle(const std::wstring& title) { mWindowTitle = title; }
+    const std::wstring& GetWindowTitle() const { return mWindowTitle; }
+
+    // The screen's true size in pixels; written once by the shell's start-up.
+    void SetScreenPixelSize(int32_t width, int32_t height)
+    {
+        mScreenWidth = width;
+        mScreenHeight = height;
+    }
+    int32_t GetScreenPixelWidth() const { return mScreenWidth; }
+    int32_t GetScreenPixelHeight() const { return mScreenHeight; }
+
+    // The GL drawable's size in pixels; written by the shell at the start of every frame.
+    void SetWindowSize(int32_t width, int32_t height)
+    {
+        mWindowWidth = width;
+        mWindowHeight = height;
+    }
+    int32_t GetWindowWidth() const { return mWindowWidth; }
+    int32_t GetWindowHeight() const { return mWindowHeight; }
+
+    // 1080 divided by the screen height in pixels when that height exceeds 1080, else 1.
+    void SetScaleFactor(float factor) { mScaleFactor = factor; }
+    float GetScaleFactor() const { return mScaleFactor; }
+
+    void SetSafeAreaInsets(const ZSafeAreaInsets& insets) { mSafeAreaInsets = insets; }
+    const ZSafeAreaInsets& GetSafeAreaInsets() const { return mSafeAreaInsets; }
+
+    // One frame after the shell has stored the sizes and resized: input update, frame time,
+    // global clock, application update, frame start, application draw, frame end.
+    virtual void StepFrame();
+
+private:
+    std::wstring mWindowTitle;
+    int32_t mScreenWidth = 0;
+    int32_t mScreenHeight = 0;
+    int32_t mWindowWidth = 0;
+    int32_t mWindowHeight = 0;
+    float mScaleFactor = 1.0f;
+    ZSafeAreaInsets mSafeAreaInsets;
+};
+
+// The one platform object, created by a static initialiser of the shell and never destroyed.
+extern ZPlatform* gPlatform;
