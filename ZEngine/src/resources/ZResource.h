@@ -1,0 +1,54 @@
+// ZResource: the base of everything read from a file that may load on the resource loader's thread.
+// A load has two halves: Load (read and decode; may run on the loader thread) and FinishLoad (main thread).
+#pragma once
+
+#include "core/ZObject.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+class ZResource : public ZObject
+{
+public:
+    ZResource();
+    ~ZResource() override;
+
+    ZResource(const ZResource&) = delete;
+    ZResource& operator=(const ZResource&) = delete;
+
+    virtual bool CanBeSaved() const;
+    // {description, extension} pairs for the editor's file dialogs.
+    virtual std::vector<std::pair<std::string, std::string>> GetFileFilters() const;
+    virtual std::string GetTypeName() const;
+    virtual void ReservedHook();
+    virtual void Load();
+    virtual void FinishLoad();
+
+    const std::string& GetSourcePath() const { return mSourcePath; }
+    void SetSourcePath(const std::string& path);
+
+    void SetDirty(bool dirty);
+    bool IsDirty() const { return CanBeSaved() && mDirty; }
+    bool IsLoaded() const { return mLoaded; }
+    bool IsFailed() const { return mFailed; }
+    int32_t GetUniqueId() const { return mUniqueId; }
+    int32_t GetLoadState() const { return mLoadState; }
+
+    // True from the moment an asynchronous load is queued until the main thread has finished it.
+    // Main thread only: while it is set, the loader thread may be writing this resource's data.
+    bool IsLoadInFlight() const { return mLoadInFlight; }
+
+protected:
+    std::string mSourcePath;
+    bool mLoaded = false;
+    bool mFailed = false;
+    int32_t mUniqueId = 0;
+    bool mDirty = false;
+    int32_t mLoadState = 0;
+
+private:
+    friend class ZResourceManager;
+    bool mLoadInFlight = false;
+};

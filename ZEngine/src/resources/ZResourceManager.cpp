@@ -1,0 +1,178 @@
+#include "resources/ZResourceManager.h"
+
+#include "core/ZLog.h"
+#include "resources/ZResource.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+
+namespace
+{
+// Joins the loader thread when static objects are torn down, before the file system and the resources
+// that a running Load could still be touching go away.
+struct LoaderShutdown
+{
+    ~LoaderShutdown() { ZResourceManager::Instance().Shutdown(); }
+};
+} // namespace
+
+ZResourceManager& ZResourceManager::Instance()
+{
+    // Never deleted: resources destroyed late at exit still unregister from it.
+    static ZResourceManager* instance = new ZResourceManager();
+    static LoaderShutdown shutdown;
+    return *instance;
+}
+
+ZResourceManager::ZResourceManager()
+{
+    try
+    {
+        mThread = std::thread([this] { LoaderMain(); });
+    }
+    catch (const std::exception& e)
+    {
+        gLog->Print(LOG_ERROR, "Unable to start the resource loader thread: ", e.what());
+        std::abort();
+    }
+}
+
+void ZResourceManager::LoaderMain()
+{
+    using namespace std::chrono_literals;
+    std::unique_lock lock(mMutex);
+    for (;;)
+    {
+        if (mStopping)
+            return;
+        if (mPending.empty())
+        {
+            mIdle.notify_all();
+            mWake.wait_for(lock, 16ms);
+            continue;
+        }
+        // Only this thread removes from mPending, so the front stays the same while the lock is released.
+        LoadRequest request = mPending.front();
+        mLoading = true;
+        lock.unlock();
+        request.mResource->Load();
+        lock.lock();
+        mLoading = false;
+        mPending.pop_front();
+        mCompleted.push_back(std::move(request));
+        if (mPending.empty())
+            mIdle.notify_all();
+        mWake.wait_for(lock, 1ms, [this] { return mStopping; });
+    }
+}
+
+void ZResourceManager::Load(ZResource* resource, int loadMode)
+{
+    if (!resource)
+        return;
+    if (loadMode == 1 && IsRunning())
+    {
+        resource->Reference();
+        resource->mLoadInFlight = true;
+        if (mCurrentGroup)
+            mCurrentGroup->mPending.insert(resource);
+        {
+            std::lock_guard lock(mMutex);
+            mPending.push_back({resource, mCurrentGroup});
+        }
+        mWake.notify_one();
+        return;
+    }
+    resource->Load();
+    resource->FinishLoad();
+    CheckMemoryBudget();
+}
+
+void ZResourceManager::Update()
+{
+    std::list<LoadRequest> finished;
+    {
+        std::lock_guard lock(mMutex);
+        finished.swap(mCompleted);
+    }
+    for (LoadRequest& request : finished)
+    {
+        ZResource* resource = request.mResource;
+        resource->mLoadInFlight = false;
+        resource->FinishLoad();
+        // The group is updated before the request's reference goes, so its sets never hold a freed pointer
+        // that a new resource could reuse.
+        if (LoadRequestGroup* group = request.mGroup.get())
+        {
+            group->mPending.erase(resource);
+            group->mFinished.insert(resource);
+        }
+        resource->Dereference();
+        request.mResource = nullptr;
+        CheckMemoryBudget();
+        if (LoadRequestGroup* group = request.mGroup.get())
+        {
+            if (group->mPending.empty() && group->mOnComplete)
+            {
+                std::function<void()> onComplete = std::move(group->mOnComplete);
+                group->mOnComplete = nullptr;
+                onComplete();
+            }
+        }
+    }
+}
+
+void ZResourceManager::BeginGroup(std::function<void()> onComplete)
+{
+    mCurrentGroup = std::make_shared<LoadRequestGroup>();
+    mCurrentGroup->mOnComplete = std::move(onComplete);
+}
+
+void ZResourceManager::EndGroup()
+{
+    std::shared_ptr<LoadRequestGroup> group = std::move(mCurrentGroup);
+    mCurrentGroup = nullptr;
+    if (!group)
+        return;
+    if (group->mPending.empty() && group->mFinished.empty() && group->mOnComplete)
+    {
+        std::function<void()> onComplete = std::move(group->mOnComplete);
+        group->mOnComplete = nullptr;
+        onComplete();
+    }
+}
+
+void ZResourceManager::CheckMemoryBudget() {}
+
+void ZResourceManager::WaitUntilIdle()
+{
+    std::unique_lock lock(mMutex);
+    mIdle.wait(lock, [this] { return mStopping || !mThread.joinable() || (mPending.empty() && !mLoading); });
+}
+
+void ZResourceManager::Shutdown()
+{
+    {
+        std::lock_guard lock(mMutex);
+        if (mStopping)
+            return;
+        mStopping = true;
+    }
+    mWake.notify_all();
+    mIdle.notify_all();
+    if (mThread.joinable() && mThread.get_id() != std::this_thread::get_id())
+        mThread.join();
+}
+
+void ZResourceManager::Register(ZResource* resource)
+{
+    mResources.push_back(resource);
+}
+
+void ZResourceManager::Unregister(ZResource* resource)
+{
+    mResources.remove(resource);
+    std::lock_guard lock(mMutex);
+    mCompleted.remove_if([resource](const LoadRequest& r) { return r.mResource == resource; });
+}

@@ -1,0 +1,223 @@
+#include "resources/ZResource.h"
+#include "resources/ZResourceManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <string>
+#include <vector>
+
+namespace
+{
+// Records which half of a load ran, and on which thread.
+class ProbeResource : public ZResource
+{
+public:
+    explicit ProbeResource(bool fail = false, std::vector<std::string>* log = nullptr) : mFail(fail), mLog(log) {}
+    ~ProbeResource() override
+    {
+        if (mLog)
+            mLog->push_back("destroyed " + std::to_string(GetUniqueId()));
+    }
+
+    void Load() override
+    {
+        if (mLoaded && !mFailed)
+            return;
+        mLoadThread = std::this_thread::get_id();
+        mLoaded = !mFail;
+        mFailed = mFail;
+        mLoadState = 1;
+        ++mLoads;
+    }
+    void FinishLoad() override
+    {
+        ++mFinishes;
+        if (mLog)
+            mLog->push_back("finish " + std::to_string(GetUniqueId()));
+    }
+
+    bool mFail;
+    std::vector<std::string>* mLog;
+    std::atomic<int> mLoads{0};
+    int mFinishes = 0;
+    std::thread::id mLoadThread;
+};
+
+ZResourceManager& Manager()
+{
+    return ZResourceManager::Instance();
+}
+} // namespace
+
+TEST(ResourceManager, SynchronousLoadRunsBothHalvesOnTheCallingThread)
+{
+    ptr<ProbeResource> r = new ProbeResource();
+    Manager().Load(r, 0);
+    EXPECT_EQ(r->mLoads, 1);
+    EXPECT_EQ(r->mFinishes, 1);
+    EXPECT_EQ(r->mLoadThread, std::this_thread::get_id());
+    EXPECT_TRUE(r->IsLoaded());
+    EXPECT_EQ(r->GetLoadState(), 1);
+    // A loaded resource ignores further loads.
+    Manager().Load(r, 0);
+    EXPECT_EQ(r->mLoads, 1);
+}
+
+TEST(ResourceManager, AsynchronousLoadFinishesOnlyInUpdate)
+{
+    ptr<ProbeResource> r = new ProbeResource();
+    Manager().Load(r, 1);
+    EXPECT_TRUE(r->IsLoadInFlight());
+    EXPECT_EQ(r->GetReferencesCount(), 2) << "the queued request holds a reference";
+    Manager().WaitUntilIdle();
+    EXPECT_EQ(r->mLoads, 1);
+    EXPECT_NE(r->mLoadThread, std::this_thread::get_id());
+    EXPECT_EQ(r->mFinishes, 0) << "FinishLoad must wait for the main thread's Update";
+    Manager().Update();
+    EXPECT_EQ(r->mFinishes, 1);
+    EXPECT_FALSE(r->IsLoadInFlight());
+    EXPECT_EQ(r->GetReferencesCount(), 1);
+}
+
+TEST(ResourceManager, QueuedResourceHeldOnlyByTheRequestIsDestroyedAfterFinishing)
+{
+    std::vector<std::string> log;
+    int id = 0;
+    {
+        auto* r = new ProbeResource(false, &log);
+        id = r->GetUniqueId();
+        Manager().Load(r, 1); // the request's reference is the only one
+    }
+    Manager().WaitUntilIdle();
+    Manager().Update();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0], "finish " + std::to_string(id));
+    EXPECT_EQ(log[1], "destroyed " + std::to_string(id));
+}
+
+TEST(ResourceManager, ResourceIdsAreConsecutiveAndLiveResourcesAreListed)
+{
+    ptr<ProbeResource> a = new ProbeResource();
+    ptr<ProbeResource> b = new ProbeResource();
+    ptr<ProbeResource> c = new ProbeResource();
+    EXPECT_EQ(b->GetUniqueId(), a->GetUniqueId() + 1);
+    EXPECT_EQ(c->GetUniqueId(), b->GetUniqueId() + 1);
+    const auto& list = Manager().GetResources();
+    auto count = [&](ZResource* r) { return std::count(list.begin(), list.end(), r); };
+    EXPECT_EQ(count(b), 1);
+    ZResource* raw = b.get();
+    b.reset();
+    EXPECT_EQ(count(raw), 0);
+}
+
+TEST(ResourceManager, ResourceBaseDefaults)
+{
+    ptr<ZResource> r = new ZResource();
+    EXPECT_EQ(r->GetTypeName(), "EmptyResource!");
+    EXPECT_FALSE(r->CanBeSaved());
+    EXPECT_TRUE(r->GetFileFilters().empty());
+    EXPECT_FALSE(r->IsLoaded());
+    EXPECT_FALSE(r->IsFailed());
+    EXPECT_EQ(r->GetLoadState(), 0);
+    r->SetSourcePath("a/b.png");
+    EXPECT_EQ(r->GetSourcePath(), "a/b.png");
+    EXPECT_FALSE(r->IsDirty()) << "a resource that cannot be saved is never dirty";
+}
+
+struct GroupCase
+{
+    const char* name;
+    int asyncLoads;
+    int syncLoads;
+    int failing; // how many of the asynchronous loads fail
+    friend void PrintTo(const GroupCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ResourceGroup : public ::testing::TestWithParam<GroupCase>
+{
+};
+
+TEST_P(ResourceGroup, CallbackRunsOnceAfterTheLastLoadFinishes)
+{
+    const GroupCase& c = GetParam();
+    std::vector<std::string> log;
+    std::vector<ptr<ProbeResource>> resources;
+    int calls = 0;
+    Manager().BeginGroup([&] {
+        ++calls;
+        log.push_back("complete");
+    });
+    for (int i = 0; i < c.syncLoads; ++i)
+    {
+        resources.push_back(new ProbeResource(false, &log));
+        Manager().Load(resources.back(), 0);
+    }
+    for (int i = 0; i < c.asyncLoads; ++i)
+    {
+        resources.push_back(new ProbeResource(i < c.failing, &log));
+        Manager().Load(resources.back(), 1);
+    }
+    Manager().EndGroup();
+    if (c.asyncLoads == 0)
+    {
+        EXPECT_EQ(calls, 1) << "a group without asynchronous loads completes inside EndGroup";
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log.back(), "complete");
+        return;
+    }
+    EXPECT_EQ(calls, 0);
+    Manager().WaitUntilIdle();
+    EXPECT_EQ(calls, 0) << "nothing completes on the loader thread";
+    Manager().Update();
+    EXPECT_EQ(calls, 1);
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log.back(), "complete");
+    EXPECT_EQ(log[log.size() - 2], "finish " + std::to_string(resources.back()->GetUniqueId()))
+        << "the callback runs after the last resource's FinishLoad";
+    Manager().Update();
+    EXPECT_EQ(calls, 1);
+    for (int i = 0; i < c.failing; ++i)
+        EXPECT_TRUE(resources[c.syncLoads + i]->IsFailed());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ResourceGroup,
+                         ::testing::Values(GroupCase{"Empty", 0, 0, 0}, GroupCase{"SynchronousOnly", 0, 2, 0},
+                                           GroupCase{"ThreeAsynchronous", 3, 0, 0},
+                                           GroupCase{"MixedWithOneFailed", 3, 1, 1},
+                                           GroupCase{"AllFailed", 2, 0, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ResourceManager, SecondBeginGroupReplacesTheFirst)
+{
+    int first = 0, second = 0;
+    Manager().BeginGroup([&] { ++first; });
+    Manager().BeginGroup([&] { ++second; });
+    ptr<ProbeResource> r = new ProbeResource();
+    Manager().Load(r, 1);
+    Manager().EndGroup();
+    Manager().WaitUntilIdle();
+    Manager().Update();
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(first, 0) << "the superseded group collected nothing and never completes";
+    Manager().EndGroup(); // no group current: nothing happens
+    EXPECT_EQ(first, 0);
+}
+
+TEST(ResourceManager, LoadsRunInQueueOrder)
+{
+    std::vector<std::string> log;
+    std::vector<ptr<ProbeResource>> rs;
+    for (int i = 0; i < 5; ++i)
+    {
+        rs.push_back(new ProbeResource(false, &log));
+        Manager().Load(rs.back(), 1);
+    }
+    Manager().WaitUntilIdle();
+    Manager().Update();
+    ASSERT_EQ(log.size(), 5u);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(log[i], "finish " + std::to_string(rs[i]->GetUniqueId()));
+}
