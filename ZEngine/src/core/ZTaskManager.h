@@ -1,0 +1,25 @@
+// The task list: runs ZTask callbacks on the main thread, first thing in every application update.
+// Insertion order is execution order; tasks added by a callback run in the same update.
+#pragma once
+
+#include "core/ZTask.h"
+
+#include <list>
+#include <memory>
+
+class ZTaskManager
+{
+public:
+    static ZTaskManager& Instance();
+
+    // An empty pointer is ignored.
+    void Add(std::shared_ptr<ZTask> task);
+    void Update(float dt);
+
+    size_t GetCount() const { return mTasks.size(); }
+
+private:
+    ZTaskManager() = default;
+
+    std::list<std::shared_ptr<ZTask>> mTasks;
+};

@@ -1,0 +1,259 @@
+#include "core/ZScheduler.h"
+#include "core/ZTaskManager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+// The task list is a process-wide singleton: every task a test creates is finished and flushed after it.
+class TaskListTest : public ::testing::Test
+{
+protected:
+    std::shared_ptr<ZTask> Make(ZTask::Callback callback, int milliseconds)
+    {
+        auto task = std::make_shared<ZTask>(std::move(callback), milliseconds);
+        mCreated.push_back(task);
+        return task;
+    }
+    std::shared_ptr<ZTask> AddCounting(int milliseconds, int* counter)
+    {
+        auto task = Make([counter](ZTask*) { ++*counter; }, milliseconds);
+        ZTaskManager::Instance().Add(task);
+        return task;
+    }
+    void TearDown() override
+    {
+        for (auto& task : mCreated)
+            task->Finish();
+        ZTaskManager::Instance().Update(0.0f);
+        EXPECT_EQ(ZTaskManager::Instance().GetCount(), 0u);
+    }
+
+    std::vector<std::shared_ptr<ZTask>> mCreated;
+};
+} // namespace
+
+TEST_F(TaskListTest, FiringCountsPerUpdate)
+{
+    struct Case
+    {
+        const char* name;
+        int milliseconds;
+        std::vector<float> steps;
+        std::vector<int> firesPerUpdate;
+    };
+    const std::vector<Case> cases = {
+        {"1000 ms fires at its first update, then once per accumulated second", 1000,
+         {0.5f, 0.5f, 0.5f, 0.5f, 0.5f}, {1, 0, 1, 0, 1}},
+        {"100 ms catches up three times after 0.35 s", 100, {0.01f, 0.35f}, {1, 3}},
+        {"the time left over after a long frame is dropped", 1000, {0.5f, 2.7f, 0.9f, 0.1f}, {1, 2, 0, 1}},
+        {"-1 ms fires at every update", -1, {0.0f, 0.016f, 5.0f, 0.001f}, {1, 1, 1, 1}},
+        {"0 ms fires at its first update", 0, {0.016f}, {1}},
+        {"0 ms that never finishes fires once per update and the update ends", 0, {0.016f, 0.016f, 1.0f},
+         {1, 1, 1}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        int fired = 0;
+        auto task = AddCounting(c.milliseconds, &fired);
+        for (size_t i = 0; i < c.steps.size(); ++i)
+        {
+            const int before = fired;
+            ZTaskManager::Instance().Update(c.steps[i]);
+            EXPECT_EQ(fired - before, c.firesPerUpdate[i]) << "update " << i;
+        }
+        task->Finish();
+        ZTaskManager::Instance().Update(0.0f);
+    }
+}
+
+TEST_F(TaskListTest, FinishedTaskLeavesAtTheEndOfItsUpdate)
+{
+    int fired = 0;
+    auto task = Make(
+        [&fired](ZTask* self) {
+            ++fired;
+            self->Finish();
+        },
+        -1);
+    ZTaskManager::Instance().Add(task);
+    ZTaskManager::Instance().Update(0.1f);
+    ZTaskManager::Instance().Update(0.1f);
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(ZTaskManager::Instance().GetCount(), 0u);
+    EXPECT_EQ(task.use_count(), 2) << "the list released its reference";
+}
+
+TEST_F(TaskListTest, TaskAddedByACallbackRunsInTheSameUpdate)
+{
+    std::vector<std::string> order;
+    auto second = Make(
+        [&order](ZTask* self) {
+            order.push_back("second");
+            self->Finish();
+        },
+        0);
+    auto first = Make(
+        [&order, second](ZTask* self) {
+            order.push_back("first");
+            self->Finish();
+            ZTaskManager::Instance().Add(second);
+        },
+        0);
+    ZTaskManager::Instance().Add(first);
+    ZTaskManager::Instance().Update(0.016f);
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(ZTaskManager::Instance().GetCount(), 0u);
+}
+
+TEST_F(TaskListTest, CallbackMayFinishAnotherTask)
+{
+    int laterFired = 0;
+    auto later = Make([&laterFired](ZTask*) { ++laterFired; }, -1);
+    auto killer = Make([later](ZTask* self) { later->Finish(); self->Finish(); }, 0);
+    ZTaskManager::Instance().Add(killer);
+    ZTaskManager::Instance().Add(later);
+    ZTaskManager::Instance().Update(0.016f);
+    EXPECT_EQ(laterFired, 0);
+    EXPECT_EQ(ZTaskManager::Instance().GetCount(), 0u);
+}
+
+TEST_F(TaskListTest, EmptyCallbackOnlyCountsTimeAndNullIsIgnored)
+{
+    ZTaskManager::Instance().Add(nullptr);
+    EXPECT_EQ(ZTaskManager::Instance().GetCount(), 0u);
+    auto task = Make(ZTask::Callback(), 100);
+    ZTaskManager::Instance().Add(task);
+    ZTaskManager::Instance().Update(0.25f);
+    ZTaskManager::Instance().Update(0.5f);
+    EXPECT_FLOAT_EQ(task->GetElapsed(), 0.75f);
+    EXPECT_FLOAT_EQ(task->GetDelta(), 0.5f);
+    EXPECT_FLOAT_EQ(task->GetInterval(), 0.1f);
+}
+
+namespace
+{
+struct Ticker : ZObject
+{
+    void OnTick(float dt)
+    {
+        calls.push_back(dt);
+        if (entry && killAfter > 0 && static_cast<int>(calls.size()) >= killAfter)
+            entry->Kill();
+    }
+    std::vector<float> calls;
+    std::vector<std::string>* log = nullptr;
+    std::string name;
+    ZSchedulerEntry* entry = nullptr;
+    int killAfter = 0;
+};
+
+struct Named : Ticker
+{
+    void OnTick(float) { log->push_back(name); }
+};
+
+// Entries are killed and flushed after each scheduler test.
+class SchedulerTest : public ::testing::Test
+{
+protected:
+    ZSchedulerEntry* Schedule(Ticker* target, float interval, bool repeat, int priority = 0)
+    {
+        ZSchedulerEntry* entry =
+            ZScheduler::Instance()->Schedule(target, &Ticker::OnTick, interval, repeat, priority);
+        mEntries.push_back(entry);
+        return entry;
+    }
+    void TearDown() override
+    {
+        for (ZSchedulerEntry* entry : mEntries)
+            entry->Kill();
+        ZScheduler::Instance()->Update(0.0f);
+        EXPECT_EQ(ZScheduler::Instance()->GetActiveCount(), 0u);
+    }
+    std::vector<ZSchedulerEntry*> mEntries;
+};
+} // namespace
+
+TEST_F(SchedulerTest, EmptySchedulerUpdateDoesNothing)
+{
+    ZScheduler::Instance()->Update(1.0f);
+    EXPECT_EQ(ZScheduler::Instance()->GetActiveCount(), 0u);
+    EXPECT_EQ(ZScheduler::Instance()->GetPendingCount(), 0u);
+}
+
+TEST_F(SchedulerTest, RepeatingEntryCatchesUpWithoutCountingTheStepTwice)
+{
+    Ticker ticker;
+    ZSchedulerEntry* entry = Schedule(&ticker, 0.1f, true);
+    ZScheduler::Instance()->Update(0.35f);
+    EXPECT_EQ(ticker.calls.size(), 3u);
+    EXPECT_NEAR(entry->GetElapsed(), 0.05f, 1e-5f);
+    for (float dt : ticker.calls)
+        EXPECT_FLOAT_EQ(dt, 0.1f);
+}
+
+TEST_F(SchedulerTest, PassesAreCappedAndTheBacklogDropped)
+{
+    Ticker ticker;
+    ZSchedulerEntry* entry = Schedule(&ticker, 0.1f, true);
+    ZScheduler::Instance()->Update(1.0f);
+    EXPECT_EQ(ticker.calls.size(), 5u);
+    EXPECT_EQ(entry->GetElapsed(), 0.0f);
+}
+
+TEST_F(SchedulerTest, OneShotFiresWithItsElapsedTimeAndAgainAfterTheNextInterval)
+{
+    Ticker ticker;
+    Schedule(&ticker, 0.5f, false);
+    ZScheduler::Instance()->Update(0.25f);
+    EXPECT_TRUE(ticker.calls.empty());
+    ZScheduler::Instance()->Update(0.5f);
+    ASSERT_EQ(ticker.calls.size(), 1u);
+    EXPECT_FLOAT_EQ(ticker.calls[0], 0.75f);
+    ZScheduler::Instance()->Update(0.5f);
+    EXPECT_EQ(ticker.calls.size(), 2u);
+}
+
+TEST_F(SchedulerTest, PriorityOrderIsStableAndKilledEntriesLeave)
+{
+    std::vector<std::string> log;
+    Named a, b, c;
+    for (auto [target, name] : {std::pair{&a, "a"}, {&b, "b"}, {&c, "c"}})
+    {
+        target->log = &log;
+        target->name = name;
+    }
+    auto add = [&](Named* target, int priority) {
+        ZSchedulerEntry* entry =
+            ZScheduler::Instance()->Schedule(static_cast<Named*>(target), &Named::OnTick, 0.0f, false, priority);
+        mEntries.push_back(entry);
+        return entry;
+    };
+    add(&a, 5);
+    ZSchedulerEntry* killed = add(&b, -1);
+    add(&c, 5);
+    ZScheduler::Instance()->Update(0.1f);
+    EXPECT_EQ(log, (std::vector<std::string>{"b", "a", "c"}));
+    killed->Kill();
+    mEntries.erase(mEntries.begin() + 1);
+    log.clear();
+    ZScheduler::Instance()->Update(0.1f);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "c"}));
+    EXPECT_EQ(ZScheduler::Instance()->GetActiveCount(), 2u);
+}
+
+TEST_F(SchedulerTest, EntryKilledByItsOwnCallIsRemoved)
+{
+    Ticker ticker;
+    ticker.killAfter = 1;
+    ticker.entry = ZScheduler::Instance()->Schedule(&ticker, &Ticker::OnTick, 0.1f, true, 0);
+    ZScheduler::Instance()->Update(0.35f);
+    EXPECT_EQ(ticker.calls.size(), 1u) << "a dead entry gets no further pass";
+    EXPECT_EQ(ZScheduler::Instance()->GetActiveCount(), 0u);
+}
