@@ -1,0 +1,16 @@
+#include "audio/ZSoundObject.h"
+
+#include "audio/Wwise.h"
+#include "audio/ZAudioManager.h"
+
+ZSoundObject::ZSoundObject()
+{
+    ZAudioManager::GetInstance()->RegisterSoundObject(this);
+    mTransform.mFront = {0.0f, 0.0f, 1.0f};
+    mTransform.mTop = {0.0f, 1.0f, 0.0f};
+}
+
+ZSoundObject::~ZSoundObject()
+{
+    ZAudioManager::GetInstance()->UnregisterSoundObject(this);
+}

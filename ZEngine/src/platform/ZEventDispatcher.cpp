@@ -1,0 +1,90 @@
+#include "platform/ZEventDispatcher.h"
+
+#include <algorithm>
+
+ZEventDispatcher* ZEventDispatcher::Instance()
+{
+    // Destroyed at exit, releasing every registered listener.
+    static ZEventDispatcher instance;
+    return &instance;
+}
+
+ZEventDispatcher::ZEventDispatcher()
+{
+    mListeners.max_load_factor(1.0f);
+}
+
+void ZEventDispatcher::AddListener(const ptr<ZEventListenerBase>& listener)
+{
+    if (!listener)
+        return;
+    mListeners[listener->GetEventType()].push_back(listener);
+    mNeedsSort = true;
+}
+
+void ZEventDispatcher::RemoveListener(const ptr<ZEventListenerBase>& listener)
+{
+    if (!listener)
+        return;
+    for (auto& [type, list] : mListeners)
+    {
+        auto found = std::find(list.begin(), list.end(), listener);
+        if (found != list.end())
+        {
+            list.erase(found);
+            mNeedsSort = true;
+        }
+    }
+}
+
+size_t ZEventDispatcher::GetListenerCount(int32_t eventType) const
+{
+    auto found = mListeners.find(eventType);
+    return found == mListeners.end() ? 0 : found->second.size();
+}
+
+void ZEventDispatcher::SortIfNeeded()
+{
+    if (!mNeedsSort)
+        return;
+    for (auto& [type, list] : mListeners)
+        std::stable_sort(list.begin(), list.end(), [](const ptr<ZEventListenerBase>& a, const ptr<ZEventListenerBase>& b) {
+            return a->GetPriority() < b->GetPriority();
+        });
+    mNeedsSort = false;
+}
+
+void ZEventDispatcher::Dispatch(ZEventBase* event)
+{
+    if (!event)
+        return;
+    SortIfNeeded();
+
+    // Delivery walks its own copy: listeners added meanwhile wait for the next event.
+    const std::vector<ptr<ZEventListenerBase>> listeners = mListeners[event->GetType()];
+
+    // A listener removed during delivery is not called any more; its entry in the copy keeps it alive.
+    auto stillRegistered = [this, event](const ptr<ZEventListenerBase>& listener) {
+        const auto& live = mListeners[event->GetType()];
+        return std::find(live.begin(), live.end(), listener) != live.end();
+    };
+
+    size_t front = 0;
+    for (; front < listeners.size() && listeners[front]->GetPriority() < 0; ++front)
+    {
+        if (!stillRegistered(listeners[front]))
+            continue;
+        listeners[front]->OnEvent(event);
+        if (event->IsHandled())
+            return;
+    }
+    for (size_t back = listeners.size(); back > front; --back)
+    {
+        const ptr<ZEventListenerBase>& listener = listeners[back - 1];
+        if (!stillRegistered(listener))
+            continue;
+        listener->OnEvent(event);
+        if (event->IsHandled())
+            return;
+    }
+}
