@@ -1,0 +1,3 @@
+#include "render/ZGLDispatch.h"
+
+ZGLDispatch gGL;

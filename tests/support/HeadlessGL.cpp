@@ -1,0 +1,62 @@
+#include "support/HeadlessGL.h"
+
+#include "platform/ZPlatform.h"
+#include "platform/linux/ZEGLContext.h"
+#include "render/ZRender.h"
+
+#include <memory>
+
+namespace ztest
+{
+namespace
+{
+ZEGLContext* Context()
+{
+    // Deliberately never destroyed: the renderer's GL objects live until exit.
+    static ZEGLContext* sContext = nullptr;
+    static bool sTried = false;
+    if (!sTried)
+    {
+        sTried = true;
+        auto context = std::make_unique<ZEGLContext>();
+        if (context->Create(HeadlessGL::kWidth, HeadlessGL::kHeight))
+            sContext = context.release();
+    }
+    return sContext;
+}
+} // namespace
+
+bool HeadlessGL::MakeCurrent()
+{
+    ZEGLContext* context = Context();
+    return context && context->MakeCurrent();
+}
+
+bool HeadlessGL::InitRenderer()
+{
+    static bool sDone = false;
+    if (!MakeCurrent())
+        return false;
+    if (gPlatform)
+        gPlatform->SetWindowSize(kWidth, kHeight);
+    if (!sDone)
+    {
+        sDone = true;
+        gRender.InitState();
+        gRender.Init();
+    }
+    return true;
+}
+
+uint32_t HeadlessGL::PixelFromTop(int x, int y)
+{
+    return ZEGLContext::ReadPixel(x, kHeight - 1 - y);
+}
+
+void HeadlessGLTest::SetUp()
+{
+    if (!HeadlessGL::InitRenderer())
+        GTEST_SKIP() << "no headless EGL context on this machine";
+    gRender.SetViewport(0, 0, HeadlessGL::kWidth, HeadlessGL::kHeight);
+}
+} // namespace ztest
