@@ -1,7 +1,9 @@
 #include "core/ZApplication.h"
 
 #include "animation/ZActionManager.h"
+#include "resources/ZResourceManager.h"
 #include "scene/ZSceneManager.h"
+#include "script/ZLua.h"
 #include "widgets/ZUIManager.h"
 
 #include <cstdio>
@@ -16,6 +18,7 @@ void ZApplication::Init()
 
 void ZApplication::Update(float dt)
 {
+    ZResourceManager::Instance().Update();
     ZActionManager::Instance()->Update(dt);
     if (mUIManager)
         mUIManager->Update();
@@ -35,6 +38,7 @@ void ZApplication::Shutdown()
 {
     ZSceneManager::Instance()->ShutdownScenes();
     ZUIManager::Instance()->Clear();
+    ZLua::Instance().DestroyState();
 }
 
 void ZApplication::OnGotFocus()

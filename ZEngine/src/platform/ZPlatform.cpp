@@ -1,6 +1,8 @@
 #include "platform/ZPlatform.h"
 
 #include "core/ZApplication.h"
+#include "core/ZClock.h"
+#include "core/ZFrameClock.h"
 
 ZPlatform* gPlatform = nullptr;
 
@@ -8,7 +10,8 @@ void ZPlatform::StepFrame()
 {
     if (!gApplication)
         return;
-    float dt = 0.0f;
+    const float dt = ZFrameClock::Get().Tick();
+    ZClock::GetGlobal().Advance(dt);
     gApplication->Update(dt);
     gApplication->Render();
 }

@@ -1,0 +1,160 @@
+#include "ZSDLShell.h"
+
+#include "core/ZApplication.h"
+#include "platform/ZPlatform.h"
+
+#include <cstdio>
+
+ZSDLShell::~ZSDLShell()
+{
+    if (mContext)
+        SDL_GL_DeleteContext(mContext);
+    if (mWindow)
+        SDL_DestroyWindow(mWindow);
+    if (mVideoStarted)
+        SDL_Quit();
+}
+
+bool ZSDLShell::Open()
+{
+    // Touches and the mouse stay apart: nothing arrives twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    {
+        mError = SDL_GetError();
+        return false;
+    }
+    mVideoStarted = true;
+    return true;
+}
+
+bool ZSDLShell::CreateContext(int width, int height)
+{
+    if (!mVideoStarted)
+        return false;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+
+    mWindow = SDL_CreateWindow("Zorvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+    if (!mWindow)
+    {
+        mError = SDL_GetError();
+        return false;
+    }
+    mContext = SDL_GL_CreateContext(mWindow);
+    if (!mContext)
+    {
+        mError = SDL_GetError();
+        return false;
+    }
+    SDL_GL_MakeCurrent(mWindow, mContext);
+    return true;
+}
+
+void ZSDLShell::MakeCurrent()
+{
+    if (mWindow && mContext)
+        SDL_GL_MakeCurrent(mWindow, mContext);
+}
+
+void ZSDLShell::GetDrawableSize(int& width, int& height)
+{
+    width = 0;
+    height = 0;
+    if (mWindow)
+        SDL_GL_GetDrawableSize(mWindow, &width, &height);
+}
+
+int ZSDLShell::GetMaxFramesPerSecond()
+{
+    SDL_DisplayMode mode;
+    const int display = mWindow ? SDL_GetWindowDisplayIndex(mWindow) : 0;
+    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0)
+        return mode.refresh_rate;
+    return ZShell::GetMaxFramesPerSecond();
+}
+
+bool ZSDLShell::PumpEvents()
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+    {
+        switch (event.type)
+        {
+        case SDL_QUIT:
+            return false;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mFocused)
+            {
+                mFocused = false;
+                LoseFocus();
+            }
+            else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && !mFocused)
+            {
+                mFocused = true;
+                GainFocus();
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+int ZSDLShell::Capture(const std::string& path)
+{
+    if (!WriteScreenshot(path))
+        return 1;
+    std::printf("Screenshot written: '%s'\n", path.c_str());
+    return 0;
+}
+
+int ZSDLShell::Run(int frames, const std::string& screenshot)
+{
+    Start();
+    if (!HasContext())
+    {
+        Terminate();
+        return 1;
+    }
+    // One frame per display refresh.
+    SDL_GL_SetSwapInterval(1);
+    int drawn = 0;
+    int status = 0;
+    bool captured = false;
+    while (frames < 0 || drawn < frames)
+    {
+        if (!PumpEvents())
+            break;
+        if (gApplication && gApplication->IsExitRequested())
+            break;
+        DrawFrame();
+        ++drawn;
+        if (!screenshot.empty() && drawn == frames)
+        {
+            captured = true;
+            status = Capture(screenshot);
+        }
+        SDL_GL_SwapWindow(mWindow);
+    }
+    // Closed before the frame count: the screenshot shows one more frame.
+    if (!screenshot.empty() && !captured)
+    {
+        DrawFrame();
+        status = Capture(screenshot);
+    }
+    Terminate();
+    return status;
+}

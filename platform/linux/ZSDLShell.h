@@ -1,0 +1,39 @@
+// The windowed shell: an SDL2 window with an OpenGL ES 3.0 context, one frame per display refresh,
+// SDL's events turned into focus changes, input and quit.
+#pragma once
+
+#include "ZShell.h"
+
+#include <SDL.h>
+
+class ZSDLShell : public ZShell
+{
+public:
+    using ZShell::ZShell;
+    ~ZSDLShell() override;
+
+    // Runs until the window closes, ExitApplication is called or `frames` frames (when >= 0) are drawn;
+    // writes the last frame to `screenshot` when it is not empty. Returns the process status.
+    int Run(int frames, const std::string& screenshot);
+
+    // The last SDL error of a failed start, for the caller's message.
+    const std::string& GetError() const { return mError; }
+    bool Open();
+
+protected:
+    bool CreateContext(int width, int height) override;
+    void MakeCurrent() override;
+    void GetDrawableSize(int& width, int& height) override;
+    int GetMaxFramesPerSecond() override;
+
+private:
+    // False when the program should stop.
+    bool PumpEvents();
+    int Capture(const std::string& path);
+
+    SDL_Window* mWindow = nullptr;
+    SDL_GLContext mContext = nullptr;
+    bool mVideoStarted = false;
+    bool mFocused = true;
+    std::string mError;
+};

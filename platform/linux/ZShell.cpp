@@ -1,0 +1,109 @@
+#include "ZShell.h"
+
+#include "ZScreenshot.h"
+#include "core/ZApplication.h"
+#include "core/ZFrameClock.h"
+#include "core/ZLog.h"
+#include "platform/ZPlatform.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+ZShell::ZShell(ZShellSettings settings) : mSettings(std::move(settings))
+{
+    mMetrics = mSettings.mProfile.ComputeMetrics();
+}
+
+void ZShell::Start()
+{
+    if (mStarted)
+        return;
+    mStarted = true;
+
+    mHasContext = CreateContext(mMetrics.mDrawableWidth, mMetrics.mDrawableHeight);
+    if (!mHasContext)
+        std::fprintf(stderr, "Failed to create ES context\n");
+
+    if (gPlatform)
+    {
+        gPlatform->SetScaleFactor(mMetrics.mScaleFactor);
+        gPlatform->SetScreenPixelSize(mMetrics.mScreenWidth, mMetrics.mScreenHeight);
+    }
+
+    const int maxFps = GetMaxFramesPerSecond();
+    std::fprintf(stderr, "Max FPS: %d\n", maxFps);
+    SetPreferredFramesPerSecond(maxFps);
+
+    SetupGL();
+
+    // The first return to the active state at launch.
+    GainFocus();
+}
+
+void ZShell::SetupGL()
+{
+    if (mHasContext)
+        MakeCurrent();
+
+    std::error_code ignored;
+    if (!mSettings.mWritableDir.empty())
+        std::filesystem::create_directories(mSettings.mWritableDir, ignored);
+
+    if (gApplication)
+        gApplication->Init();
+    ZFrameClock::Get().SetNextDeltaZero(true);
+}
+
+void ZShell::DrawFrame()
+{
+    int width = 0;
+    int height = 0;
+    if (mHasContext)
+        GetDrawableSize(width, height);
+    if (gPlatform)
+    {
+        gPlatform->SetWindowSize(width, height);
+        gPlatform->SetSafeAreaInsets(mSettings.mProfile.SafeAreaInsetsPixels(mMetrics));
+    }
+    if (gApplication)
+        gApplication->OnResize(width, height);
+    if (gPlatform)
+        gPlatform->StepFrame();
+}
+
+void ZShell::LoseFocus()
+{
+    if (gApplication)
+        gApplication->OnLostFocus();
+}
+
+void ZShell::GainFocus()
+{
+    ZFrameClock::Get().SetNextDeltaZero(true);
+    if (gApplication)
+        gApplication->OnGotFocus();
+}
+
+void ZShell::Terminate()
+{
+    if (!gApplication)
+        return;
+    gApplication->Shutdown();
+    if (mHasContext)
+        MakeCurrent();
+    gApplication->Shutdown();
+}
+
+bool ZShell::WriteScreenshot(const std::string& path)
+{
+    if (!mHasContext)
+    {
+        LogError("Screenshot '" + path + "': there is no GL context");
+        return false;
+    }
+    int width = 0;
+    int height = 0;
+    GetDrawableSize(width, height);
+    return ZScreenshot::Capture(path, width, height);
+}

@@ -1,0 +1,60 @@
+// The Linux stand-in for the phone's application delegate and GL view controller: the start-up
+// order (context, resolution limit, frame rate, file-system roots, renderer, application), one
+// frame per call of DrawFrame, focus changes and termination. The windowed and the headless shell
+// differ only in how they get a context and a drawable.
+#pragma once
+
+#include "ZDeviceProfile.h"
+
+#include <string>
+
+struct ZShellSettings
+{
+    std::string mContentDir;
+    std::string mWritableDir;
+    ZDeviceProfile mProfile;
+};
+
+class ZShell
+{
+public:
+    explicit ZShell(ZShellSettings settings);
+    virtual ~ZShell() = default;
+
+    ZShell(const ZShell&) = delete;
+    ZShell& operator=(const ZShell&) = delete;
+
+    // The launch: view load, GL set-up and the first return to the active state. A context that
+    // cannot be made is logged and start-up goes on, as on the device.
+    void Start();
+    // One frame of the draw callback: sizes and insets into the platform, viewport, resize, frame step.
+    void DrawFrame();
+    void LoseFocus();
+    void GainFocus();
+    // Termination and the controller's tear-down: the application shuts down twice, harmlessly.
+    void Terminate();
+
+    // Writes the frame last drawn (before presenting) as a PNG; false with a logged error otherwise.
+    bool WriteScreenshot(const std::string& path);
+
+    bool HasContext() const { return mHasContext; }
+    const ZScreenMetrics& GetMetrics() const { return mMetrics; }
+    const ZShellSettings& GetSettings() const { return mSettings; }
+
+protected:
+    // Creates an OpenGL ES 3 context (RGBA8, depth 24, stencil 8) with a drawable of the given size.
+    virtual bool CreateContext(int width, int height) = 0;
+    virtual void MakeCurrent() = 0;
+    virtual void GetDrawableSize(int& width, int& height) = 0;
+    // The display's refresh rate; the profile's value where there is no display.
+    virtual int GetMaxFramesPerSecond() { return mSettings.mProfile.mMaxFPS; }
+    virtual void SetPreferredFramesPerSecond(int /*fps*/) {}
+
+private:
+    void SetupGL();
+
+    ZShellSettings mSettings;
+    ZScreenMetrics mMetrics;
+    bool mHasContext = false;
+    bool mStarted = false;
+};

@@ -1,0 +1,151 @@
+#include "ZShellOptions.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+// A whole decimal number in [low, high], nothing before or after it.
+bool ParseInt(const std::string& text, long low, long high, int& out)
+{
+    if (text.empty() || text[0] == '-' || text[0] == '+' || text[0] == ' ')
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || value < low || value > high)
+        return false;
+    out = static_cast<int>(value);
+    return true;
+}
+
+bool EndsWithPng(const std::string& path)
+{
+    if (path.size() < 5)
+        return false;
+    std::string ext = path.substr(path.size() - 4);
+    for (char& c : ext)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext == ".png" && path[path.size() - 5] != '/';
+}
+
+std::string WithTrailingSlash(std::string path)
+{
+    if (!path.empty() && path.back() != '/')
+        path += '/';
+    return path;
+}
+} // namespace
+
+const char* ZShellOptions::Usage()
+{
+    return "usage: zorvane [options]\n"
+           "  --content DIR        content folder (default: the one the build assembled)\n"
+           "  --writable DIR       writable folder (default: $XDG_DATA_HOME/zorvane)\n"
+           "  --size WxH           screen size in pixels (instead of the device profile's)\n"
+           "  --headless           render without a window (EGL pbuffer)\n"
+           "  --frames N           stop after N frames (headless default: 60)\n"
+           "  --screenshot FILE.png  write the last frame as a PNG\n"
+           "  --device FILE.json   device profile (screen points, scale, idiom, max FPS, safe area)\n"
+           "  --help               print this text\n";
+}
+
+std::string ZShellOptions::DefaultWritableDir()
+{
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    if (dataHome && dataHome[0] == '/')
+        return WithTrailingSlash(dataHome) + "zorvane/";
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/')
+        return WithTrailingSlash(home) + ".local/share/zorvane/";
+    return "zorvane-data/";
+}
+
+bool ZShellOptions::Parse(int argc, const char* const* argv, std::string& error)
+{
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string option = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc)
+            {
+                error = "option " + option + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string text;
+        if (option == "--help" || option == "-h")
+        {
+            mHelp = true;
+        }
+        else if (option == "--headless")
+        {
+            mHeadless = true;
+        }
+        else if (option == "--content" || option == "--writable")
+        {
+            if (!value(text))
+                return false;
+            if (text.empty())
+            {
+                error = "option " + option + " needs a folder";
+                return false;
+            }
+            (option == "--content" ? mContentDir : mWritableDir) = WithTrailingSlash(text);
+        }
+        else if (option == "--size")
+        {
+            if (!value(text))
+                return false;
+            const size_t x = text.find('x');
+            if (x == std::string::npos || !ParseInt(text.substr(0, x), 1, kMaxSize, mWidth) ||
+                !ParseInt(text.substr(x + 1), 1, kMaxSize, mHeight))
+            {
+                error = "bad value for --size: '" + text + "' (expected WxH, each 1 to 16384)";
+                return false;
+            }
+        }
+        else if (option == "--frames")
+        {
+            if (!value(text))
+                return false;
+            if (!ParseInt(text, 1, 100000000, mFrames))
+            {
+                error = "bad value for --frames: '" + text + "' (expected a whole number of at least 1)";
+                return false;
+            }
+        }
+        else if (option == "--screenshot")
+        {
+            if (!value(text))
+                return false;
+            if (!EndsWithPng(text))
+            {
+                error = "bad value for --screenshot: '" + text + "' (expected a file name ending in .png)";
+                return false;
+            }
+            mScreenshot = text;
+        }
+        else if (option == "--device")
+        {
+            if (!value(text))
+                return false;
+            if (text.empty())
+            {
+                error = "option --device needs a file";
+                return false;
+            }
+            mDeviceFile = text;
+        }
+        else
+        {
+            error = "unknown option '" + option + "'";
+            return false;
+        }
+    }
+    return true;
+}
