@@ -41,6 +41,7 @@ function(zorvane_test area)
   target_link_libraries(${target} PRIVATE zorvane_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${target} PRIVATE
     ZORVANE_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
+    ZORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     ZORVANE_CONTENT_SOURCE_DIR="${PROJECT_SOURCE_DIR}/content"
     ZORVANE_CONTENT_BUILD_DIR="${ZORVANE_CONTENT_BUILD_DIR}")
   gtest_discover_tests(${target}

@@ -1,8 +1,7 @@
-// Entry point of the `zorvane` executable. The shells grow in this folder.
+// Entry point of the `zorvane` executable.
 #include <cstdio>
 
 int main()
 {
-    std::printf("zorvane: shell not built yet\n");
     return 0;
 }

@@ -1,6 +1,8 @@
 #include "core/ZApplication.h"
 
 #include "animation/ZActionManager.h"
+#include "core/ZScheduler.h"
+#include "core/ZTaskManager.h"
 #include "resources/ZResourceManager.h"
 #include "scene/ZSceneManager.h"
 #include "script/ZLua.h"
@@ -14,12 +16,16 @@ void ZApplication::Init()
 {
     mSceneManager = ZSceneManager::Instance();
     mUIManager = ZUIManager::Instance();
+    mTaskManager = &ZTaskManager::Instance();
 }
 
 void ZApplication::Update(float dt)
 {
+    if (mTaskManager)
+        mTaskManager->Update(dt);
     ZResourceManager::Instance().Update();
     ZActionManager::Instance()->Update(dt);
+    ZScheduler::Instance()->Update(dt);
     if (mUIManager)
         mUIManager->Update();
     if (mSceneManager)

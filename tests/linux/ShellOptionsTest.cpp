@@ -1,0 +1,107 @@
+#include "platform/linux/ZShellOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+bool ParseArgs(std::vector<const char*> args, ZShellOptions& options, std::string& error)
+{
+    args.insert(args.begin(), "zorvane");
+    return options.Parse(static_cast<int>(args.size()), args.data(), error);
+}
+} // namespace
+
+TEST(ShellOptions, EveryOptionIsRead)
+{
+    ZShellOptions options;
+    std::string error;
+    ASSERT_TRUE(ParseArgs({ "--content", "/c", "--writable", "/w/", "--size", "640x480", "--headless", "--frames",
+                            "3", "--screenshot", "out.PNG", "--device", "phone.json" },
+                          options, error))
+        << error;
+    EXPECT_EQ(options.mContentDir, "/c/");
+    EXPECT_EQ(options.mWritableDir, "/w/");
+    EXPECT_EQ(options.mWidth, 640);
+    EXPECT_EQ(options.mHeight, 480);
+    EXPECT_TRUE(options.mHeadless);
+    EXPECT_EQ(options.FrameLimit(), 3);
+    EXPECT_EQ(options.mScreenshot, "out.PNG");
+    EXPECT_EQ(options.mDeviceFile, "phone.json");
+    EXPECT_FALSE(options.mHelp);
+}
+
+TEST(ShellOptions, FrameLimitDefaults)
+{
+    ZShellOptions windowed;
+    EXPECT_EQ(windowed.FrameLimit(), -1);
+    ZShellOptions headless;
+    std::string error;
+    ASSERT_TRUE(ParseArgs({ "--headless" }, headless, error));
+    EXPECT_EQ(headless.FrameLimit(), ZShellOptions::kDefaultHeadlessFrames);
+    ZShellOptions help;
+    ASSERT_TRUE(ParseArgs({ "--help" }, help, error));
+    EXPECT_TRUE(help.mHelp);
+}
+
+TEST(ShellOptions, BadCommandLinesAreRefusedWithOneLine)
+{
+    struct Case
+    {
+        std::vector<const char*> args;
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        { { "--bogus" }, "unknown option '--bogus'" },
+        { { "positional" }, "unknown option 'positional'" },
+        { { "--frames" }, "option --frames needs a value" },
+        { { "--frames", "0" }, "bad value for --frames: '0' (expected a whole number of at least 1)" },
+        { { "--frames", "-4" }, "bad value for --frames: '-4' (expected a whole number of at least 1)" },
+        { { "--frames", "12abc" }, "bad value for --frames: '12abc' (expected a whole number of at least 1)" },
+        { { "--frames", "99999999999999999999" },
+          "bad value for --frames: '99999999999999999999' (expected a whole number of at least 1)" },
+        { { "--size", "640" }, "bad value for --size: '640' (expected WxH, each 1 to 16384)" },
+        { { "--size", "0x480" }, "bad value for --size: '0x480' (expected WxH, each 1 to 16384)" },
+        { { "--size", "640x" }, "bad value for --size: '640x' (expected WxH, each 1 to 16384)" },
+        { { "--size", "20000x10" }, "bad value for --size: '20000x10' (expected WxH, each 1 to 16384)" },
+        { { "--size", "64x48x2" }, "bad value for --size: '64x48x2' (expected WxH, each 1 to 16384)" },
+        { { "--screenshot", "shot.jpg" },
+          "bad value for --screenshot: 'shot.jpg' (expected a file name ending in .png)" },
+        { { "--screenshot", "dir/.png" },
+          "bad value for --screenshot: 'dir/.png' (expected a file name ending in .png)" },
+        { { "--content", "" }, "option --content needs a folder" },
+        { { "--device" }, "option --device needs a value" },
+    };
+    for (const Case& c : cases)
+    {
+        ZShellOptions options;
+        std::string error;
+        EXPECT_FALSE(ParseArgs(c.args, options, error)) << c.args[0];
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(error.find('\n'), std::string::npos);
+    }
+}
+
+TEST(ShellOptions, DefaultWritableFolderFollowsTheUsersDataDirectory)
+{
+    const char* savedData = std::getenv("XDG_DATA_HOME");
+    const char* savedHome = std::getenv("HOME");
+    const std::string keepData = savedData ? savedData : "";
+    const std::string keepHome = savedHome ? savedHome : "";
+
+    setenv("XDG_DATA_HOME", "/data/home", 1);
+    EXPECT_EQ(ZShellOptions::DefaultWritableDir(), "/data/home/zorvane/");
+    // A relative XDG_DATA_HOME is invalid by its own rules and falls back to HOME.
+    setenv("XDG_DATA_HOME", "relative", 1);
+    setenv("HOME", "/home/player", 1);
+    EXPECT_EQ(ZShellOptions::DefaultWritableDir(), "/home/player/.local/share/zorvane/");
+    unsetenv("XDG_DATA_HOME");
+    unsetenv("HOME");
+    EXPECT_EQ(ZShellOptions::DefaultWritableDir(), "zorvane-data/");
+
+    if (savedData)
+        setenv("XDG_DATA_HOME", keepData.c_str(), 1);
+    if (savedHome)
+        setenv("HOME", keepHome.c_str(), 1);
+}
