@@ -1,0 +1,24 @@
+// The text side of object JSON: parsing a document without recursion, the nesting limit, the
+// upgrade of old documents whose child and channel lists were bare arrays, and number writing.
+// Reflection is not involved here; ObjectJson builds on these.
+#pragma once
+
+#include <rapidjson/document.h>
+
+#include <string>
+
+// Deeper documents are refused: reading, upgrading and writing recurse once per level.
+constexpr int kMaxJsonDepth = 512;
+
+// Parses exactly one standard JSON value with only white space after it, on the heap rather than
+// the call stack, so any nesting parses. On failure `error` names the problem and its line and column.
+bool ParseJsonDocument(const std::string& text, rapidjson::Document& document, std::string& error);
+
+// True when some value inside `value` lies more than `limit` levels deep (the root is level 1).
+// Walks with its own stack, so it is safe on any document the parser accepts.
+bool JsonDepthExceeds(const rapidjson::Value& value, int limit);
+
+// Rewrites the first member of each object that is a legacy array ("Childs", "Layers", "Channels",
+// "Keys") into its container object, and upgrades that array's elements in turn. Only members that
+// are upgraded are looked into. Expects a document within kMaxJsonDepth.
+void UpgradeLegacyArrays(rapidjson::Value& value, rapidjson::Document::AllocatorType& allocator);

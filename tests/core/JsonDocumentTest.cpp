@@ -1,0 +1,108 @@
+#include "core/JsonDocument.h"
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+std::string Compact(const rapidjson::Value& value)
+{
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    value.Accept(writer);
+    return buffer.GetString();
+}
+
+std::string Upgraded(const std::string& text)
+{
+    rapidjson::Document document;
+    std::string error;
+    EXPECT_TRUE(ParseJsonDocument(text, document, error)) << error;
+    UpgradeLegacyArrays(document, document.GetAllocator());
+    return Compact(document);
+}
+} // namespace
+
+TEST(JsonDocument, ParsesOneValueAndNamesWhereItFails)
+{
+    struct Case { std::string text; bool ok; const char* error; };
+    const Case cases[] = {
+        {"{\"a\": [1, 2.5, true, null, \"x\"]}", true, ""},
+        {"  3  \n", true, ""},
+        {"{\"a\": 1} trailing", false, "The document root must not be followed by other values. (line 1, column 10)"},
+        {"{\"a\": 1,\n  \"b\" 2}", false, "Missing a colon after a name of object member. (line 2, column 7)"},
+        {"", false, "The document is empty. (line 1, column 1)"},
+        {"[1, 2", false, "Missing a comma or ']' after an array element. (line 1, column 6)"},
+        {std::string("1\0", 2), true, ""},  // the parser's text ends at a NUL byte
+    };
+    for (const Case& c : cases)
+    {
+        rapidjson::Document document;
+        std::string error;
+        EXPECT_EQ(ParseJsonDocument(c.text, document, error), c.ok) << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+    }
+}
+
+TEST(JsonDocument, HundredThousandBracketsNeitherOverflowNorPassTheDepthLimit)
+{
+    const std::string deep(100000, '[');
+    rapidjson::Document document;
+    std::string error;
+    EXPECT_FALSE(ParseJsonDocument(deep, document, error));
+
+    const std::string closed = std::string(100000, '[') + std::string(100000, ']');
+    ASSERT_TRUE(ParseJsonDocument(closed, document, error)) << error;
+    EXPECT_TRUE(JsonDepthExceeds(document, kMaxJsonDepth));
+    UpgradeLegacyArrays(document, document.GetAllocator());  // arrays at the root are left alone
+
+    std::string objects;
+    for (int i = 0; i < 100000; ++i)
+        objects += "{\"Childs\":[";
+    objects += std::string(1, '1');
+    for (int i = 0; i < 100000; ++i)
+        objects += "]}";
+    ASSERT_TRUE(ParseJsonDocument(objects, document, error)) << error;
+    EXPECT_TRUE(JsonDepthExceeds(document, kMaxJsonDepth));
+}
+
+TEST(JsonDocument, DepthCountsEveryObjectAndArrayLevel)
+{
+    struct Case { const char* text; int depth; };
+    const Case cases[] = {
+        {"1", 1}, {"[]", 1}, {"[[]]", 2}, {"{\"a\": {\"b\": [1]}}", 3}, {"[1, [2, [3]], {}]", 3},
+    };
+    for (const Case& c : cases)
+    {
+        rapidjson::Document document;
+        std::string error;
+        ASSERT_TRUE(ParseJsonDocument(c.text, document, error)) << c.text;
+        EXPECT_FALSE(JsonDepthExceeds(document, c.depth)) << c.text;
+        EXPECT_TRUE(c.depth == 1 || JsonDepthExceeds(document, c.depth - 1)) << c.text;
+    }
+}
+
+TEST(JsonDocument, LegacyArraysBecomeContainersAtTheEnd)
+{
+    struct Case { const char* before; const char* after; };
+    const Case cases[] = {
+        {R"({"Type":"ZNode2D","Childs":[{"Type":"ZNode2D","Childs":[]}],"Name":"a"})",
+         R"({"Type":"ZNode2D","Name":"a","mChilds":{"Type":"vector<ZNode2D*>","Elements":[)"
+         R"({"Type":"ZNode2D","mChilds":{"Type":"vector<ZNode2D*>","Elements":[]}}]}})"},
+        {R"({"Layers":[1]})", R"({"mLayers":{"Type":"vector<ZAnimationLayer*>","Elements":[1]}})"},
+        {R"({"Channels":[]})", R"({"mChannels":{"Type":"vector<ZAnimationChannelBase*>","Elements":[]}})"},
+        {R"({"Keys":[2],"x":1})", R"({"x":1,"mKeys":{"Type":"vector<ZAnimationKeyInterface*>","Elements":[2]}})"},
+        // only the first legacy member of an object is upgraded
+        {R"({"Childs":[],"Keys":[]})", R"({"Keys":[],"mChilds":{"Type":"vector<ZNode2D*>","Elements":[]}})"},
+        // a legacy name that is not an array, or a name differing in case, stays
+        {R"({"Childs":{"a":1},"childs":[]})", R"({"Childs":{"a":1},"childs":[]})"},
+        // members that were not upgraded are not looked into
+        {R"({"mChilds":{"Elements":[{"Childs":[]}]}})", R"({"mChilds":{"Elements":[{"Childs":[]}]}})"},
+        {R"([{"Childs":[]}])", R"([{"Childs":[]}])"},
+        {R"("Childs")", R"("Childs")"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Upgraded(c.before), c.after) << c.before;
+}
