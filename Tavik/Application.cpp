@@ -3,6 +3,7 @@
 #include "core/ptr.h"
 #include "editor/ZGameEditorScene.h"
 #include "platform/ZPlatform.h"
+#include "render/ZRender.h"
 #include "scene/ZSceneManager.h"
 
 namespace
@@ -19,6 +20,7 @@ void Application::Init()
     ZApplication::Init();
     if (gPlatform)
         gPlatform->SetWindowTitle(L"Zorvane");
+    gRender.SetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
 
     ptr<ZScene> editorScene(new ZGameEditorScene());
     ZSceneManager::Instance()->AddScene(editorScene);

@@ -5,6 +5,7 @@
 #include "core/ZFrameClock.h"
 #include "core/ZLog.h"
 #include "platform/ZPlatform.h"
+#include "render/ZRender.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -50,6 +51,8 @@ void ZShell::SetupGL()
     if (!mSettings.mWritableDir.empty())
         std::filesystem::create_directories(mSettings.mWritableDir, ignored);
 
+    gRender.InitState();
+    gRender.Init();
     if (gApplication)
         gApplication->Init();
     ZFrameClock::Get().SetNextDeltaZero(true);
@@ -66,6 +69,7 @@ void ZShell::DrawFrame()
         gPlatform->SetWindowSize(width, height);
         gPlatform->SetSafeAreaInsets(mSettings.mProfile.SafeAreaInsetsPixels(mMetrics));
     }
+    gRender.SetViewport(0, 0, width, height);
     if (gApplication)
         gApplication->OnResize(width, height);
     if (gPlatform)

@@ -1,7 +1,76 @@
-// Entry point of the `zorvane` executable.
-#include <cstdio>
+// Entry point of the `zorvane` executable: reads the command line and the device profile, then runs
+// the windowed SDL2 shell or the headless EGL shell.
+#include "ZDeviceProfile.h"
+#include "ZHeadlessShell.h"
+#include "ZSDLShell.h"
+#include "ZShellOptions.h"
 
-int main()
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace
 {
-    return 0;
+int UsageError(const std::string& error)
+{
+    std::fprintf(stderr, "zorvane: %s\n%s", error.c_str(), ZShellOptions::Usage());
+    return 2;
+}
+
+std::string Absolute(const std::string& path)
+{
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    if (error)
+        return path;
+    std::string text = absolute.lexically_normal().string();
+    if (!text.empty() && text.back() != '/')
+        text += '/';
+    return text;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ZShellOptions options;
+    std::string error;
+    if (!options.Parse(argc, argv, error))
+        return UsageError(error);
+    if (options.mHelp)
+    {
+        std::printf("%s", ZShellOptions::Usage());
+        return 0;
+    }
+
+    ZShellSettings settings;
+    settings.mContentDir = Absolute(options.mContentDir.empty() ? ZORVANE_DEFAULT_CONTENT_DIR : options.mContentDir);
+    settings.mWritableDir = Absolute(options.mWritableDir.empty() ? ZShellOptions::DefaultWritableDir()
+                                                                  : options.mWritableDir);
+    if (!options.mDeviceFile.empty() && !settings.mProfile.LoadFromFile(options.mDeviceFile))
+        return UsageError("bad value for --device: '" + options.mDeviceFile + "'");
+    if (options.mWidth > 0)
+    {
+        // An explicit size is a screen of that many pixels at scale 1.
+        settings.mProfile.mPointsWidth = static_cast<float>(options.mWidth);
+        settings.mProfile.mPointsHeight = static_cast<float>(options.mHeight);
+        settings.mProfile.mScale = 1.0f;
+    }
+
+    std::error_code ignored;
+    if (!std::filesystem::is_directory(settings.mContentDir, ignored))
+        std::fprintf(stderr, "zorvane: content folder '%s' does not exist\n", settings.mContentDir.c_str());
+
+    const int frames = options.FrameLimit();
+    if (options.mHeadless)
+    {
+        ZHeadlessShell shell(settings);
+        return shell.Run(frames, options.mScreenshot);
+    }
+    ZSDLShell shell(settings);
+    if (!shell.Open())
+    {
+        std::fprintf(stderr, "zorvane: no display (%s); run with --headless\n", shell.GetError().c_str());
+        return 1;
+    }
+    return shell.Run(frames, options.mScreenshot);
 }

@@ -1,8 +1,12 @@
 #include "core/ZApplication.h"
 
 #include "animation/ZActionManager.h"
+#include "audio/ZAudioManager.h"
 #include "core/ZScheduler.h"
 #include "core/ZTaskManager.h"
+#include "platform/ZEventDispatcher.h"
+#include "platform/ZKeyboardEvent.h"
+#include "render/ZFont.h"
 #include "resources/ZResourceManager.h"
 #include "scene/ZSceneManager.h"
 #include "script/ZLua.h"
@@ -14,6 +18,10 @@ ZApplication* gApplication = nullptr;
 
 void ZApplication::Init()
 {
+    if (!ZFont::InitLibrary())
+        std::printf("Unable to initialize debug font!");
+    ZAudioManager::GetInstance()->Init(true, true);
+    ZAudioManager::GetInstance()->OnGotFocus();
     mSceneManager = ZSceneManager::Instance();
     mUIManager = ZUIManager::Instance();
     mTaskManager = &ZTaskManager::Instance();
@@ -30,6 +38,7 @@ void ZApplication::Update(float dt)
         mUIManager->Update();
     if (mSceneManager)
         mSceneManager->UpdateScenes(dt);
+    ZAudioManager::GetInstance()->Update();
 }
 
 void ZApplication::Render()
@@ -42,6 +51,7 @@ void ZApplication::Render()
 
 void ZApplication::Shutdown()
 {
+    ZAudioManager::GetInstance()->Shutdown();
     ZSceneManager::Instance()->ShutdownScenes();
     ZUIManager::Instance()->Clear();
     ZLua::Instance().DestroyState();
@@ -50,11 +60,13 @@ void ZApplication::Shutdown()
 void ZApplication::OnGotFocus()
 {
     std::puts("Application got focus.");
+    ZAudioManager::GetInstance()->OnGotFocus();
 }
 
 void ZApplication::OnLostFocus()
 {
     std::puts("Application lost focus.");
+    ZAudioManager::GetInstance()->OnLostFocus();
 }
 
 void ZApplication::OnResize(int width, int height)
@@ -73,10 +85,14 @@ void ZApplication::DispatchMouseEvent(ZMouseEvent* event)
 
 void ZApplication::DispatchKeyboardEvent(ZKeyboardEvent* event)
 {
-    if (mUIManager)
+    if (!event)
+        return;
+    if (mUIManager && !event->IsHandled())
         mUIManager->OnKeyEvent(event);
-    if (mSceneManager)
+    if (mSceneManager && !event->IsHandled())
         mSceneManager->OnKeyboardEvent(event);
+    if (!event->IsHandled())
+        ZEventDispatcher::Instance()->Dispatch(event);
 }
 
 void ZApplication::DispatchFileDropEvent(ZFileDropEvent* event)

@@ -3,6 +3,7 @@
 #include "core/ZApplication.h"
 #include "core/ZClock.h"
 #include "core/ZFrameClock.h"
+#include "render/ZRender.h"
 
 ZPlatform* gPlatform = nullptr;
 
@@ -13,5 +14,7 @@ void ZPlatform::StepFrame()
     const float dt = ZFrameClock::Get().Tick();
     ZClock::GetGlobal().Advance(dt);
     gApplication->Update(dt);
+    gRender.BeginFrame();
     gApplication->Render();
+    gRender.EndFrame();
 }

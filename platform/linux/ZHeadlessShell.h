@@ -1,0 +1,27 @@
+// The headless shell: the same start-up and frame order as the windowed one, on an EGL pbuffer of
+// the profile's drawable size (Mesa's surfaceless platform, no X server), driven by a frame count
+// or by tests. Nothing is presented; screenshots read the pbuffer back.
+#pragma once
+
+#include "ZEGLContext.h"
+#include "ZShell.h"
+
+class ZHeadlessShell : public ZShell
+{
+public:
+    using ZShell::ZShell;
+
+    // Start, `frames` frames, the screenshot after the last one when `screenshot` is not empty,
+    // termination. Returns the process status.
+    int Run(int frames, const std::string& screenshot);
+    // Draws `count` frames (tests drive the shell through this between their own steps).
+    void RunFrames(int count);
+
+protected:
+    bool CreateContext(int width, int height) override;
+    void MakeCurrent() override;
+    void GetDrawableSize(int& width, int& height) override;
+
+private:
+    ZEGLContext mContext;
+};
