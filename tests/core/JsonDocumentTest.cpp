@@ -1,9 +1,13 @@
 #include "core/JsonDocument.h"
+#include "support/CaptureOutput.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
 
 namespace
 {
@@ -105,4 +109,49 @@ TEST(JsonDocument, LegacyArraysBecomeContainersAtTheEnd)
     };
     for (const Case& c : cases)
         EXPECT_EQ(Upgraded(c.before), c.after) << c.before;
+}
+
+TEST(JsonWriter, FloatsKeepAPointAndAtMostFiveDecimals)
+{
+    struct Case { float value; const char* text; };
+    const Case cases[] = {
+        {1.0f, "1.0"},       {0.5f, "0.5"},        {0.1f, "0.1"},      {0.123456f, "0.12345"},
+        {0.987654f, "0.98765"}, {0.0f, "0.0"},     {-0.0f, "-0.0"},    {1e-6f, "0.0"},
+        {-5.25f, "-5.25"},   {123456.0f, "123456.0"}, {1e30f, "1.0000000150474662e30"},
+    };
+    for (const Case& c : cases)
+    {
+        rapidjson::StringBuffer buffer;
+        ZJsonWriter writer(buffer);
+        writer.WriteFloat(c.value);
+        EXPECT_STREQ(buffer.GetString(), c.text) << c.value;
+    }
+}
+
+TEST(JsonWriter, NonFiniteFloatsBecomeZeroWithAnErrorLine)
+{
+    for (float value : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                        -std::numeric_limits<float>::infinity()})
+    {
+        rapidjson::StringBuffer buffer;
+        ztest::CaptureStdout capture;
+        {
+            ZJsonWriter writer(buffer);
+            writer.StartArray();
+            writer.WriteFloat(value);
+            writer.EndArray();
+        }
+        const std::string log = capture.Finish();
+        EXPECT_EQ(std::string(buffer.GetString()), "[\n    0.0\n]");
+        EXPECT_EQ(log.rfind("[ERR] Serializer: a float that is not finite (", 0), 0u) << log;
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    }
+}
+
+TEST(JsonWriter, StringsEndAtTheFirstNulAndAreEscaped)
+{
+    rapidjson::StringBuffer buffer;
+    ZJsonWriter writer(buffer);
+    writer.WriteString(std::string("a\"b\\\n\x01\0tail", 10));
+    EXPECT_STREQ(buffer.GetString(), "\"a\\\"b\\\\\\n\\u0001\"");
 }

@@ -1,6 +1,11 @@
 #include "core/JsonDocument.h"
 
+#include "core/ZLog.h"
+
 #include <rapidjson/error/en.h>
+
+#include <cmath>
+#include <cstring>
 
 #include <utility>
 #include <vector>
@@ -105,4 +110,25 @@ void UpgradeLegacyArrays(rapidjson::Value& value, rapidjson::Document::Allocator
             return;
         }
     }
+}
+
+ZJsonWriter::ZJsonWriter(rapidjson::StringBuffer& buffer) : PrettyWriter(buffer)
+{
+    SetIndent(' ', 4);
+    SetMaxDecimalPlaces(5);
+}
+
+void ZJsonWriter::WriteFloat(float value)
+{
+    if (!std::isfinite(value))
+    {
+        LogError("Serializer: a float that is not finite (" + std::to_string(value) + ") is written as 0.0");
+        value = 0.0f;
+    }
+    Double(static_cast<double>(value));
+}
+
+void ZJsonWriter::WriteString(const std::string& text)
+{
+    String(text.c_str(), static_cast<rapidjson::SizeType>(std::strlen(text.c_str())));
 }

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <rapidjson/document.h>
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
 
 #include <string>
 
@@ -22,3 +24,16 @@ bool JsonDepthExceeds(const rapidjson::Value& value, int limit);
 // "Keys") into its container object, and upgrades that array's elements in turn. Only members that
 // are upgraded are looked into. Expects a document within kMaxJsonDepth.
 void UpgradeLegacyArrays(rapidjson::Value& value, rapidjson::Document::AllocatorType& allocator);
+
+// The writer of object JSON: pretty, four spaces per level, at most five decimals per float.
+class ZJsonWriter : public rapidjson::PrettyWriter<rapidjson::StringBuffer>
+{
+public:
+    explicit ZJsonWriter(rapidjson::StringBuffer& buffer);
+
+    // A float as a double with at most five decimals, always with a point ("1.0"). The formatter
+    // takes finite values only: a NaN or an infinity is written 0.0, with an error line.
+    void WriteFloat(float value);
+    // The text up to its first NUL byte, escaped.
+    void WriteString(const std::string& text);
+};
