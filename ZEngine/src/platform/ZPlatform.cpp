@@ -5,6 +5,9 @@
 #include "core/ZFrameClock.h"
 #include "render/ZRender.h"
 
+#include <cmath>
+#include <cstdio>
+
 ZPlatform* gPlatform = nullptr;
 
 void ZPlatform::StepFrame()
@@ -17,4 +20,68 @@ void ZPlatform::StepFrame()
     gRender.BeginFrame();
     gApplication->Render();
     gRender.EndFrame();
+}
+
+std::string ZPlatform::GetPlatformDataDirectory() const
+{
+    switch (GetPlatformType())
+    {
+    case ZPlatformType::Android:
+        return std::string("data") + "/android";
+    case ZPlatformType::iOS:
+        return "ios";
+    case ZPlatformType::PC:
+        return std::string("data") + "/pc";
+    default:
+        return "data";
+    }
+}
+
+bool ZPlatform::IsDirectory(const std::string&) const
+{
+    return false;
+}
+
+void ZPlatform::EnumerateFiles(const std::string&, bool, const std::function<void(const ZDirectoryEntry&)>&) const {}
+
+void ZPlatform::ShowMessageBoxW(const std::wstring&, const std::wstring&) {}
+
+int32_t ZPlatform::ShowConfirmBoxW(const std::wstring&, const std::wstring&)
+{
+    return 11;
+}
+
+std::string ZPlatform::ShowSaveDialog(int32_t, const std::string&)
+{
+    return std::string();
+}
+
+void ZPlatform::ShowOpenDialog(int32_t, const std::vector<std::string>&, const std::function<void(const std::string&)>&)
+{
+}
+
+float ZPlatform::GetNativeDPI()
+{
+    return GetScreenDPI();
+}
+
+float ZPlatform::GetScreenDPI()
+{
+    return -1.0f;
+}
+
+float ZPlatform::GetScreenDiagonal()
+{
+    int32_t width = 0, height = 0;
+    GetScreenSizePixels(width, height);
+    const float d = GetNativeDPI();
+    const float w = static_cast<float>(width) / d;
+    const float h = static_cast<float>(height) / d;
+    return std::sqrt(w * w + h * h);
+}
+
+void ZPlatform::OpenURL(const std::string& url)
+{
+    std::printf("Trying to open URL: '%s'\n", url.c_str());
+    std::fflush(stdout);
 }

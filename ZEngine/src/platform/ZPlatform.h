@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 enum class ZPlatformType : int32_t
 {
@@ -24,6 +26,13 @@ struct ZSafeAreaInsets
     float mBottom = 0.0f;
 };
 
+// One entry of a folder listing.
+struct ZDirectoryEntry
+{
+    std::string mPath;
+    bool mIsDirectory = false;
+};
+
 class ZPlatform
 {
 public:
@@ -32,6 +41,38 @@ public:
 
     ZPlatform(const ZPlatform&) = delete;
     ZPlatform& operator=(const ZPlatform&) = delete;
+
+    virtual void MinimizeApplication() {}
+
+    // The folder of converted content (packed copies, converted textures): "data/android", "ios",
+    // "data/pc", else "data". Also read by the resource loader's thread; depends only on the type.
+    virtual std::string GetPlatformDataDirectory() const;
+
+    virtual bool IsDirectory(const std::string& path) const;
+    virtual void EnumerateFiles(const std::string& folder, bool recursive,
+                                const std::function<void(const ZDirectoryEntry&)>& callback) const;
+
+    virtual void ShowMessageBoxW(const std::wstring& title, const std::wstring& text);
+    // Returns 11 where no confirm box can be shown.
+    virtual int32_t ShowConfirmBoxW(const std::wstring& title, const std::wstring& text);
+    // An empty path where no dialog can be shown.
+    virtual std::string ShowSaveDialog(int32_t kind, const std::string& suggestion);
+    // The callback is called only when a path was chosen.
+    virtual void ShowOpenDialog(int32_t kind, const std::vector<std::string>& filters,
+                                const std::function<void(const std::string&)>& callback);
+    virtual std::string MakeRelativePath(const std::string& path) const { return path; }
+
+    // Inches, from the screen size in pixels and the native density.
+    virtual float GetScreenDiagonal();
+    virtual float GetNativeDPI();
+    // -1 where the density is unknown.
+    virtual float GetScreenDPI();
+    virtual void SetEmulatedScreenDPI(float) {}
+    virtual void SetEmulateTouchInput(bool) {}
+    virtual void OpenURL(const std::string& url);
+    virtual void ShowError(const std::string&) {}
+    virtual std::string GetDefaultLocale() const { return "en"; }
+    virtual void CheckBuildFlag() {}
 
     virtual ZPlatformType GetPlatformType() const { return ZPlatformType::Unknown; }
     bool IsAndroid() const { return GetPlatformType() == ZPlatformType::Android; }
@@ -51,6 +92,12 @@ public:
     }
     int32_t GetScreenPixelWidth() const { return mScreenWidth; }
     int32_t GetScreenPixelHeight() const { return mScreenHeight; }
+    // The size GetScreenDiagonal measures: the window size here, the true screen on a phone.
+    virtual void GetScreenSizePixels(int32_t& width, int32_t& height) const
+    {
+        width = mWindowWidth;
+        height = mWindowHeight;
+    }
 
     // The GL drawable's size in pixels; written by the shell at the start of every frame.
     void SetWindowSize(int32_t width, int32_t height)
