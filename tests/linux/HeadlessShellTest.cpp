@@ -1,0 +1,171 @@
+#include "core/ZApplication.h"
+#include "platform/ZPlatform.h"
+#include "platform/linux/ZEGLContext.h"
+#include "platform/linux/ZScreenshot.h"
+#include "scene/ZSceneManager.h"
+#include "support/CaptureOutput.h"
+#include "support/HeadlessShellFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+using ztest::CallLog;
+
+namespace
+{
+class HeadlessShell : public ztest::HeadlessShellTest
+{
+};
+} // namespace
+
+TEST_F(HeadlessShell, TallPhoneDrawsAt1080AndKeepsTheTrueScreenSize)
+{
+    ZDeviceProfile phone;
+    ASSERT_TRUE(phone.LoadFromFile(ZORVANE_SOURCE_DIR "/platform/linux/devices/phone-tall.json"));
+    ASSERT_EQ(phone.mPointsWidth, 375.0f);
+    ASSERT_EQ(phone.mPointsHeight, 812.0f);
+    ASSERT_EQ(phone.mScale, 3.0f);
+    StartShell(phone);
+    ASSERT_TRUE(mShell->HasContext());
+    mShell->DrawFrame();
+
+    EXPECT_EQ(gPlatform->GetWindowHeight(), 1080);
+    EXPECT_EQ(gPlatform->GetWindowWidth(), 499);
+    EXPECT_EQ(gPlatform->GetScreenPixelWidth(), 1125);
+    EXPECT_EQ(gPlatform->GetScreenPixelHeight(), 2436);
+    EXPECT_FLOAT_EQ(gPlatform->GetScaleFactor(), 1080.0f / 2436.0f);
+    // The scene is resized to the drawable, every frame.
+    EXPECT_EQ(mScene->mWidth, 499);
+    EXPECT_EQ(mScene->mHeight, 1080);
+    EXPECT_NEAR(gPlatform->GetSafeAreaInsets().mTop, 44.0f * 3.0f * 1080.0f / 2436.0f, 1e-3);
+}
+
+TEST_F(HeadlessShell, FrameClearedToAColourReadsBackAsThatColour)
+{
+    StartShell();
+    ASSERT_TRUE(mShell->HasContext());
+    mScene->mClear = true;
+    const float colour[4] = { 0.2f, 0.4f, 0.6f, 1.0f };
+    std::copy(colour, colour + 4, mScene->mClearColor);
+    mShell->DrawFrame();
+
+    const uint32_t expected = (51u << 24) | (102u << 16) | (153u << 8) | 255u;
+    EXPECT_EQ(ZEGLContext::ReadPixel(0, 0), expected);
+    EXPECT_EQ(ZEGLContext::ReadPixel(63, 47), expected);
+
+    // The screenshot holds the same frame, top row first.
+    const std::string path = mWritable + "frame.png";
+    ztest::CaptureStdout capture;
+    ASSERT_TRUE(mShell->WriteScreenshot(path));
+    EXPECT_EQ(capture.Finish(), "");
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(ZScreenshot::ReadPNG(path, width, height, rgba));
+    EXPECT_EQ(width, 64);
+    EXPECT_EQ(height, 48);
+    for (size_t i : { size_t(0), rgba.size() - 4 })
+    {
+        EXPECT_EQ(rgba[i + 0], 51);
+        EXPECT_EQ(rgba[i + 1], 102);
+        EXPECT_EQ(rgba[i + 2], 153);
+        EXPECT_EQ(rgba[i + 3], 255);
+    }
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+}
+
+TEST_F(HeadlessShell, ScreenshotRowsRunTopToBottom)
+{
+    StartShell();
+    ASSERT_TRUE(mShell->HasContext());
+    mShell->DrawFrame();
+    // Paint the top half red and the bottom half blue, in GL's bottom-up rows.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 24, 64, 24);
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glScissor(0, 0, 64, 24);
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+
+    const std::string path = mWritable + "halves.png";
+    ASSERT_TRUE(mShell->WriteScreenshot(path));
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(ZScreenshot::ReadPNG(path, width, height, rgba));
+    ASSERT_EQ(rgba.size(), 64u * 48u * 4u);
+    EXPECT_EQ(rgba[0], 255);
+    EXPECT_EQ(rgba[2], 0);
+    EXPECT_EQ(rgba[rgba.size() - 4], 0);
+    EXPECT_EQ(rgba[rgba.size() - 2], 255);
+}
+
+TEST_F(HeadlessShell, FirstFrameAndTheFrameAfterFocusHaveZeroStep)
+{
+    SetFrameStep(0.25);
+    StartShell();
+    mShell->RunFrames(3);
+    ASSERT_EQ(mScene->mDeltas.size(), 3u);
+    EXPECT_EQ(mScene->mDeltas[0], 0.0f);
+    EXPECT_FLOAT_EQ(mScene->mDeltas[1], 0.25f);
+    EXPECT_FLOAT_EQ(mScene->mDeltas[2], 0.25f);
+
+    mShell->LoseFocus();
+    // A long stall is passed on unclamped.
+    SetFrameStep(30.0);
+    mShell->DrawFrame();
+    EXPECT_FLOAT_EQ(mScene->mDeltas.back(), 30.0f);
+
+    mShell->GainFocus();
+    mShell->RunFrames(2);
+    EXPECT_EQ(mScene->mDeltas[4], 0.0f);
+    EXPECT_FLOAT_EQ(mScene->mDeltas[5], 30.0f);
+}
+
+TEST_F(HeadlessShell, EachFrameResizesThenUpdatesThenDraws)
+{
+    StartShell();
+    mShell->RunFrames(2);
+    const std::vector<std::string> expected = { "scene resize", "scene update", "scene draw",
+                                                "scene resize", "scene update", "scene draw" };
+    std::vector<std::string> sceneCalls;
+    for (const std::string& call : CallLog())
+    {
+        if (call.rfind("scene", 0) == 0)
+            sceneCalls.push_back(call);
+    }
+    EXPECT_EQ(sceneCalls, expected);
+    EXPECT_EQ(mScene->mWidth, 64);
+    EXPECT_EQ(mScene->mHeight, 48);
+}
+
+TEST_F(HeadlessShell, ShutdownTwiceIsHarmless)
+{
+    StartShell();
+    mShell->DrawFrame();
+    CallLog().clear();
+    mShell->Terminate();
+    EXPECT_EQ(ZSceneManager::Instance()->GetCurrentScene(), nullptr);
+    EXPECT_EQ(ZSceneManager::Instance()->FindScene("ZGameEditorScene"), nullptr);
+    const std::vector<std::string> deinitialized = { "scene deinitialize" };
+    EXPECT_EQ(CallLog(), deinitialized);
+    // A third shutdown, after the shell's own two, still finds nothing to do.
+    gApplication->Shutdown();
+    EXPECT_EQ(CallLog(), deinitialized);
+    mShell.reset();
+}
+
+TEST_F(HeadlessShell, StartUpPrintsTheFrameRateAndFocus)
+{
+    ztest::CaptureStdout capture;
+    StartShell();
+    const std::string out = capture.Finish();
+    EXPECT_NE(out.find("Application got focus.\n"), std::string::npos);
+    EXPECT_EQ(gPlatform->GetWindowTitle(), L"Zorvane");
+    ASSERT_NE(ZSceneManager::Instance()->FindScene("ZGameEditorScene"), nullptr);
+    EXPECT_TRUE(ZSceneManager::Instance()->FindScene("ZGameEditorScene")->IsInitialized());
+}

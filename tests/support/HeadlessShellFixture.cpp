@@ -1,0 +1,78 @@
+#include "support/HeadlessShellFixture.h"
+
+#include "audio/Wwise.h"
+#include "core/ZFrameClock.h"
+#include "scene/ZSceneManager.h"
+
+#include <cmath>
+#include <filesystem>
+#include <unistd.h>
+
+namespace ztest
+{
+namespace
+{
+int64_t sNow = 0;
+int64_t sStep = 0;
+
+int64_t ManualClock()
+{
+    sNow += sStep;
+    return sNow;
+}
+} // namespace
+
+void HeadlessShellTest::SetFrameStep(double seconds)
+{
+    sStep = static_cast<int64_t>(std::llround(seconds * 1e9));
+}
+
+ZDeviceProfile HeadlessShellTest::SmallProfile()
+{
+    ZDeviceProfile profile;
+    profile.mPointsWidth = 64;
+    profile.mPointsHeight = 48;
+    profile.mScale = 1;
+    return profile;
+}
+
+void HeadlessShellTest::SetUp()
+{
+    CallLog().clear();
+    sNow = 0;
+    SetFrameStep(0.0);
+    ZFrameClock::Get().SetTimeSource(&ManualClock);
+    Wwise::SetSoundKit(&mKit);
+    mWritable = (std::filesystem::temp_directory_path() /
+                 ("zorvane-shell-" + std::to_string(getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+                    .string() +
+                "/";
+}
+
+void HeadlessShellTest::StartShell(const ZDeviceProfile& profile)
+{
+    ZShellSettings settings;
+    settings.mContentDir = ZORVANE_CONTENT_BUILD_DIR "/";
+    settings.mWritableDir = mWritable;
+    settings.mProfile = profile;
+    mShell = std::make_unique<ZHeadlessShell>(settings);
+    mShell->Start();
+    mScene = new RecordingScene();
+    ZSceneManager::Instance()->AddScene(mScene);
+    ZSceneManager::Instance()->SetCurrentScene(mScene->GetName(), false);
+    CallLog().clear();
+}
+
+void HeadlessShellTest::TearDown()
+{
+    if (mShell)
+        mShell->Terminate();
+    mShell.reset();
+    mScene.reset();
+    Wwise::SetSoundKit(nullptr);
+    ZFrameClock::Get().SetTimeSource(nullptr);
+    std::error_code ignored;
+    std::filesystem::remove_all(mWritable, ignored);
+}
+} // namespace ztest

@@ -1,0 +1,34 @@
+// Runs the real headless shell (and with it the real application) inside a test, on a scratch
+// writable folder, with a frame clock the test advances by hand and a recording sound kit.
+#pragma once
+
+#include "platform/linux/ZHeadlessShell.h"
+#include "support/RecordingScene.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace ztest
+{
+class HeadlessShellTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts a shell on `profile` and makes a fresh RecordingScene current.
+    void StartShell(const ZDeviceProfile& profile = SmallProfile());
+
+    // The frame clock's reading advances by this much before every tick.
+    static void SetFrameStep(double seconds);
+
+    static ZDeviceProfile SmallProfile();
+
+    std::unique_ptr<ZHeadlessShell> mShell;
+    ptr<RecordingScene> mScene;
+    RecordingSoundKit mKit;
+    std::string mWritable;
+};
+} // namespace ztest
