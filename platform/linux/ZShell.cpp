@@ -2,6 +2,7 @@
 
 #include "ZScreenshot.h"
 #include "core/ZApplication.h"
+#include "core/ZFileSystem.h"
 #include "core/ZFrameClock.h"
 #include "core/ZLog.h"
 #include "platform/ZPlatform.h"
@@ -47,9 +48,13 @@ void ZShell::SetupGL()
     if (mHasContext)
         MakeCurrent();
 
+    ZFileSystem* files = ZFileSystem::Instance();
+    files->AddSearchPath("content", mSettings.mContentDir, -1);
     std::error_code ignored;
     if (!mSettings.mWritableDir.empty())
         std::filesystem::create_directories(mSettings.mWritableDir, ignored);
+    files->SetWritablePath(mSettings.mWritableDir);
+    files->AddSearchPath("writable", mSettings.mWritableDir, -2);
 
     gRender.InitState();
     gRender.Init();

@@ -1,4 +1,5 @@
 #include "core/ZApplication.h"
+#include "core/ZFileSystem.h"
 #include "platform/ZPlatform.h"
 #include "platform/linux/ZEGLContext.h"
 #include "platform/linux/ZScreenshot.h"
@@ -168,4 +169,19 @@ TEST_F(HeadlessShell, StartUpPrintsTheFrameRateAndFocus)
     EXPECT_EQ(gPlatform->GetWindowTitle(), L"Zorvane");
     ASSERT_NE(ZSceneManager::Instance()->FindScene("ZGameEditorScene"), nullptr);
     EXPECT_TRUE(ZSceneManager::Instance()->FindScene("ZGameEditorScene")->IsInitialized());
+}
+
+TEST_F(HeadlessShell, ContentAndWritableFoldersAreMountedWithATrailingSlash)
+{
+    StartShell();
+    const ZSearchPath* content = ZFileSystem::Instance()->FindSearchPath("content");
+    const ZSearchPath* writable = ZFileSystem::Instance()->FindSearchPath("writable");
+    ASSERT_NE(content, nullptr);
+    ASSERT_NE(writable, nullptr);
+    EXPECT_EQ(content->priority, -1);
+    EXPECT_EQ(writable->priority, -2);
+    EXPECT_EQ(content->path, ZORVANE_CONTENT_BUILD_DIR "/");
+    EXPECT_EQ(writable->path, mWritable);
+    EXPECT_EQ(ZFileSystem::Instance()->GetWritablePath(), mWritable);
+    EXPECT_TRUE(std::filesystem::is_directory(mWritable));
 }

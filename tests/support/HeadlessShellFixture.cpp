@@ -1,6 +1,7 @@
 #include "support/HeadlessShellFixture.h"
 
 #include "audio/Wwise.h"
+#include "core/ZFileSystem.h"
 #include "core/ZFrameClock.h"
 #include "scene/ZSceneManager.h"
 
@@ -39,6 +40,7 @@ ZDeviceProfile HeadlessShellTest::SmallProfile()
 void HeadlessShellTest::SetUp()
 {
     CallLog().clear();
+    ZFileSystem::Instance()->ResetForTesting();
     sNow = 0;
     SetFrameStep(0.0);
     ZFrameClock::Get().SetTimeSource(&ManualClock);
@@ -71,6 +73,7 @@ void HeadlessShellTest::TearDown()
     mShell.reset();
     mScene.reset();
     Wwise::SetSoundKit(nullptr);
+    ZFileSystem::Instance()->ResetForTesting();
     ZFrameClock::Get().SetTimeSource(nullptr);
     std::error_code ignored;
     std::filesystem::remove_all(mWritable, ignored);
