@@ -1,6 +1,7 @@
 #include "audio/Wwise.h"
 
 #include "audio/ZSilentSoundKit.h"
+#include "core/ZFileSystem.h"
 
 #include <cstdio>
 
@@ -117,10 +118,10 @@ ZSoundKit& Kit()
 }
 
 // The content folder's path as the file system's "content" root holds it (with its trailing slash).
-// Until the file system's roots exist nothing is found and sound stays off.
 std::string ContentFolder()
 {
-    return std::string();
+    const ZSearchPath* root = ZFileSystem::Instance()->FindSearchPath("content");
+    return root ? root->path : std::string();
 }
 } // namespace
 
