@@ -1,0 +1,150 @@
+#include "Application.h"
+#include "core/ZScheduler.h"
+#include "core/ZTaskManager.h"
+#include "platform/ZEventDispatcher.h"
+#include "platform/ZKeyboardEvent.h"
+#include "resources/ZResource.h"
+#include "resources/ZResourceManager.h"
+#include "scene/ZSceneManager.h"
+#include "support/CaptureOutput.h"
+#include "support/HeadlessShellFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using ztest::CallLog;
+
+namespace
+{
+class GameApplication : public ztest::HeadlessShellTest
+{
+};
+
+// Only the calls of interest, in the order they were made.
+std::vector<std::string> Filtered(const std::vector<std::string>& keep)
+{
+    std::vector<std::string> result;
+    for (const std::string& call : CallLog())
+    {
+        if (std::find(keep.begin(), keep.end(), call) != keep.end())
+            result.push_back(call);
+    }
+    return result;
+}
+
+struct RecordingResource : ZResource
+{
+    void Load() override { mLoaded = true; }
+    void FinishLoad() override { CallLog().push_back("resources"); }
+};
+
+struct SchedulerTarget : ZObject
+{
+    void Tick(float) { CallLog().push_back("scheduler"); }
+};
+
+struct KeyboardListener : ZEventListenerBase
+{
+    explicit KeyboardListener(bool handles) : ZEventListenerBase(0, EVENT_TYPE_KEYBOARD), mHandles(handles) {}
+    void OnEvent(ZEventBase* event) override
+    {
+        CallLog().push_back("listener keyboard");
+        if (mHandles)
+            event->SetHandled(true);
+    }
+    bool mHandles;
+};
+} // namespace
+
+TEST_F(GameApplication, TheGlobalApplicationIsTheGamesApplication)
+{
+    ASSERT_NE(gApplication, nullptr);
+    EXPECT_NE(dynamic_cast<Application*>(gApplication), nullptr);
+    EXPECT_FALSE(gApplication->IsExitRequested());
+}
+
+TEST_F(GameApplication, InitMakesTheEditorSceneCurrentAndTitlesTheWindow)
+{
+    ztest::CaptureStdout capture;
+    ZShellSettings settings;
+    settings.mWritableDir = mWritable;
+    settings.mProfile = SmallProfile();
+    ZHeadlessShell shell(settings);
+    shell.Start();
+    const std::string out = capture.Finish();
+
+    ZScene* current = ZSceneManager::Instance()->GetCurrentScene();
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->GetName(), "ZGameEditorScene");
+    EXPECT_TRUE(current->IsInitialized());
+    EXPECT_EQ(gPlatform->GetWindowTitle(), L"Zorvane");
+    // The sound start-up runs inside Init, before the launch's return to the active state.
+    const size_t sound = out.find("Wwise: ");
+    const size_t focus = out.find("Application got focus.\n");
+    ASSERT_NE(sound, std::string::npos);
+    ASSERT_NE(focus, std::string::npos);
+    EXPECT_LT(sound, focus);
+    shell.Terminate();
+}
+
+TEST_F(GameApplication, UpdateAdvancesTheServicesInTheirOrder)
+{
+    StartShell();
+    ptr<RecordingResource> resource(new RecordingResource());
+    ZResourceManager::Instance().Load(resource.get(), 1);
+    ZResourceManager::Instance().WaitUntilIdle();
+    ZTaskManager::Instance().Add(std::make_shared<ZTask>(
+        [](ZTask* task) {
+            CallLog().push_back("tasks");
+            task->Finish();
+        },
+        0));
+    ptr<SchedulerTarget> target(new SchedulerTarget());
+    ZSchedulerEntry* entry = ZScheduler::Instance()->Schedule(target.get(), &SchedulerTarget::Tick, 0.0f, false, 0);
+    ASSERT_NE(entry, nullptr);
+
+    mShell->DrawFrame();
+    const std::vector<std::string> expected = { "tasks", "resources", "scheduler", "scene update", "scene draw" };
+    EXPECT_EQ(Filtered({ "tasks", "resources", "scheduler", "scene update", "scene draw" }), expected);
+    ZResourceManager::Instance().Update();
+}
+
+TEST_F(GameApplication, KeyboardRoutingStopsAtTheFirstHandler)
+{
+    StartShell();
+    ptr<ZEventListenerBase> listener(new KeyboardListener(false));
+    ZEventDispatcher::Instance()->AddListener(listener);
+
+    // Nobody handles it: the scene, then the dispatcher's listeners see it.
+    ZKeyboardEvent unhandled(ZKeyboardEventType::KeyDown, 'A');
+    gApplication->DispatchKeyboardEvent(&unhandled);
+    EXPECT_EQ(CallLog(), (std::vector<std::string>{ "scene keyboard", "listener keyboard" }));
+
+    // The scene handles it: the listeners never see it.
+    CallLog().clear();
+    mScene->mHandlesInput = true;
+    ZKeyboardEvent handled(ZKeyboardEventType::KeyDown, 'A');
+    gApplication->DispatchKeyboardEvent(&handled);
+    EXPECT_EQ(CallLog(), (std::vector<std::string>{ "scene keyboard" }));
+    EXPECT_TRUE(handled.IsHandled());
+
+    // Already handled on arrival: nothing runs.
+    CallLog().clear();
+    ZKeyboardEvent early(ZKeyboardEventType::KeyUp, 'A');
+    early.SetHandled(true);
+    gApplication->DispatchKeyboardEvent(&early);
+    EXPECT_TRUE(CallLog().empty());
+
+    ZEventDispatcher::Instance()->RemoveListener(listener);
+}
+
+TEST_F(GameApplication, ExitRequestIsRecorded)
+{
+    StartShell();
+    // A fresh application object: the global one stays unaffected for later tests.
+    Application application;
+    EXPECT_FALSE(application.IsExitRequested());
+    application.RequestExit();
+    EXPECT_TRUE(application.IsExitRequested());
+}
