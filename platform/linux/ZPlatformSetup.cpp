@@ -1,5 +1,5 @@
 // Creates the platform object before the program's entry point runs; it is never destroyed.
-#include "platform/ZPlatform.h"
+#include "platform/ZPlatformLinux.h"
 
 namespace
 {
@@ -8,7 +8,7 @@ struct PlatformInitializer
     PlatformInitializer()
     {
         if (!gPlatform)
-            gPlatform = new ZPlatform();
+            gPlatform = new ZPlatformLinux();
     }
 } sPlatformInitializer;
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/ZPlatform.h"
 
+#include "core/StringConversions.h"
 #include "core/ZApplication.h"
 #include "core/ZClock.h"
 #include "core/ZFrameClock.h"
@@ -43,6 +44,16 @@ bool ZPlatform::IsDirectory(const std::string&) const
 }
 
 void ZPlatform::EnumerateFiles(const std::string&, bool, const std::function<void(const ZDirectoryEntry&)>&) const {}
+
+void ZPlatform::ShowMessageBox(const std::string& title, const std::string& text)
+{
+    ShowMessageBoxW(UTF8ToWide(title), UTF8ToWide(text));
+}
+
+int32_t ZPlatform::ShowConfirmBox(const std::string& title, const std::string& text)
+{
+    return ShowConfirmBoxW(UTF8ToWide(title), UTF8ToWide(text));
+}
 
 void ZPlatform::ShowMessageBoxW(const std::wstring&, const std::wstring&) {}
 

@@ -52,6 +52,9 @@ public:
     virtual void EnumerateFiles(const std::string& folder, bool recursive,
                                 const std::function<void(const ZDirectoryEntry&)>& callback) const;
 
+    // UTF-8 forms: converted to wide text and passed to the wide operations.
+    void ShowMessageBox(const std::string& title, const std::string& text);
+    int32_t ShowConfirmBox(const std::string& title, const std::string& text);
     virtual void ShowMessageBoxW(const std::wstring& title, const std::wstring& text);
     // Returns 11 where no confirm box can be shown.
     virtual int32_t ShowConfirmBoxW(const std::wstring& title, const std::wstring& text);

@@ -1,0 +1,107 @@
+#include "platform/ZPlatformLinux.h"
+
+#include "core/StringConversions.h"
+#include "platform/ZPlatformMacOS.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+bool ZPlatformLinux::IsDirectory(const std::string& path) const
+{
+    std::error_code error;
+    return !path.empty() && fs::is_directory(path, error);
+}
+
+void ZPlatformLinux::EnumerateFiles(const std::string& folder, bool recursive,
+                                    const std::function<void(const ZDirectoryEntry&)>& callback) const
+{
+    if (!callback || folder.empty())
+        return;
+    std::error_code error;
+    std::vector<ZDirectoryEntry> entries;
+    auto collect = [&](auto iterator) {
+        for (auto it = iterator; it != decltype(iterator)(); it.increment(error))
+        {
+            if (error)
+                break;
+            entries.push_back({it->path().string(), it->is_directory(error)});
+        }
+    };
+    if (recursive)
+        collect(fs::recursive_directory_iterator(folder, fs::directory_options::skip_permission_denied, error));
+    else
+        collect(fs::directory_iterator(folder, fs::directory_options::skip_permission_denied, error));
+    std::sort(entries.begin(), entries.end(),
+              [](const ZDirectoryEntry& a, const ZDirectoryEntry& b) { return a.mPath < b.mPath; });
+    for (const ZDirectoryEntry& entry : entries)
+        callback(entry);
+}
+
+void ZPlatformLinux::ShowMessageBoxW(const std::wstring& title, const std::wstring& text)
+{
+    std::fprintf(stderr, "%s: %s\n", WideToUTF8(title).c_str(), WideToUTF8(text).c_str());
+}
+
+int32_t ZPlatformLinux::ShowConfirmBoxW(const std::wstring& title, const std::wstring& text)
+{
+    ShowMessageBoxW(title, text);
+    if (mConfirmAnswers.empty())
+        return ZPlatform::ShowConfirmBoxW(title, text);
+    const int32_t answer = mConfirmAnswers.front();
+    mConfirmAnswers.pop_front();
+    return answer;
+}
+
+std::string ZPlatformLinux::ShowSaveDialog(int32_t, const std::string&)
+{
+    if (mSaveAnswers.empty())
+        return std::string();
+    std::string answer = std::move(mSaveAnswers.front());
+    mSaveAnswers.pop_front();
+    return answer;
+}
+
+void ZPlatformLinux::ShowOpenDialog(int32_t, const std::vector<std::string>&,
+                                    const std::function<void(const std::string&)>& callback)
+{
+    if (mOpenAnswers.empty())
+        return;
+    const std::string answer = std::move(mOpenAnswers.front());
+    mOpenAnswers.pop_front();
+    if (callback && !answer.empty())
+        callback(answer);
+}
+
+void ZPlatformLinux::ShowError(const std::string& text)
+{
+    std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+void ZPlatformLinux::ClearDialogAnswers()
+{
+    mConfirmAnswers.clear();
+    mSaveAnswers.clear();
+    mOpenAnswers.clear();
+}
+
+std::string ZPlatformLinux::GetDefaultLocale() const
+{
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
+    {
+        const char* value = std::getenv(name);
+        if (!value || !*value)
+            continue;
+        // LANGUAGE is a colon-separated list; its first entry counts.
+        const std::string locale(value, std::find(value, value + std::char_traits<char>::length(value), ':'));
+        if (locale == "C" || locale == "POSIX" || locale.rfind("C.", 0) == 0)
+            return "en";
+        const std::string code = ZPlatformMacOS::LanguageCode(locale);
+        if (!code.empty())
+            return code;
+    }
+    return "en";
+}

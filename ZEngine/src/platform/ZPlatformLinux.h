@@ -1,0 +1,40 @@
+// The desktop platform class on Linux (type PC): real folder tests and listings, messages on
+// standard error, the user's language from the environment. Dialogs take their answers from
+// queues that tests and the editor fill; an empty queue gives the dialog's empty result.
+#pragma once
+
+#include "platform/ZPlatform.h"
+
+#include <deque>
+#include <string>
+
+class ZPlatformLinux : public ZPlatform
+{
+public:
+    ZPlatformType GetPlatformType() const override { return ZPlatformType::PC; }
+
+    bool IsDirectory(const std::string& path) const override;
+    // Entries in name order; folders that cannot be read list nothing.
+    void EnumerateFiles(const std::string& folder, bool recursive,
+                        const std::function<void(const ZDirectoryEntry&)>& callback) const override;
+
+    void ShowMessageBoxW(const std::wstring& title, const std::wstring& text) override;
+    int32_t ShowConfirmBoxW(const std::wstring& title, const std::wstring& text) override;
+    std::string ShowSaveDialog(int32_t kind, const std::string& suggestion) override;
+    void ShowOpenDialog(int32_t kind, const std::vector<std::string>& filters,
+                        const std::function<void(const std::string&)>& callback) override;
+    void ShowError(const std::string& text) override;
+
+    // LANGUAGE, LC_ALL, LC_MESSAGES, LANG in that order; "C", "POSIX" or nothing give "en".
+    std::string GetDefaultLocale() const override;
+
+    void QueueConfirmAnswer(int32_t answer) { mConfirmAnswers.push_back(answer); }
+    void QueueSaveDialogAnswer(const std::string& path) { mSaveAnswers.push_back(path); }
+    void QueueOpenDialogAnswer(const std::string& path) { mOpenAnswers.push_back(path); }
+    void ClearDialogAnswers();
+
+private:
+    std::deque<int32_t> mConfirmAnswers;
+    std::deque<std::string> mSaveAnswers;
+    std::deque<std::string> mOpenAnswers;
+};
