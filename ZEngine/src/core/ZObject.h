@@ -18,6 +18,7 @@ public:
     virtual void OnLastReference();
     virtual ~ZObject() = default;
     virtual ZMetaData* GetMetaData() const;
+    static void Reflect(ZMetaData& meta);
 
     ZObject* Reference()
     {

@@ -1,0 +1,78 @@
+// Any: a handle to a shared, reference-counted box holding a value of any reflected type.
+// Copies share the box; assigning into an Any that holds a box writes through into it (a value of
+// another type is ignored; AssignConverted converts first). Main thread only.
+#pragma once
+
+#include "core/ZBoxedValue.h"
+#include "core/ZMetaData.h"
+#include "core/ptr.h"
+
+#include <cstddef>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+class Any;
+
+namespace zdetail
+{
+template <typename T>
+inline constexpr bool kIsAnyConstructible =
+    !std::is_same_v<std::decay_t<T>, Any> && !std::is_array_v<T> &&
+    !std::is_same_v<std::decay_t<T>, std::nullptr_t> &&
+    !std::is_convertible_v<std::decay_t<T>, ZBoxedValue*> &&
+    !std::is_same_v<std::decay_t<T>, ptr<ZBoxedValue>> && !std::is_same_v<std::decay_t<T>, const char*> &&
+    !std::is_same_v<std::decay_t<T>, char*>;
+}
+
+class Any
+{
+public:
+    Any() = default;
+    Any(std::nullptr_t) {}
+    Any(const char* text);
+    Any(ZBoxedValue* box) : mBox(box) {}
+    Any(const ptr<ZBoxedValue>& box) : mBox(box) {}
+    template <typename U, typename = std::enable_if_t<!std::is_same_v<U, ZBoxedValue>>>
+    Any(const ptr<U>& box) : mBox(box.get())
+    {
+        static_assert(std::is_base_of_v<ZBoxedValue, U>, "Any(ptr<U>) takes boxes only");
+    }
+
+    // A value is boxed as its own copy; a pointer to an engine object as one reference to it.
+    template <typename T, typename = std::enable_if_t<zdetail::kIsAnyConstructible<T>>>
+    Any(const T& value);
+
+    // Copies hold the source's value: a computed box (a property reference) is evaluated.
+    Any(const Any& other);
+    Any(Any& other) : Any(static_cast<const Any&>(other)) {}
+    // Moving hands the box over as it is.
+    Any(Any&& other) noexcept = default;
+    ~Any() = default;
+
+    // Write-through: a held box receives the source's value; an empty Any takes the source's value.
+    Any& operator=(const Any& source);
+    // As operator=, with the source converted to this Any's type first (empty when it cannot be).
+    Any& AssignConverted(const Any& source);
+
+    Any GetValue() const;
+    bool IsNull() const;
+    // The box without evaluating it (null when empty).
+    ZBoxedValue* GetBox() const { return mBox.get(); }
+    bool HasBox() const { return mBox.get() != nullptr; }
+    ZMetaData* GetType() const;
+    Any ConvertTo(ZMetaData* type) const;
+    Any Invoke() const;
+    Any InvokeWithArgs(const std::vector<Any>& args) const;
+    Any GetMember(const std::string& name) const;
+    Any operator[](const char* name) const { return GetMember(name); }
+    void Reset() { mBox.reset(); }
+
+    // A new instance of the registered type, or empty.
+    static Any New(const std::string& typeName);
+
+private:
+    ptr<ZBoxedValue> mBox;
+};
+
+#include "core/Value.h"

@@ -1,0 +1,34 @@
+#include "core/ZBoxedClassProperty.h"
+
+#include "core/ZMetaProperty.h"
+
+#include <stdexcept>
+
+ZBoxedClassProperty::ZBoxedClassProperty(const Any& owner, const ZMetaProperty* property)
+    : ZBoxedValue(property->GetType()), mOwner(owner), mProperty(property)
+{
+    static_assert(sizeof(ZBoxedClassProperty) <= kBoxBlockSize, "every box must fit one pool block");
+}
+
+Any ZBoxedClassProperty::Evaluate()
+{
+    ZFunction* getter = mProperty->GetGetter();
+    if (!getter)
+        throw std::runtime_error("Property " + mProperty->GetName() + " is not readable!");
+    Any owner = mOwner.GetValue();
+    if (!owner.HasBox())
+        return Any();
+    return getter->CallMemberNoArgs(owner.GetBox()->CastTo(getter->GetOwnerType()));
+}
+
+void ZBoxedClassProperty::Assign(const Any& source)
+{
+    ZFunction* setter = mProperty->GetSetter();
+    if (!setter)
+        throw std::runtime_error("Property " + mProperty->GetName() + " is not writeable!");
+    Any owner = mOwner.GetValue();
+    if (!owner.HasBox())
+        return;
+    const std::vector<Any> args{ Any(source) };
+    setter->CallMember(owner.GetBox()->CastTo(setter->GetOwnerType()), args);
+}

@@ -1,0 +1,44 @@
+// ZBoxedValue: the reference-counted box behind every Any. It knows the type of what it holds; the
+// kinds (plain values, object references, holders, member references) override the operations below.
+// Boxes come from one pool of 16,384 blocks of 64 bytes; when it is full they come from the heap.
+#pragma once
+
+#include "core/ZObject.h"
+
+#include <cstddef>
+#include <vector>
+
+class Any;
+class ZMetaData;
+class ZMemoryPool;
+
+// Every box class must fit one pool block.
+inline constexpr std::size_t kBoxBlockSize = 64;
+inline constexpr std::size_t kBoxBlockCount = 16384;
+
+class ZBoxedValue : public ZObject
+{
+public:
+    explicit ZBoxedValue(ZMetaData* type) : mType(type) {}
+
+    // The address of the held value seen as `type`; null when it cannot be seen so.
+    virtual void* CastTo(ZMetaData* type) const;
+    virtual ZMetaData* GetType() const;
+    virtual Any Invoke();
+    virtual Any InvokeWithArgs(const std::vector<Any>& args);
+    // The value this box stands for: itself, or for a computed box the freshly computed value.
+    virtual Any Evaluate();
+    virtual void Assign(const Any& source);
+    virtual bool OwnsPayload() const;
+    virtual bool IsComputed() const;
+
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block);
+
+protected:
+    ZMetaData* mType;
+};
+
+// The boxed-value pool; built on first use and kept for the whole run (boxes held by static
+// objects may be released after every other static is gone).
+ZMemoryPool& GetBoxPool();

@@ -1,0 +1,14 @@
+#include "core/ZMetaProperty.h"
+
+#include "core/ZBoxedClassProperty.h"
+
+ZMetaProperty::ZMetaProperty(const std::string& name, ZFunction* getter, ZFunction* setter, ZAttributeList attributes)
+    : ZClassMember(name, getter ? getter->GetResultType() : nullptr, ZMemberKind_Property, attributes),
+      mSetter(setter), mGetter(getter)
+{
+}
+
+Any ZMetaProperty::Bind(const Any& owner) const
+{
+    return Any(new ZBoxedClassProperty(owner, this));
+}

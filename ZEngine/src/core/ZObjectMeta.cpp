@@ -1,0 +1,19 @@
+// The type record of ZObject and its registration. The script binding adds "RegisterTypeLua" to
+// ZObject's reflection beside its Lua usertype.
+#include "core/RegisterType.h"
+#include "core/ZObject.h"
+
+ZMetaData* ZObject::GetMetaData() const
+{
+    return ::GetMetaData<ZObject>();
+}
+
+void ZObject::Reflect(ZMetaData&) {}
+
+namespace
+{
+const bool sObjectRegistered = [] {
+    RegisterType<ZObject>("ZObject", &ZObject::Reflect);
+    return true;
+}();
+} // namespace
