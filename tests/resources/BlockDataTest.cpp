@@ -359,3 +359,61 @@ TEST(BlockDataDecode, HugeDimensionsWithSmallPayloadFailWithoutAllocating)
     ASSERT_TRUE(record.Parse(file.data(), file.size()));
     EXPECT_FALSE(DecodeBlockDataToRGBA(record));
 }
+
+#include "core/ZSecureContent.h"
+#include "support/TempFolder.h"
+
+namespace
+{
+std::string Pack(const Bytes& bytes, uint32_t announced)
+{
+    ZByteBuffer packed = CompressBytes(bytes.data(), bytes.size());
+    std::string out(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        out[i] = static_cast<char>(announced >> (8 * i));
+    out.append(reinterpret_cast<const char*>(packed.GetData()), packed.GetSize());
+    return out;
+}
+} // namespace
+
+TEST(PackedContainers, ReadThroughTheFileSystemRoots)
+{
+    ztest::MountedRoots roots;
+    Bytes ktx = MakeKTX(0x9278, 4, 4, 0, 16);
+    roots.content.Put("textures/a.bin", Pack(ktx, static_cast<uint32_t>(ktx.size())));
+    roots.content.Put("textures/plain.ktx", std::string(ktx.begin(), ktx.end()));
+    BlockData packed("textures/a.bin", true);
+    EXPECT_TRUE(packed.IsValid());
+    EXPECT_EQ(packed.dataSize, 16);
+    BlockData plain("textures/plain.ktx", false);
+    EXPECT_TRUE(plain.IsValid());
+    EXPECT_EQ(plain.data, packed.data);
+
+    Bytes pkm = MakePKM(4, 4, 3, 3, 16);
+    roots.content.Put("textures/b.pkm", Pack(pkm, static_cast<uint32_t>(pkm.size())));
+    PKMData pkmData;
+    EXPECT_TRUE(ReadPKMBlocks("textures/b.pkm", 0x9278, pkmData));
+    EXPECT_EQ(pkmData.width, 3);
+
+    Bytes astc = MakeASTC(4, 4, 1, 8, 8, 1, 64);
+    roots.content.Put("textures/c.astc", Pack(astc, static_cast<uint32_t>(astc.size())));
+    ASTCData astcData;
+    EXPECT_TRUE(ReadASTC("textures/c.astc", astcData));
+    EXPECT_EQ(astcData.blocks.size(), 64u);
+}
+
+TEST(PackedContainers, WrongInflatedLengthIsUnreadable)
+{
+    ztest::MountedRoots roots;
+    Bytes ktx = MakeKTX(0x9278, 4, 4, 0, 16);
+    roots.content.Put("short.bin", Pack(ktx, static_cast<uint32_t>(ktx.size() - 1)));
+    roots.content.Put("long.bin", Pack(ktx, static_cast<uint32_t>(ktx.size() + 1)));
+    roots.content.Put("garbage.bin", std::string("\x10\x00\x00\x00not zlib at all", 19));
+    roots.content.Put("tiny.bin", std::string("\x01\x00", 2));
+    for (const char* name : {"short.bin", "long.bin", "garbage.bin", "tiny.bin"})
+    {
+        std::vector<uint8_t> out;
+        EXPECT_FALSE(ReadPackedFile(name, out)) << name;
+        EXPECT_FALSE(BlockData(name, true).IsValid()) << name;
+    }
+}

@@ -1,5 +1,7 @@
 #include "resources/BlockData.h"
 
+#include "core/ZFileUtils.h"
+#include "core/ZSecureContent.h"
 #include "resources/ZETCDecoder.h"
 
 #include <climits>
@@ -234,4 +236,47 @@ bool ReadDDS(const uint8_t* bytes, size_t length, DDSData& out)
     out.glFormat = glFormat;
     out.blocks.assign(bytes + 128, bytes + 128 + size);
     return true;
+}
+
+bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out)
+{
+    std::string bytes;
+    if (!ReadFile(path, bytes))
+        return false;
+    out.assign(bytes.begin(), bytes.end());
+    return true;
+}
+
+bool ReadPackedFile(const std::string& path, std::vector<uint8_t>& out)
+{
+    std::string bytes;
+    if (!ReadFile(path, bytes) || bytes.size() < 5)
+        return false;
+    const uint32_t n = LE32(reinterpret_cast<const uint8_t*>(bytes.data()));
+    ZByteBuffer unpacked = UncompressBytes(bytes.data() + 4, bytes.size() - 4, n);
+    if (unpacked.IsEmpty())
+        return false;
+    out.assign(unpacked.GetData(), unpacked.GetData() + unpacked.GetSize());
+    return true;
+}
+
+BlockData::BlockData(const std::string& path, bool packed)
+{
+    std::vector<uint8_t> bytes;
+    if (packed ? ReadPackedFile(path, bytes) : ReadFileBytes(path, bytes))
+        Parse(bytes.data(), bytes.size());
+}
+
+bool ReadPKMBlocks(const std::string& path, uint32_t glFormat, PKMData& out)
+{
+    std::vector<uint8_t> bytes;
+    out = PKMData();
+    return ReadPackedFile(path, bytes) && ParsePKM(bytes.data(), bytes.size(), glFormat, out);
+}
+
+bool ReadASTC(const std::string& path, ASTCData& out)
+{
+    std::vector<uint8_t> bytes;
+    out = ASTCData();
+    return ReadPackedFile(path, bytes) && ParseASTC(bytes.data(), bytes.size(), out);
 }

@@ -23,6 +23,8 @@ enum BlockDataKind : int32_t
 struct BlockData
 {
     BlockData() = default;
+    // Reads a KTX or PVR file through the engine's file system; a packed file is unpacked first.
+    BlockData(const std::string& path, bool packed);
 
     // Parses a KTX or PVR v3 container held in memory. Returns IsValid().
     bool Parse(const uint8_t* bytes, size_t length);
@@ -56,6 +58,8 @@ struct PKMData
     std::vector<uint8_t> blocks;
 };
 bool ParsePKM(const uint8_t* bytes, size_t length, uint32_t glFormat, PKMData& out);
+// Reads a packed PKM file.
+bool ReadPKMBlocks(const std::string& path, uint32_t glFormat, PKMData& out);
 
 // ASTC: a 16-byte header (block sizes, 24-bit little-endian image sizes), then 16-byte blocks.
 struct ASTCData
@@ -69,6 +73,8 @@ struct ASTCData
     std::vector<uint8_t> blocks;
 };
 bool ParseASTC(const uint8_t* bytes, size_t length, ASTCData& out);
+// Reads a packed ASTC file.
+bool ReadASTC(const std::string& path, ASTCData& out);
 
 // DDS with DXT1, DXT3 or DXT5 blocks (first level only).
 struct DDSData
@@ -79,3 +85,8 @@ struct DDSData
     std::vector<uint8_t> blocks;
 };
 bool ReadDDS(const uint8_t* bytes, size_t length, DDSData& out);
+
+// Reads a whole file through the engine's file system (with ReadFile's packed-copy fallback).
+bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out);
+// Reads a packed file, [u32 little-endian N][zlib stream], which must inflate to exactly N bytes.
+bool ReadPackedFile(const std::string& path, std::vector<uint8_t>& out);
