@@ -1,0 +1,60 @@
+#include "core/NotificationManager.h"
+
+#include <utility>
+
+NotificationManager& NotificationManager::Instance()
+{
+    static NotificationManager instance;
+    return instance;
+}
+
+NotificationManager::NotificationManager()
+{
+    mTable.max_load_factor(1.0f);
+}
+
+void NotificationManager::Subscribe(const std::string& name, const void* owner, Handler handler)
+{
+    auto subscription = std::make_shared<Subscription>();
+    subscription->owner = owner;
+    subscription->handler = std::move(handler);
+    mTable[name].push_back(std::move(subscription));
+}
+
+void NotificationManager::Unsubscribe(const std::string& name, const void* owner)
+{
+    auto found = mTable.find(name);
+    if (found == mTable.end())
+        return;
+    SubscriptionList& list = found->second;
+    for (auto it = list.begin(); it != list.end(); ++it)
+    {
+        if ((*it)->owner == owner)
+        {
+            (*it)->removed = true;
+            list.erase(it);
+            return;
+        }
+    }
+}
+
+void NotificationManager::Notify(const std::string& name, const Any& argument)
+{
+    auto found = mTable.find(name);
+    if (found == mTable.end())
+        return;
+    // The snapshot keeps every entry alive for the walk, whatever the handlers change in the table.
+    const SubscriptionList snapshot = found->second;
+    for (const auto& subscription : snapshot)
+    {
+        if (subscription->removed || !subscription->handler)
+            continue;
+        subscription->handler(Any(argument));
+    }
+}
+
+size_t NotificationManager::GetSubscriptionCount(const std::string& name) const
+{
+    auto found = mTable.find(name);
+    return found == mTable.end() ? 0 : found->second.size();
+}
