@@ -2,6 +2,7 @@
 // the windowed SDL2 shell or the headless EGL shell.
 #include "ZDeviceProfile.h"
 #include "ZHeadlessShell.h"
+#include "ZPlatformSetup.h"
 #include "ZSDLShell.h"
 #include "ZShellOptions.h"
 
@@ -55,6 +56,10 @@ int main(int argc, char** argv)
         settings.mProfile.mPointsHeight = static_cast<float>(options.mHeight);
         settings.mProfile.mScale = 1.0f;
     }
+
+    // A device profile stands for a phone: the program runs with the phone's platform rules.
+    if (!options.mDeviceFile.empty())
+        delete ReplacePlatform(CreatePhonePlatform(settings.mProfile));
 
     std::error_code ignored;
     if (!std::filesystem::is_directory(settings.mContentDir, ignored))

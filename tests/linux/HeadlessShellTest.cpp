@@ -2,6 +2,7 @@
 #include "core/ZFileSystem.h"
 #include "platform/ZPlatform.h"
 #include "platform/linux/ZEGLContext.h"
+#include "platform/linux/ZPlatformSetup.h"
 #include "platform/linux/ZScreenshot.h"
 #include "scene/ZSceneManager.h"
 #include "support/CaptureOutput.h"
@@ -28,9 +29,23 @@ TEST_F(HeadlessShell, TallPhoneDrawsAt1080AndKeepsTheTrueScreenSize)
     ASSERT_EQ(phone.mPointsWidth, 375.0f);
     ASSERT_EQ(phone.mPointsHeight, 812.0f);
     ASSERT_EQ(phone.mScale, 3.0f);
+    // The program runs a profile with the phone platform; the desktop one comes back afterwards.
+    struct PlatformSwap
+    {
+        ~PlatformSwap() { delete ReplacePlatform(mPrevious); }
+        ZPlatform* mPrevious;
+    } swap{ ReplacePlatform(CreatePhonePlatform(phone)) };
     StartShell(phone);
     ASSERT_TRUE(mShell->HasContext());
     mShell->DrawFrame();
+
+    int32_t screenWidth = 0;
+    int32_t screenHeight = 0;
+    gPlatform->GetScreenSizePixels(screenWidth, screenHeight);
+    EXPECT_EQ(screenWidth, 1125);
+    EXPECT_EQ(screenHeight, 2436);
+    EXPECT_TRUE(gPlatform->IsIOS());
+    EXPECT_FLOAT_EQ(gPlatform->GetNativeDPI(), 489.0f);
 
     EXPECT_EQ(gPlatform->GetWindowHeight(), 1080);
     EXPECT_EQ(gPlatform->GetWindowWidth(), 499);

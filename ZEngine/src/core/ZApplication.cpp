@@ -2,8 +2,10 @@
 
 #include "animation/ZActionManager.h"
 #include "audio/ZAudioManager.h"
+#include "core/ZGarbageCollector.h"
 #include "core/ZScheduler.h"
 #include "core/ZTaskManager.h"
+#include "core/ZTypeManager.h"
 #include "platform/ZEventDispatcher.h"
 #include "platform/ZKeyboardEvent.h"
 #include "render/ZFont.h"
@@ -18,6 +20,7 @@ ZApplication* gApplication = nullptr;
 
 void ZApplication::Init()
 {
+    ZTypeManager::Instance().ReflectAllTypes();
     if (!ZFont::InitLibrary())
         std::printf("Unable to initialize debug font!");
     ZAudioManager::GetInstance()->Init(true, true);
@@ -38,6 +41,7 @@ void ZApplication::Update(float dt)
         mUIManager->Update();
     if (mSceneManager)
         mSceneManager->UpdateScenes(dt);
+    ZGarbageCollector::Instance().Collect();
     ZAudioManager::GetInstance()->Update();
 }
 
