@@ -1,0 +1,36 @@
+// Overlay sprites without framebuffer fetch: the destination comes from the screen grab bound
+// on unit 1, addressed by the fragment's window position.
+precision mediump float;
+
+#ifdef GLES3
+#define VARYING in
+#define TEXTURE2D texture
+out vec4 fragColor;
+#else
+#define VARYING varying
+#define TEXTURE2D texture2D
+#define fragColor gl_FragColor
+#endif
+
+uniform sampler2D vTexture;
+uniform sampler2D vGrabPassTexture;
+uniform vec2 vScreenSize;
+
+VARYING vec4 fColor;
+VARYING vec2 fTexCoord;
+
+// Overlay of the sprite (blend) over what is already drawn (base): multiply in the dark half,
+// screen in the light half. The result is drawn with Normal blending, so the sprite alpha mixes.
+vec3 Overlay(vec3 base, vec3 blend)
+{
+    vec3 dark = 2.0 * base * blend;
+    vec3 light = 1.0 - 2.0 * (1.0 - base) * (1.0 - blend);
+    return mix(dark, light, step(0.5, base));
+}
+
+void main()
+{
+    vec4 source = TEXTURE2D(vTexture, fTexCoord) * fColor;
+    vec3 destination = TEXTURE2D(vGrabPassTexture, gl_FragCoord.xy / vScreenSize).rgb;
+    fragColor = vec4(Overlay(destination, source.rgb), source.a);
+}
