@@ -1,8 +1,11 @@
 #include "support/HeadlessGL.h"
 
+#include "core/ZFileSystem.h"
 #include "platform/ZPlatform.h"
 #include "platform/linux/ZEGLContext.h"
 #include "render/ZRender.h"
+
+#include <GLES3/gl3.h>
 
 #include <memory>
 
@@ -32,6 +35,15 @@ bool HeadlessGL::MakeCurrent()
     return context && context->MakeCurrent();
 }
 
+void HeadlessGL::MountContent()
+{
+    ZFileSystem* files = ZFileSystem::Instance();
+    for (const ZSearchPath& root : files->GetSearchPaths())
+        if (root.path == ZORVANE_DEFAULT_CONTENT_DIR)
+            return;
+    files->AddSearchPath("content", ZORVANE_DEFAULT_CONTENT_DIR, -1);
+}
+
 bool HeadlessGL::InitRenderer()
 {
     static bool sDone = false;
@@ -42,8 +54,13 @@ bool HeadlessGL::InitRenderer()
     if (!sDone)
     {
         sDone = true;
+        MountContent();
         gRender.InitState();
         gRender.Init();
+        // Leave no error behind for tests that check glGetError around their own calls.
+        while (glGetError() != GL_NO_ERROR)
+        {
+        }
     }
     return true;
 }

@@ -18,6 +18,9 @@ public:
     // Creates the context on first use and makes it current; false when EGL is unavailable.
     static bool MakeCurrent();
 
+    // Mounts the build's content folder (the shaders) as a "content" root unless it is mounted.
+    static void MountContent();
+
     // The renderer's InitState and Init, once per process, after MakeCurrent.
     static bool InitRenderer();
 
