@@ -1,0 +1,366 @@
+// Script classes of standard containers. Vectors: 1-based v[i] (reading out of range gives nil, writing
+// one past the end appends), #v, pairs/ipairs, and the methods add, insert, erase, clear, size, empty,
+// find, get and set, all bounds-checked. String-keyed maps: m[key] (assigning nil erases), #m, pairs.
+#pragma once
+
+#include "script/ZLuaStack.h"
+
+#include <algorithm>
+#include <string>
+
+namespace ZLuaDetail
+{
+template <typename C>
+C& Self(lua_State* L)
+{
+    C* container = GetInstance<C>(L, 1);
+    if (!container)
+        throw ZLuaError("bad argument #1 (" + ZLuaTypeOf<C>()->GetName() + " expected, got " + ZLuaTypeNameAt(L, 1) + ")");
+    return *container;
+}
+
+template <typename T>
+T CheckedElement(lua_State* L, int index, int argument, const char* function)
+{
+    if (!ZLuaStack<T>::Check(L, index))
+        throw ZLuaError(ZLuaBadArgument(L, argument, function, ZLuaStack<T>::Expected()));
+    return ZLuaStack<T>::Get(L, index);
+}
+
+template <typename V>
+size_t CheckedIndex(lua_State* L, const V& vector, int index, size_t extra, const char* function)
+{
+    int isInteger = 0;
+    lua_Integer position = lua_tointegerx(L, index, &isInteger);
+    if (!isInteger || position < 1 || static_cast<size_t>(position) > vector.size() + extra)
+        throw ZLuaError(std::string(function) + ": index out of range");
+    return static_cast<size_t>(position - 1);
+}
+
+template <typename V>
+struct VectorClass
+{
+    using T = typename V::value_type;
+
+    static int Index(lua_State* L)
+    {
+        return Guarded(L, [L] {
+            V& vector = Self<V>(L);
+            if (lua_type(L, 2) == LUA_TNUMBER)
+            {
+                int isInteger = 0;
+                lua_Integer position = lua_tointegerx(L, 2, &isInteger);
+                if (isInteger && position >= 1 && static_cast<size_t>(position) <= vector.size())
+                    ZLuaStack<T>::Push(L, vector[static_cast<size_t>(position - 1)]);
+                else
+                    lua_pushnil(L);
+                return 1;
+            }
+            lua_pushvalue(L, 2);
+            lua_rawget(L, lua_upvalueindex(1));
+            return 1;
+        });
+    }
+    static int NewIndex(lua_State* L)
+    {
+        return Guarded(L, [L] {
+            V& vector = Self<V>(L);
+            size_t position = CheckedIndex(L, vector, 2, 1, "set");
+            T value = CheckedElement<T>(L, 3, 3, "set");
+            if (position == vector.size())
+                vector.push_back(std::move(value));
+            else
+                vector[position] = std::move(value);
+            return 0;
+        });
+    }
+    static int Length(lua_State* L)
+    {
+        return Guarded(L, [L] {
+            lua_pushinteger(L, static_cast<lua_Integer>(Self<V>(L).size()));
+            return 1;
+        });
+    }
+    static int Next(lua_State* L)
+    {
+        return Guarded(L, [L] {
+            V& vector = Self<V>(L);
+            lua_Integer position = lua_isnil(L, 2) ? 0 : lua_tointeger(L, 2);
+            if (position < 0 || static_cast<size_t>(position) >= vector.size())
+                return 0;
+            lua_pushinteger(L, position + 1);
+            ZLuaStack<T>::Push(L, vector[static_cast<size_t>(position)]);
+            return 2;
+        });
+    }
+    static int Pairs(lua_State* L)
+    {
+        lua_pushcfunction(L, Next);
+        lua_pushvalue(L, 1);
+        lua_pushnil(L);
+        return 3;
+    }
+    static int Add(lua_State* L)
+    {
+        return Guarded(L, [L] {
+            V& vector = Self<V>(L);
+            vector.push_back(CheckedElement<T>(L, 2, 2, "add"));
+            return 0;
+        });
+    }
+    static int Insert(lua_State* L)
+    {
+        return Guarded(L, [L] {
+            V& vector = Self<V>(L);
+            size_t position = CheckedIndex(L, vector, 2, 1, "insert");
+            vector.insert(vector.begin() + static_cast<std::ptrdiff_t>(position), CheckedElement<T>(L, 3, 3, "insert"));
+            return 0;
+        });
+    }
+    static int Erase(lua_State* L)
+    {
+        return Guarded(L, [L] {
+            V& vector = Self<V>(L);
+            size_t position = CheckedIndex(L, vector, 2, 0, "erase");
+            vector.erase(vector.begin() + static_cast<std::ptrdiff_t>(position));
+            return 0;
+        });
+    }
+    static int Clear(lua_State* L)
+    {
+        return Guarded(L, [L] {
+            Self<V>(L).clear();
+            return 0;
+        });
+    }
+    static int Empty(lua_State* L)
+    {
+        return Guarded(L, [L] {
+            lua_pushboolean(L, Self<V>(L).empty());
+            return 1;
+        });
+    }
+    static int Get(lua_State* L)
+    {
+        return Guarded(L, [L] {
+            V& vector = Self<V>(L);
+            ZLuaStack<T>::Push(L, vector[CheckedIndex(L, vector, 2, 0, "get")]);
+            return 1;
+        });
+    }
+    static int Find(lua_State* L)
+    {
+        return Guarded(L, [L] {
+            V& vector = Self<V>(L);
+            if constexpr (requires(const T& a, const T& b) { a == b; })
+            {
+                if (ZLuaStack<T>::Check(L, 2))
+                {
+                    T value = ZLuaStack<T>::Get(L, 2);
+                    auto it = std::find(vector.begin(), vector.end(), value);
+                    if (it != vector.end())
+                    {
+                        lua_pushinteger(L, static_cast<lua_Integer>(it - vector.begin()) + 1);
+                        return 1;
+                    }
+                }
+            }
+            lua_pushnil(L);
+            return 1;
+        });
+    }
+
+    static void Register(lua_State* L)
+    {
+        // Record slot 1 holds the methods, the metatable's __index resolves numbers first.
+        ZLuaPushClassRecord(L, ZLuaTypeOf<V>());
+        lua_rawgeti(L, -1, 1);
+        const luaL_Reg methods[] = {{"add", Add}, {"insert", Insert}, {"erase", Erase}, {"clear", Clear},
+                                    {"size", Length}, {"empty", Empty}, {"find", Find}, {"get", Get},
+                                    {"set", NewIndex}, {nullptr, nullptr}};
+        luaL_setfuncs(L, methods, 0);
+        lua_rawgeti(L, -2, 4);
+        lua_pushvalue(L, -2);
+        lua_pushcclosure(L, Index, 1);
+        lua_setfield(L, -2, "__index");
+        lua_pushcfunction(L, NewIndex);
+        lua_setfield(L, -2, "__newindex");
+        lua_pushcfunction(L, Length);
+        lua_setfield(L, -2, "__len");
+        lua_pushcfunction(L, Pairs);
+        lua_setfield(L, -2, "__pairs");
+        lua_pop(L, 3);
+    }
+};
+
+template <typename M>
+struct MapClass
+{
+    using T = typename M::mapped_type;
+
+    static int Index(lua_State* L)
+    {
+        return Guarded(L, [L] {
+            M& map = Self<M>(L);
+            if (lua_type(L, 2) != LUA_TSTRING)
+                return lua_pushnil(L), 1;
+            auto it = map.find(ZLuaStack<std::string>::Get(L, 2));
+            if (it == map.end())
+                lua_pushnil(L);
+            else
+                ZLuaStack<T>::Push(L, it->second);
+            return 1;
+        });
+    }
+    static int NewIndex(lua_State* L)
+    {
+        return Guarded(L, [L] {
+            M& map = Self<M>(L);
+            std::string key = CheckedElement<std::string>(L, 2, 2, "set");
+            if (lua_isnil(L, 3))
+                map.erase(key);
+            else
+                map[key] = CheckedElement<T>(L, 3, 3, "set");
+            return 0;
+        });
+    }
+    static int Length(lua_State* L)
+    {
+        return Guarded(L, [L] {
+            lua_pushinteger(L, static_cast<lua_Integer>(Self<M>(L).size()));
+            return 1;
+        });
+    }
+    // Iteration walks a snapshot of the keys (upvalue), so assignments during a loop are safe.
+    static int Next(lua_State* L)
+    {
+        return Guarded(L, [L] {
+            M& map = Self<M>(L);
+            auto* keys = static_cast<std::vector<std::string>*>(lua_touserdata(L, lua_upvalueindex(1)));
+            lua_Integer position = lua_tointeger(L, lua_upvalueindex(2));
+            while (static_cast<size_t>(position) < keys->size())
+            {
+                const std::string& key = (*keys)[static_cast<size_t>(position++)];
+                auto it = map.find(key);
+                if (it == map.end())
+                    continue;
+                lua_pushinteger(L, position);
+                lua_replace(L, lua_upvalueindex(2));
+                ZLuaStack<std::string>::Push(L, key);
+                ZLuaStack<T>::Push(L, it->second);
+                return 2;
+            }
+            return 0;
+        });
+    }
+    static int Pairs(lua_State* L)
+    {
+        return Guarded(L, [L] {
+            M& map = Self<M>(L);
+            std::vector<std::string> keys;
+            for (const auto& entry : map)
+                keys.push_back(entry.first);
+            PushCopy(L, std::move(keys));
+            lua_pushinteger(L, 0);
+            lua_pushcclosure(L, Next, 2);
+            lua_pushvalue(L, 1);
+            lua_pushnil(L);
+            return 3;
+        });
+    }
+    static void Register(lua_State* L)
+    {
+        ZLuaPushClassRecord(L, ZLuaTypeOf<M>());
+        lua_rawgeti(L, -1, 4);
+        lua_pushcfunction(L, Index);
+        lua_setfield(L, -2, "__index");
+        lua_pushcfunction(L, NewIndex);
+        lua_setfield(L, -2, "__newindex");
+        lua_pushcfunction(L, Length);
+        lua_setfield(L, -2, "__len");
+        lua_pushcfunction(L, Pairs);
+        lua_setfield(L, -2, "__pairs");
+        lua_pop(L, 2);
+    }
+};
+
+template <typename C>
+struct ContainerTraits;
+template <typename T>
+struct ContainerTraits<std::vector<T>>
+{
+    using Class = VectorClass<std::vector<T>>;
+    static const char* Prefix() { return "vector<"; }
+};
+template <typename T>
+struct ContainerTraits<std::map<std::string, T>>
+{
+    using Class = MapClass<std::map<std::string, T>>;
+    static const char* Prefix() { return "map<string, "; }
+};
+template <typename T>
+struct ContainerTraits<std::unordered_map<std::string, T>>
+{
+    using Class = MapClass<std::unordered_map<std::string, T>>;
+    static const char* Prefix() { return "unordered_map<string, "; }
+};
+} // namespace ZLuaDetail
+
+template <typename C>
+void ZLuaEnsureContainerClass(lua_State* L)
+{
+    ZLuaTypeInfo* type = ZLuaTypeOf<C>();
+    if (ZLuaPushClassRecord(L, type))
+    {
+        lua_pop(L, 1);
+        return;
+    }
+    using Element = std::remove_pointer_t<typename C::value_type>;
+    std::string name = ZLuaDetail::ContainerTraits<C>::Prefix();
+    if constexpr (requires { typename C::mapped_type; })
+        name += ZLuaStack<typename C::mapped_type>::Expected();
+    else
+        name += ZLuaStack<typename C::value_type>::Expected();
+    name += ">";
+    (void)sizeof(Element*);
+    ZLuaRegisterClass(L, type, name.c_str(), false);
+    ZLuaDetail::ContainerTraits<C>::Class::Register(L);
+}
+
+template <typename C>
+C ZLuaContainerStack<C>::Get(lua_State* L, int index)
+{
+    if (!lua_istable(L, index))
+        return *ZLuaDetail::GetInstance<C>(L, index);
+    C result;
+    int absolute = lua_absindex(L, index);
+    if constexpr (requires { typename C::mapped_type; })
+    {
+        using T = typename C::mapped_type;
+        lua_pushnil(L);
+        while (lua_next(L, absolute))
+        {
+            if (lua_type(L, -2) == LUA_TSTRING && ZLuaStack<T>::Check(L, -1))
+                result[ZLuaStack<std::string>::Get(L, -2)] = ZLuaStack<T>::Get(L, -1);
+            lua_pop(L, 1);
+        }
+    }
+    else
+    {
+        using T = typename C::value_type;
+        lua_Integer length = static_cast<lua_Integer>(lua_rawlen(L, absolute));
+        for (lua_Integer i = 1; i <= length; ++i)
+        {
+            lua_rawgeti(L, absolute, i);
+            if (!ZLuaStack<T>::Check(L, -1))
+            {
+                std::string got = ZLuaTypeNameAt(L, -1);
+                lua_pop(L, 1);
+                throw ZLuaError("table element " + std::to_string(i) + ": " + ZLuaStack<T>::Expected() + " expected, got " + got);
+            }
+            result.push_back(ZLuaStack<T>::Get(L, -1));
+            lua_pop(L, 1);
+        }
+    }
+    return result;
+}

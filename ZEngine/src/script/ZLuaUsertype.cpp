@@ -1,0 +1,370 @@
+#include "script/ZLuaUsertype.h"
+
+#include "script/ZLuaError.h"
+
+#include <cstdio>
+#include <new>
+#include <unordered_map>
+
+struct ZLuaWeakHandle
+{
+    void* mObject; // null once the object has died
+    int mBlocks;   // userdata blocks that share this handle
+};
+
+namespace
+{
+const char* const kClassesKey = "zlua.classes";
+const char* const kGenericMetaKey = "zlua.generic";
+
+std::unordered_map<void*, ZLuaWeakHandle*>& LiveHandles()
+{
+    static auto* handles = new std::unordered_map<void*, ZLuaWeakHandle*>();
+    return *handles;
+}
+
+ZLuaWeakHandle* AcquireHandle(void* object)
+{
+    auto& handles = LiveHandles();
+    auto it = handles.find(object);
+    if (it == handles.end())
+        it = handles.emplace(object, new ZLuaWeakHandle{object, 0}).first;
+    ++it->second->mBlocks;
+    return it->second;
+}
+
+void ReleaseHandle(ZLuaWeakHandle* handle)
+{
+    if (--handle->mBlocks > 0)
+        return;
+    if (handle->mObject)
+        LiveHandles().erase(handle->mObject);
+    delete handle;
+}
+
+int CallFallback(lua_State* L, const ZLuaTypeInfo* type, int slot, int argCount, int depth = 0)
+{
+    if (depth > 32 || !ZLuaPushClassRecord(L, type))
+        return -1;
+    lua_rawgeti(L, -1, slot);
+    lua_remove(L, -2);
+    if (lua_isfunction(L, -1))
+    {
+        for (int i = 1; i <= argCount; ++i)
+            lua_pushvalue(L, i);
+        lua_call(L, argCount, 1);
+        return 1;
+    }
+    lua_pop(L, 1);
+    for (const ZLuaBaseLink& link : type->mBases)
+    {
+        int result = CallFallback(L, link.mBase(), slot, argCount, depth + 1);
+        if (result >= 0)
+            return result;
+    }
+    return -1;
+}
+
+int LookupIn(lua_State* L, const ZLuaTypeInfo* type, int slot)
+{
+    if (!ZLuaPushClassRecord(L, type))
+        return 0;
+    lua_rawgeti(L, -1, slot);
+    lua_pushvalue(L, 2);
+    lua_rawget(L, -2);
+    if (!lua_isnil(L, -1))
+        return 1;
+    lua_pop(L, 3);
+    for (const ZLuaBaseLink& link : type->mBases)
+        if (LookupIn(L, link.mBase(), slot))
+            return 1;
+    return 0;
+}
+
+// Finds `key` (index 2) in slot `slot` of the class chain; leaves exactly the found value on top.
+bool Lookup(lua_State* L, const ZLuaTypeInfo* type, int slot)
+{
+    int top = lua_gettop(L);
+    if (!LookupIn(L, type, slot))
+    {
+        lua_settop(L, top);
+        return false;
+    }
+    lua_replace(L, top + 1);
+    lua_settop(L, top + 1);
+    return true;
+}
+
+// __index of class objects. Upvalues: class table, getters, type record.
+int Index(lua_State* L)
+{
+    lua_pushvalue(L, 2);
+    if (lua_rawget(L, lua_upvalueindex(1)) != LUA_TNIL)
+        return 1;
+    lua_pop(L, 1);
+    lua_pushvalue(L, 2);
+    if (lua_rawget(L, lua_upvalueindex(2)) != LUA_TNIL)
+    {
+        lua_pushvalue(L, 1);
+        lua_call(L, 1, 1);
+        return 1;
+    }
+    lua_pop(L, 1);
+    auto* type = static_cast<const ZLuaTypeInfo*>(lua_touserdata(L, lua_upvalueindex(3)));
+    lua_settop(L, 2);
+    for (const ZLuaBaseLink& link : type->mBases)
+    {
+        ZLuaTypeInfo* base = link.mBase();
+        if (Lookup(L, base, 1))
+            return 1;
+        if (Lookup(L, base, 2))
+        {
+            lua_pushvalue(L, 1);
+            lua_call(L, 1, 1);
+            return 1;
+        }
+    }
+    if (CallFallback(L, type, 5, 2) >= 0)
+        return 1;
+    lua_pushnil(L);
+    return 1;
+}
+
+// __newindex of class objects. Upvalues: setters, type record.
+int NewIndex(lua_State* L)
+{
+    auto* type = static_cast<const ZLuaTypeInfo*>(lua_touserdata(L, lua_upvalueindex(2)));
+    lua_settop(L, 3);
+    lua_pushvalue(L, 2);
+    if (lua_rawget(L, lua_upvalueindex(1)) == LUA_TNIL)
+    {
+        lua_pop(L, 1);
+        bool found = false;
+        for (const ZLuaBaseLink& link : type->mBases)
+            if ((found = Lookup(L, link.mBase(), 3)))
+                break;
+        if (!found)
+        {
+            if (CallFallback(L, type, 6, 3) >= 0)
+                return 0;
+            lua_pushfstring(L, "cannot assign the unknown member '%s' of %s", luaL_tolstring(L, 2, nullptr),
+                            type->GetName().c_str());
+            return lua_error(L);
+        }
+    }
+    if (lua_isboolean(L, -1))
+    {
+        lua_pushfstring(L, "the member '%s' of %s is read-only", luaL_tolstring(L, 2, nullptr), type->GetName().c_str());
+        return lua_error(L);
+    }
+    lua_pushvalue(L, 1);
+    lua_pushvalue(L, 3);
+    lua_call(L, 2, 0);
+    return 0;
+}
+
+int Collect(lua_State* L)
+{
+    ZLuaObjectBlock* block = ZLuaGetBlock(L, 1);
+    if (!block)
+        return 0;
+    if (block->mKind == ZLuaBlockKind::Owned && block->mDestroy && block->mObject)
+    {
+        void* object = block->mObject;
+        block->mObject = nullptr;
+        block->mDestroy(object);
+    }
+    if (block->mWeak)
+    {
+        ReleaseHandle(block->mWeak);
+        block->mWeak = nullptr;
+    }
+    return 0;
+}
+
+int Equal(lua_State* L)
+{
+    ZLuaObjectBlock* a = ZLuaGetBlock(L, 1);
+    ZLuaObjectBlock* b = ZLuaGetBlock(L, 2);
+    lua_pushboolean(L, a && b && a->mObject == b->mObject && a->mObject != nullptr);
+    return 1;
+}
+
+int ToString(lua_State* L)
+{
+    ZLuaObjectBlock* block = ZLuaGetBlock(L, 1);
+    if (!block)
+        return luaL_tolstring(L, 1, nullptr), 1;
+    lua_pushfstring(L, "%s: %p", block->mType->GetName().c_str(), block->mObject);
+    return 1;
+}
+
+void SetCommonMetamethods(lua_State* L)
+{
+    lua_pushcfunction(L, Collect);
+    lua_setfield(L, -2, "__gc");
+    lua_pushcfunction(L, Equal);
+    lua_setfield(L, -2, "__eq");
+    lua_pushcfunction(L, ToString);
+    lua_setfield(L, -2, "__tostring");
+}
+
+void PushClasses(lua_State* L)
+{
+    if (lua_getfield(L, LUA_REGISTRYINDEX, kClassesKey) == LUA_TTABLE)
+        return;
+    lua_pop(L, 1);
+    lua_newtable(L);
+    lua_pushvalue(L, -1);
+    lua_setfield(L, LUA_REGISTRYINDEX, kClassesKey);
+}
+} // namespace
+
+ZLuaObjectBlock* ZLuaGetBlock(lua_State* L, int index)
+{
+    if (lua_type(L, index) != LUA_TUSERDATA || lua_rawlen(L, index) < sizeof(ZLuaObjectBlock))
+        return nullptr;
+    auto* block = static_cast<ZLuaObjectBlock*>(lua_touserdata(L, index));
+    return block->mMagic == ZLuaObjectBlock::kMagic ? block : nullptr;
+}
+
+namespace
+{
+void* CastAlong(void* object, const ZLuaTypeInfo* from, const ZLuaTypeInfo* target, int depth)
+{
+    if (from == target)
+        return object;
+    if (depth > 32)
+        return nullptr;
+    for (const ZLuaBaseLink& link : from->mBases)
+    {
+        ZLuaTypeInfo* base = link.mBase();
+        if (void* result = CastAlong(link.mCast(object), base, target, depth + 1))
+            return result;
+    }
+    return nullptr;
+}
+} // namespace
+
+bool ZLuaIsDerived(const ZLuaTypeInfo* type, const ZLuaTypeInfo* base)
+{
+    if (type == base)
+        return true;
+    for (const ZLuaBaseLink& link : type->mBases)
+        if (ZLuaIsDerived(link.mBase(), base))
+            return true;
+    return false;
+}
+
+bool ZLuaIsDestroyed(const ZLuaObjectBlock* block)
+{
+    return block->mWeak && !block->mWeak->mObject;
+}
+
+void* ZLuaCastBlock(const ZLuaObjectBlock* block, const ZLuaTypeInfo* target)
+{
+    if (!block->mObject || ZLuaIsDestroyed(block))
+        return nullptr;
+    if (block->mType == target)
+        return block->mObject;
+    // Only derived-to-base moves are made; an unrelated type is refused rather than reinterpreted.
+    return CastAlong(block->mObject, block->mType, target, 0);
+}
+
+bool ZLuaPushClassRecord(lua_State* L, const ZLuaTypeInfo* type)
+{
+    PushClasses(L);
+    lua_rawgetp(L, -1, type);
+    lua_remove(L, -2);
+    if (lua_istable(L, -1))
+        return true;
+    lua_pop(L, 1);
+    return false;
+}
+
+void ZLuaSetClassMetatable(lua_State* L, ZLuaTypeInfo* type)
+{
+    if (ZLuaPushClassRecord(L, type))
+    {
+        lua_rawgeti(L, -1, 4);
+        lua_remove(L, -2);
+    }
+    else if (lua_getfield(L, LUA_REGISTRYINDEX, kGenericMetaKey) != LUA_TTABLE)
+    {
+        lua_pop(L, 1);
+        lua_newtable(L);
+        SetCommonMetamethods(L);
+        lua_pushvalue(L, -1);
+        lua_setfield(L, LUA_REGISTRYINDEX, kGenericMetaKey);
+    }
+    lua_setmetatable(L, -2);
+}
+
+void ZLuaPushReference(lua_State* L, void* object, ZLuaTypeInfo* type)
+{
+    if (!object)
+    {
+        lua_pushnil(L);
+        return;
+    }
+    void* memory = lua_newuserdata(L, sizeof(ZLuaObjectBlock));
+    auto* block = new (memory) ZLuaObjectBlock{object, type, ZLuaObjectBlock::kMagic, ZLuaBlockKind::Reference, nullptr, nullptr};
+    if (type->mToObject)
+        block->mWeak = AcquireHandle(type->mToObject(object));
+    ZLuaSetClassMetatable(L, type);
+}
+
+void* ZLuaNewOwned(lua_State* L, ZLuaTypeInfo* type, size_t size)
+{
+    void* memory = lua_newuserdata(L, ZLuaObjectBlock::PayloadOffset() + size);
+    void* payload = static_cast<char*>(memory) + ZLuaObjectBlock::PayloadOffset();
+    // mDestroy is set by the caller once the payload is constructed, so a failed construction destroys nothing.
+    new (memory) ZLuaObjectBlock{payload, type, ZLuaObjectBlock::kMagic, ZLuaBlockKind::Owned, nullptr, nullptr};
+    ZLuaSetClassMetatable(L, type);
+    return payload;
+}
+
+void ZLuaRegisterClass(lua_State* L, ZLuaTypeInfo* type, const char* name, bool setGlobal)
+{
+    type->mName = name;
+    PushClasses(L);
+    lua_createtable(L, 6, 0); // the record
+    lua_newtable(L);          // class table
+    if (setGlobal)
+    {
+        lua_pushvalue(L, -1);
+        lua_setglobal(L, name);
+    }
+    lua_newtable(L);          // getters
+    lua_newtable(L);          // setters
+    lua_newtable(L);          // metatable
+    SetCommonMetamethods(L);
+    lua_pushstring(L, name);
+    lua_setfield(L, -2, "__name");
+    lua_pushvalue(L, -4);
+    lua_pushvalue(L, -4);
+    lua_pushlightuserdata(L, type);
+    lua_pushcclosure(L, Index, 3);
+    lua_setfield(L, -2, "__index");
+    lua_pushvalue(L, -2);
+    lua_pushlightuserdata(L, type);
+    lua_pushcclosure(L, NewIndex, 2);
+    lua_setfield(L, -2, "__newindex");
+    // record = { class, getters, setters, metatable }
+    lua_rawseti(L, -5, 4);
+    lua_rawseti(L, -4, 3);
+    lua_rawseti(L, -3, 2);
+    lua_rawseti(L, -2, 1);
+    lua_rawsetp(L, -2, type);
+    lua_pop(L, 1);
+}
+
+void ZLuaObjectDestroyed(void* object)
+{
+    auto& handles = LiveHandles();
+    auto it = handles.find(object);
+    if (it == handles.end())
+        return;
+    it->second->mObject = nullptr;
+    handles.erase(it);
+}

@@ -1,0 +1,101 @@
+// Script classes of the binding layer: one type record per C++ type (identity is the C++ type, not the
+// script table, so a class may be registered again and bases may be registered later), and the block
+// layout of every object userdata.
+//
+// Every userdata block starts with the pointer to the C++ object. A reference block holds a pointer to
+// an engine object without owning it; an owned block holds its object inline (a copy, or an object made
+// by "new") and destroys it when collected. A reference to a ZObject also holds a weak handle, so a
+// script that outlives the object gets "object has been destroyed" instead of a dangling pointer.
+#pragma once
+
+#include "core/ZObject.h"
+
+#include <lua5.3/lua.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
+
+struct ZLuaTypeInfo;
+struct ZLuaWeakHandle;
+
+struct ZLuaBaseLink
+{
+    ZLuaTypeInfo* (*mBase)();
+    void* (*mCast)(void*); // derived object → base sub-object
+};
+
+struct ZLuaTypeInfo
+{
+    std::string mCppName;
+    std::string mName; // the script name, once registered
+    std::vector<ZLuaBaseLink> mBases;
+    // Adjusts a pointer to this type to its ZObject sub-object (null when the type is not a ZObject).
+    void* (*mToObject)(void*) = nullptr;
+
+    bool IsRegistered() const { return !mName.empty(); }
+    const std::string& GetName() const { return mName.empty() ? mCppName : mName; }
+};
+
+template <typename T>
+ZLuaTypeInfo* ZLuaTypeOf()
+{
+    using U = std::remove_cv_t<T>;
+    static ZLuaTypeInfo info = [] {
+        ZLuaTypeInfo made;
+        made.mCppName = typeid(U).name();
+        if constexpr (std::is_base_of_v<ZObject, U>)
+            made.mToObject = [](void* object) -> void* { return static_cast<ZObject*>(static_cast<U*>(object)); };
+        return made;
+    }();
+    return &info;
+}
+
+enum class ZLuaBlockKind : uint8_t
+{
+    Reference,
+    Owned,
+};
+
+struct ZLuaObjectBlock
+{
+    void* mObject; // first: code that sees only the block reads the object from here
+    ZLuaTypeInfo* mType;
+    uint32_t mMagic;
+    ZLuaBlockKind mKind;
+    void (*mDestroy)(void* object); // owned blocks: runs the destructor (or releases the reference)
+    ZLuaWeakHandle* mWeak;         // references to ZObjects: cleared when the object dies
+
+    static constexpr uint32_t kMagic = 0x5A4C5541u;
+    static constexpr size_t PayloadOffset() { return (sizeof(ZLuaObjectBlock) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) * alignof(std::max_align_t); }
+};
+
+// The block at `index` when it is one of ours, else null.
+ZLuaObjectBlock* ZLuaGetBlock(lua_State* L, int index);
+// The object of a block adjusted to `target` (through base casts), or null when the block's type is
+// neither `target` nor derived from it. Raises nothing; a destroyed object also gives null.
+void* ZLuaCastBlock(const ZLuaObjectBlock* block, const ZLuaTypeInfo* target);
+bool ZLuaIsDerived(const ZLuaTypeInfo* type, const ZLuaTypeInfo* base);
+// True when the block is a reference to an engine object that has been destroyed.
+bool ZLuaIsDestroyed(const ZLuaObjectBlock* block);
+
+// Pushes a reference to `object` typed as `type` (nil for null).
+void ZLuaPushReference(lua_State* L, void* object, ZLuaTypeInfo* type);
+// Pushes a new owned block for `type` and returns its payload of `size` bytes, which the caller
+// constructs before setting the block's mDestroy.
+void* ZLuaNewOwned(lua_State* L, ZLuaTypeInfo* type, size_t size);
+// Sets the metatable of the class (or the generic one) on the userdata on top of the stack.
+void ZLuaSetClassMetatable(lua_State* L, ZLuaTypeInfo* type);
+
+// Per-state class records, kept in the registry: [1] class table, [2] getters, [3] setters, [4] metatable.
+// Pushes the record of `type`; nil when the class is not registered in this state.
+bool ZLuaPushClassRecord(lua_State* L, const ZLuaTypeInfo* type);
+// Creates (or replaces) the record of `type` under the global `name`; leaves the stack unchanged.
+void ZLuaRegisterClass(lua_State* L, ZLuaTypeInfo* type, const char* name, bool setGlobal = true);
+
+// The weak handles of engine objects. ZLuaObjectDestroyed is called as an object dies; references held
+// by scripts then report "object has been destroyed".
+void ZLuaObjectDestroyed(void* object);
