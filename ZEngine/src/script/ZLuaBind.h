@@ -168,7 +168,7 @@ void Require(lua_State* L, int index, const char* name)
 
 // Calls `f` with the arguments from `first` on, checked; pushes its result.
 template <typename F, typename R, typename... A, size_t... I>
-int CallChecked(lua_State* L, F& f, int first, const char* name, TypeList<A...>, std::index_sequence<I...>)
+int CallChecked(lua_State* L, F& f, int first, [[maybe_unused]] const char* name, TypeList<A...>, std::index_sequence<I...>)
 {
     constexpr auto positions = Positions<A...>();
     [[maybe_unused]] int top = lua_gettop(L);

@@ -236,7 +236,7 @@ struct MapClass
     {
         return Guarded(L, [L] {
             M& map = Self<M>(L);
-            auto* keys = static_cast<std::vector<std::string>*>(lua_touserdata(L, lua_upvalueindex(1)));
+            auto* keys = static_cast<std::vector<std::string>*>(ZLuaGetBlock(L, lua_upvalueindex(1))->mObject);
             lua_Integer position = lua_tointeger(L, lua_upvalueindex(2));
             while (static_cast<size_t>(position) < keys->size())
             {

@@ -27,6 +27,23 @@
 template <typename T>
 void ZLuaEnsureContainerClass(lua_State* L);
 
+template <typename T>
+struct ZLuaIsContainer : std::false_type
+{
+};
+template <typename T>
+struct ZLuaIsContainer<std::vector<T>> : std::true_type
+{
+};
+template <typename T>
+struct ZLuaIsContainer<std::map<std::string, T>> : std::true_type
+{
+};
+template <typename T>
+struct ZLuaIsContainer<std::unordered_map<std::string, T>> : std::true_type
+{
+};
+
 namespace ZLuaDetail
 {
 // Runs `body` with C++ errors turned into a Lua error raised after every C++ object is gone.
@@ -143,7 +160,12 @@ struct ZLuaStack<T*, std::enable_if_t<std::is_class_v<T>>>
             return nullptr;
         return ZLuaDetail::GetInstance<U>(L, index);
     }
-    static void Push(lua_State* L, T* value) { ZLuaPushReference(L, const_cast<U*>(value), ZLuaTypeOf<U>()); }
+    static void Push(lua_State* L, T* value)
+    {
+        if constexpr (ZLuaIsContainer<U>::value)
+            ZLuaEnsureContainerClass<U>(L);
+        ZLuaPushReference(L, const_cast<U*>(value), ZLuaTypeOf<U>());
+    }
     static std::string Expected() { return ZLuaTypeOf<U>()->GetName(); }
 };
 
@@ -362,20 +384,6 @@ template <typename T>
 struct ZLuaStack<std::unordered_map<std::string, T>> : ZLuaContainerStack<std::unordered_map<std::string, T>>
 {
 };
-template <typename T>
-struct ZLuaStack<std::vector<T>*>
-{
-    using C = std::vector<T>;
-    static bool Check(lua_State* L, int index) { return lua_isnoneornil(L, index) || ZLuaDetail::IsInstance(L, index, ZLuaTypeOf<C>()); }
-    static C* Get(lua_State* L, int index) { return lua_isnoneornil(L, index) ? nullptr : ZLuaDetail::GetInstance<C>(L, index); }
-    static void Push(lua_State* L, C* value)
-    {
-        ZLuaEnsureContainerClass<C>(L);
-        ZLuaPushReference(L, value, ZLuaTypeOf<C>());
-    }
-    static std::string Expected() { return ZLuaTypeOf<C>()->GetName(); }
-};
-
 // The calling state itself, as a parameter of a bound function; takes no argument.
 struct ZLuaStateArg
 {
