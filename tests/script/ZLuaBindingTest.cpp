@@ -468,18 +468,18 @@ TEST_F(BindingTest, ReferencesCompareByObject)
     EXPECT_FALSE(Global<bool>("other"));
 }
 
-TEST(ZLuaRefLifetime, ReferencesOutlivingTheirStateReleaseNothing)
+TEST(ZLuaReferenceLifetime, ReferencesOutlivingTheirStateReleaseNothing)
 {
-    ZLuaRef kept;
+    ZLuaReference kept;
     {
         ZLuaState lua;
         lua_newtable(lua);
-        kept = ZLuaRef::PopFrom(lua);
+        kept = ZLuaReference::PopFrom(lua);
         EXPECT_TRUE(kept.IsValid());
     }
     EXPECT_FALSE(kept.IsValid());
     EXPECT_EQ(kept.GetType(), LUA_TNONE);
-    ZLuaRef copy = kept;
+    ZLuaReference copy = kept;
     EXPECT_FALSE(copy.IsValid());
 }
 } // namespace

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "script/ZLuaError.h"
-#include "script/ZLuaRef.h"
+#include "script/ZLuaReference.h"
 #include "script/ZLuaUsertype.h"
 
 #include <lua5.3/lua.hpp>
@@ -268,11 +268,11 @@ struct ZLuaStack<char[N]>
 
 // Registry references take any value; tables and functions are checked by kind.
 template <>
-struct ZLuaStack<ZLuaRef>
+struct ZLuaStack<ZLuaReference>
 {
     static bool Check(lua_State*, int) { return true; }
-    static ZLuaRef Get(lua_State* L, int index) { return ZLuaRef(L, index); }
-    static void Push(lua_State* L, const ZLuaRef& value) { value.Push(L); }
+    static ZLuaReference Get(lua_State* L, int index) { return ZLuaReference(L, index); }
+    static void Push(lua_State* L, const ZLuaReference& value) { value.Push(L); }
     static std::string Expected() { return "value"; }
 };
 template <>

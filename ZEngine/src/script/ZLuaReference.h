@@ -16,20 +16,20 @@
 template <typename T, typename Enable = void>
 struct ZLuaStack;
 
-class ZLuaRef
+class ZLuaReference
 {
 public:
-    ZLuaRef() = default;
+    ZLuaReference() = default;
     // Takes a reference to the value at `index` (the stack is unchanged).
-    ZLuaRef(lua_State* L, int index);
-    ZLuaRef(const ZLuaRef& other);
-    ZLuaRef(ZLuaRef&& other) noexcept;
-    ZLuaRef& operator=(const ZLuaRef& other);
-    ZLuaRef& operator=(ZLuaRef&& other) noexcept;
-    ~ZLuaRef();
+    ZLuaReference(lua_State* L, int index);
+    ZLuaReference(const ZLuaReference& other);
+    ZLuaReference(ZLuaReference&& other) noexcept;
+    ZLuaReference& operator=(const ZLuaReference& other);
+    ZLuaReference& operator=(ZLuaReference&& other) noexcept;
+    ~ZLuaReference();
 
     // Takes the value on top of the stack and pops it.
-    static ZLuaRef PopFrom(lua_State* L);
+    static ZLuaReference PopFrom(lua_State* L);
 
     // True while the state is open and the reference holds a value other than nil.
     bool IsValid() const;
@@ -45,7 +45,7 @@ public:
     int GetRef() const { return mRef; }
     bool IsStateAlive() const;
 
-    bool operator==(const ZLuaRef& other) const;
+    bool operator==(const ZLuaReference& other) const;
 
 protected:
     lua_State* mState = nullptr; // the main thread
@@ -53,21 +53,21 @@ protected:
     uint32_t mGeneration = 0;
 };
 
-class ZLuaTable : public ZLuaRef
+class ZLuaTable : public ZLuaReference
 {
 public:
     ZLuaTable() = default;
-    ZLuaTable(lua_State* L, int index) : ZLuaRef(L, index) {}
-    explicit ZLuaTable(const ZLuaRef& ref) : ZLuaRef(ref) {}
+    ZLuaTable(lua_State* L, int index) : ZLuaReference(L, index) {}
+    explicit ZLuaTable(const ZLuaReference& ref) : ZLuaReference(ref) {}
     static ZLuaTable Create(lua_State* L);
     static ZLuaTable Globals(lua_State* L);
 
     // Pushes table[key], honouring metatables (an environment falls back to the globals).
     void PushField(const char* key) const;
-    ZLuaRef Get(const char* key) const;
+    ZLuaReference Get(const char* key) const;
     // Raw write of the value on top of the stack (popped).
     void SetFromTop(const char* key) const;
-    void Set(const char* key, const ZLuaRef& value) const;
+    void Set(const char* key, const ZLuaReference& value) const;
     template <typename T>
     void Set(const char* key, const T& value) const;
     template <typename T>
@@ -79,19 +79,19 @@ struct ZLuaCallResult
 {
     bool mOk = false;
     std::string mError;
-    std::vector<ZLuaRef> mResults;
+    std::vector<ZLuaReference> mResults;
 
     explicit operator bool() const { return mOk; }
     template <typename T>
     T Get(size_t index, T fallback = T()) const;
 };
 
-class ZLuaProtectedFunction : public ZLuaRef
+class ZLuaProtectedFunction : public ZLuaReference
 {
 public:
     ZLuaProtectedFunction() = default;
-    ZLuaProtectedFunction(lua_State* L, int index) : ZLuaRef(L, index) {}
-    explicit ZLuaProtectedFunction(const ZLuaRef& ref) : ZLuaRef(ref) {}
+    ZLuaProtectedFunction(lua_State* L, int index) : ZLuaReference(L, index) {}
+    explicit ZLuaProtectedFunction(const ZLuaReference& ref) : ZLuaReference(ref) {}
 
     // Calls the value (anything: a non-function fails with Lua's "attempt to call" error) in a
     // protected call without a message handler.
@@ -107,7 +107,7 @@ class ZLuaFunction : public ZLuaProtectedFunction
 public:
     ZLuaFunction() = default;
     ZLuaFunction(lua_State* L, int index) : ZLuaProtectedFunction(L, index) {}
-    explicit ZLuaFunction(const ZLuaRef& ref) : ZLuaProtectedFunction(ref) {}
+    explicit ZLuaFunction(const ZLuaReference& ref) : ZLuaProtectedFunction(ref) {}
 
     // Calls in a protected call too; a script error comes out as a thrown ZLuaError, which a binding
     // boundary turns back into a Lua error of the calling script.
@@ -115,4 +115,4 @@ public:
     R Call(const Args&... args) const;
 };
 
-#include "script/ZLuaRef.inl"
+#include "script/ZLuaReference.inl"

@@ -1,4 +1,4 @@
-// Templates of ZLuaRef.h; they need the stack conversions.
+// Templates of ZLuaReference.h; they need the stack conversions.
 #pragma once
 
 #include "script/ZLuaStack.h"

@@ -1,4 +1,4 @@
-#include "script/ZLuaRef.h"
+#include "script/ZLuaReference.h"
 
 #include "script/ZLuaState.h"
 
@@ -13,7 +13,7 @@ lua_State* MainThreadOf(lua_State* L)
 }
 } // namespace
 
-ZLuaRef::ZLuaRef(lua_State* L, int index)
+ZLuaReference::ZLuaReference(lua_State* L, int index)
 {
     if (!L)
         return;
@@ -25,26 +25,26 @@ ZLuaRef::ZLuaRef(lua_State* L, int index)
     mRef = luaL_ref(mState, LUA_REGISTRYINDEX);
 }
 
-ZLuaRef ZLuaRef::PopFrom(lua_State* L)
+ZLuaReference ZLuaReference::PopFrom(lua_State* L)
 {
-    ZLuaRef ref(L, -1);
+    ZLuaReference ref(L, -1);
     lua_pop(L, 1);
     return ref;
 }
 
-ZLuaRef::ZLuaRef(const ZLuaRef& other)
+ZLuaReference::ZLuaReference(const ZLuaReference& other)
 {
     *this = other;
 }
 
-ZLuaRef::ZLuaRef(ZLuaRef&& other) noexcept
+ZLuaReference::ZLuaReference(ZLuaReference&& other) noexcept
     : mState(other.mState), mRef(other.mRef), mGeneration(other.mGeneration)
 {
     other.mState = nullptr;
     other.mRef = LUA_NOREF;
 }
 
-ZLuaRef& ZLuaRef::operator=(const ZLuaRef& other)
+ZLuaReference& ZLuaReference::operator=(const ZLuaReference& other)
 {
     if (this == &other)
         return *this;
@@ -59,7 +59,7 @@ ZLuaRef& ZLuaRef::operator=(const ZLuaRef& other)
     return *this;
 }
 
-ZLuaRef& ZLuaRef::operator=(ZLuaRef&& other) noexcept
+ZLuaReference& ZLuaReference::operator=(ZLuaReference&& other) noexcept
 {
     if (this == &other)
         return *this;
@@ -72,12 +72,12 @@ ZLuaRef& ZLuaRef::operator=(ZLuaRef&& other) noexcept
     return *this;
 }
 
-ZLuaRef::~ZLuaRef()
+ZLuaReference::~ZLuaReference()
 {
     Reset();
 }
 
-void ZLuaRef::Reset()
+void ZLuaReference::Reset()
 {
     if (IsStateAlive() && mRef != LUA_NOREF && mRef != LUA_REFNIL)
         luaL_unref(mState, LUA_REGISTRYINDEX, mRef);
@@ -86,17 +86,17 @@ void ZLuaRef::Reset()
     mGeneration = 0;
 }
 
-bool ZLuaRef::IsStateAlive() const
+bool ZLuaReference::IsStateAlive() const
 {
     return mState && ZLuaState::IsAlive(mState, mGeneration);
 }
 
-bool ZLuaRef::IsValid() const
+bool ZLuaReference::IsValid() const
 {
     return GetType() > LUA_TNIL;
 }
 
-int ZLuaRef::GetType() const
+int ZLuaReference::GetType() const
 {
     if (!IsStateAlive() || mRef == LUA_NOREF)
         return LUA_TNONE;
@@ -107,7 +107,7 @@ int ZLuaRef::GetType() const
     return type;
 }
 
-void ZLuaRef::Push(lua_State* L) const
+void ZLuaReference::Push(lua_State* L) const
 {
     if (!L)
         L = mState;
@@ -123,7 +123,7 @@ void ZLuaRef::Push(lua_State* L) const
         lua_xmove(mState, L, 1);
 }
 
-bool ZLuaRef::operator==(const ZLuaRef& other) const
+bool ZLuaReference::operator==(const ZLuaReference& other) const
 {
     if (!IsStateAlive() || !other.IsStateAlive())
         return !IsStateAlive() && !other.IsStateAlive();
@@ -139,13 +139,13 @@ bool ZLuaRef::operator==(const ZLuaRef& other) const
 ZLuaTable ZLuaTable::Create(lua_State* L)
 {
     lua_newtable(L);
-    return ZLuaTable(ZLuaRef::PopFrom(L));
+    return ZLuaTable(ZLuaReference::PopFrom(L));
 }
 
 ZLuaTable ZLuaTable::Globals(lua_State* L)
 {
     lua_pushglobaltable(L);
-    return ZLuaTable(ZLuaRef::PopFrom(L));
+    return ZLuaTable(ZLuaReference::PopFrom(L));
 }
 
 void ZLuaTable::PushField(const char* key) const
@@ -175,12 +175,12 @@ void ZLuaTable::PushField(const char* key) const
     }
 }
 
-ZLuaRef ZLuaTable::Get(const char* key) const
+ZLuaReference ZLuaTable::Get(const char* key) const
 {
     if (!IsStateAlive())
-        return ZLuaRef();
+        return ZLuaReference();
     PushField(key);
-    return ZLuaRef::PopFrom(mState);
+    return ZLuaReference::PopFrom(mState);
 }
 
 void ZLuaTable::SetFromTop(const char* key) const
@@ -200,7 +200,7 @@ void ZLuaTable::SetFromTop(const char* key) const
     lua_pop(mState, 1);
 }
 
-void ZLuaTable::Set(const char* key, const ZLuaRef& value) const
+void ZLuaTable::Set(const char* key, const ZLuaReference& value) const
 {
     if (!IsStateAlive())
         return;
