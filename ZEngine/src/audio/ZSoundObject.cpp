@@ -14,3 +14,10 @@ ZSoundObject::~ZSoundObject()
 {
     ZAudioManager::GetInstance()->UnregisterSoundObject(this);
 }
+
+void ZSoundObject::SetPosition(const vec3& position)
+{
+    mTransform.mPosition = {-position.x, position.y, position.z};
+    if (mId != 0)
+        Wwise::SetPosition(mId, mTransform);
+}

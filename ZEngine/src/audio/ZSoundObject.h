@@ -3,6 +3,7 @@
 #pragma once
 
 #include "audio/ZSoundKit.h"
+#include "physics/geometry/vec3.h"
 
 class ZSoundObject
 {
@@ -12,6 +13,9 @@ public:
 
     ZSoundObject(const ZSoundObject&) = delete;
     ZSoundObject& operator=(const ZSoundObject&) = delete;
+
+    // Sends the position with x mirrored. Nothing is sent while the object has no identifier.
+    void SetPosition(const vec3& position);
 
     // 0 while the object is not registered with an active manager.
     ZSoundObjectId GetId() const { return mId; }
