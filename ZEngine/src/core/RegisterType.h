@@ -28,6 +28,8 @@
 #include "core/ZStaticFunction.h"
 #include "core/ZTypeManager.h"
 
+#include <cstddef>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,10 +40,12 @@ namespace zdetail
 template <typename T, typename F>
 size_t OffsetOfMember(F T::*member)
 {
-    // The address of the member inside uninitialised storage of a T; no T is constructed.
-    alignas(T) unsigned char storage[sizeof(T)];
-    T* object = reinterpret_cast<T*>(storage);
-    return static_cast<size_t>(reinterpret_cast<unsigned char*>(&(object->*member)) - storage);
+    // Under the Itanium C++ ABI (every compiler we build with) a data-member pointer is its byte
+    // offset; reading it avoids touching an object that was never constructed.
+    static_assert(sizeof(member) == sizeof(std::ptrdiff_t), "data-member pointers hold an offset");
+    std::ptrdiff_t offset = 0;
+    std::memcpy(&offset, &member, sizeof(offset));
+    return static_cast<size_t>(offset);
 }
 
 template <typename M>

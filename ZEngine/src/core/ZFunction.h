@@ -178,7 +178,8 @@ Any CallAndBox(Call&& call)
 }
 
 template <typename... Args, typename F, size_t... I>
-decltype(auto) ApplyConverted(F&& f, const Any* args, size_t count, std::index_sequence<I...>)
+decltype(auto) ApplyConverted(F&& f, [[maybe_unused]] const Any* args, [[maybe_unused]] size_t count,
+                              std::index_sequence<I...>)
 {
     // Braced initialisation converts the arguments in order, first to last.
     std::tuple<Argument<Args>...> converted{ Argument<Args>(ArgumentAt(args, count, I))... };

@@ -1,7 +1,7 @@
 // ZMetaData: the reflection record of one type: identity (id, registered name, compiler name, size),
 // bases, members (fields, properties, methods, constructors) and the type's operations.
-// Records are created on first use by GetMetaData<T>() and live until exit; members and base links
-// are created during the reflection pass and never freed.
+// Records are created on first use by GetMetaData<T>() and never freed; members and base links are
+// created during the reflection pass and never freed either.
 #pragma once
 
 #include "core/ZObject.h"
@@ -144,7 +144,7 @@ inline ZMetaData* CreateMetaData()
 }
 } // namespace zdetail
 
-// The one record of T, created on first use and held until exit.
+// The one record of T, created on first use.
 template <typename T>
 inline ZMetaData* GetMetaData()
 {
@@ -154,8 +154,10 @@ inline ZMetaData* GetMetaData()
     }
     else
     {
-        static ptr<ZMetaData> sMeta(zdetail::CreateMetaData<T>());
-        return sMeta.get();
+        // Held for the whole run and never released: boxes, members and the registry point at it
+        // until the last static object is gone.
+        static ZMetaData* const sMeta = static_cast<ZMetaData*>(zdetail::CreateMetaData<T>()->Reference());
+        return sMeta;
     }
 }
 
