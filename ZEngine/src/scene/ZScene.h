@@ -7,6 +7,7 @@
 #include <string>
 
 class ZMouseEvent;
+class ZNode2D;
 class ZKeyboardEvent;
 
 class ZScene : public ZObject
@@ -28,6 +29,10 @@ public:
     virtual void Resize(int /*width*/, int /*height*/) {}
     virtual void OnMouseEvent(ZMouseEvent* /*event*/) {}
     virtual void OnKeyboardEvent(ZKeyboardEvent* /*event*/) {}
+
+    // Told about every node that enters (parents first) or leaves (children first) the scene's tree.
+    virtual void OnNodeAdded(ZNode2D* /*node*/) {}
+    virtual void OnNodeRemoved(ZNode2D* /*node*/) {}
 
 protected:
     virtual bool OnInitialize() { return true; }

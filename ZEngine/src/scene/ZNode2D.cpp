@@ -1,0 +1,1011 @@
+#include "scene/ZNode2D.h"
+
+#include "animation/ZActionHandle.h"
+#include "animation/ZActionManager.h"
+#include "core/ZLog.h"
+#include "scene/ZScene.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+// Degrees to radians with the engine's single-precision pi one step below the nearest.
+constexpr float kDegToRad = 3.1415925f / 180.0f;
+
+// Relative nearly-equal test of the transform setters; NaN always counts as different.
+bool NearlyEqual(float a, float b, float divisor)
+{
+    if (std::isnan(a) || std::isnan(b))
+        return false;
+    const float d = divisor == 0.0f ? 1.0f : divisor;
+    return std::fabs((a - b) / d) < 0.000001f;
+}
+
+vec3 Transform(const mat4x4& m, const vec3& p)
+{
+    const float* e = m.m;
+    return vec3{ e[0] * p.x + e[4] * p.y + e[8] * p.z + e[12], e[1] * p.x + e[5] * p.y + e[9] * p.z + e[13],
+                 e[2] * p.x + e[6] * p.y + e[10] * p.z + e[14] };
+}
+
+vec2 Transform2(const mat4x4& m, float x, float y)
+{
+    const vec3 r = Transform(m, vec3{ x, y, 0.0f });
+    return vec2{ r.x, r.y };
+}
+
+// Even-odd crossing test of a point against a closed polygon on x and y.
+bool PointInPolygon(const vec2* corners, int count, const vec2& p)
+{
+    bool inside = false;
+    for (int i = 0, j = count - 1; i < count; j = i++)
+    {
+        const vec2& a = corners[i];
+        const vec2& b = corners[j];
+        if ((p.y < a.y) != (p.y < b.y))
+        {
+            const float crossX = a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y);
+            if (p.x < crossX)
+                inside = !inside;
+        }
+    }
+    return inside;
+}
+
+const char* const kBlendModeNames[] = { "NoBlend", "Normal", "Premultiplied", "Additive",
+                                        "Multiply", "Darken", "Lighten", "Overlay" };
+
+std::vector<ptr<ZAction>>& EmptyActions()
+{
+    static std::vector<ptr<ZAction>> empty;
+    empty.clear();
+    return empty;
+}
+} // namespace
+
+ZNode2D::ZNode2D()
+    : mComponents(new ZComponentSet())
+{
+    mComponents->SetOwner(this);
+}
+
+ZNode2D::~ZNode2D()
+{
+    if (mActionHandle)
+    {
+        mActionHandle->RemoveAllActions();
+        mActionHandle->SetTarget(nullptr);
+    }
+    if (mComponents)
+        mComponents->Clear();
+    while (!mChilds.empty())
+        ZNode2D::DetachChild(mChilds.front());
+    mParent = nullptr;
+    mActionHandle.reset();
+    mComponents.reset();
+}
+
+// ---------------------------------------------------------------- transform
+
+void ZNode2D::SetPosition(const vec3& position)
+{
+    if (NearlyEqual(position.x, mPosition.x, mPosition.x) && NearlyEqual(position.y, mPosition.y, mPosition.y) &&
+        NearlyEqual(position.z, mPosition.z, mPosition.z))
+        return;
+    mPosition = position;
+    ShouldUpdateMatrix();
+}
+
+void ZNode2D::SetAnchor(const vec2& anchor)
+{
+    if (NearlyEqual(anchor.x, mAnchor.x, mAnchor.x) && NearlyEqual(anchor.y, mAnchor.y, mAnchor.y))
+        return;
+    vec2 value = anchor;
+    if (mIsAnchorPercent)
+    {
+        value.x = value.x > 1.0f ? 1.0f : (value.x <= 0.0f ? 0.0f : value.x);
+        value.y = value.y > 1.0f ? 1.0f : (value.y <= 0.0f ? 0.0f : value.y);
+    }
+    mAnchor = value;
+    ShouldUpdateMatrix();
+}
+
+void ZNode2D::SetRotation(const float& rotation)
+{
+    if (rotation == mRotation)
+        return;
+    mRotation = rotation;
+    ShouldUpdateMatrix();
+}
+
+void ZNode2D::SetScale(const vec2& scale)
+{
+    if (NearlyEqual(scale.x, mScale.x, scale.x) && NearlyEqual(scale.y, mScale.y, scale.y))
+        return;
+    mScale = scale;
+    ShouldUpdateMatrix();
+}
+
+void ZNode2D::SetSize(const vec2& size)
+{
+    if (NearlyEqual(size.x, mSize.x, size.x) && NearlyEqual(size.y, mSize.y, size.y))
+        return;
+    vec2 value{ std::max(size.x, 0.0f), std::max(size.y, 0.0f) };
+    OnResize(value);
+    mSize = vec2{ std::max(value.x, 0.0f), std::max(value.y, 0.0f) };
+    ShouldUpdateMatrix();
+}
+
+vec2 ZNode2D::GetSize()
+{
+    mSizeInPoints = GetSizeInPoints();
+    return mSize;
+}
+
+void ZNode2D::SetPositionXY(float x, float y)
+{
+    SetPosition(vec3{ x, y, mPosition.z });
+}
+
+void ZNode2D::SetScaleXY(float x, float y)
+{
+    SetScale(vec2{ x, y });
+}
+
+void ZNode2D::SetSizeXY(float x, float y)
+{
+    SetSize(vec2{ x, y });
+}
+
+void ZNode2D::SetAnchorXY(float x, float y)
+{
+    SetAnchor(vec2{ x, y });
+}
+
+void ZNode2D::SetIsAnchorPercent(bool percent)
+{
+    if (percent == mIsAnchorPercent)
+        return;
+    // The stored size converts the anchor, not the size in points.
+    if (percent)
+    {
+        mAnchor.x = mSize.x == 0.0f ? 0.0f : mAnchor.x / mSize.x;
+        mAnchor.y = mSize.y == 0.0f ? 0.0f : mAnchor.y / mSize.y;
+    }
+    else
+    {
+        mAnchor.x *= mSize.x;
+        mAnchor.y *= mSize.y;
+    }
+    mIsAnchorPercent = percent;
+    ShouldUpdateMatrix();
+}
+
+void ZNode2D::SetIsPositionPercent(bool percent)
+{
+    if (percent == mIsPositionPercent)
+        return;
+    mIsPositionPercent = percent;
+    ShouldUpdateMatrix();
+}
+
+void ZNode2D::SetIsSizePercent(bool percent)
+{
+    if (percent == mIsSizePercent)
+        return;
+    mIsSizePercent = percent;
+    ShouldUpdateMatrix();
+}
+
+vec2 ZNode2D::GetSizeInPoints() const
+{
+    if (!mIsSizePercent)
+        return mSize;
+    if (!mParent)
+        return vec2{ 0.0f, 0.0f };
+    const vec2 parent = mParent->GetSizeInPoints();
+    return vec2{ mSize.x * parent.x, mSize.y * parent.y };
+}
+
+vec3 ZNode2D::GetPositionInPoints() const
+{
+    if (!mIsPositionPercent)
+        return mPosition;
+    if (!mParent)
+        return vec3{ 0.0f, 0.0f, mPosition.z };
+    const vec2 parent = mParent->GetSizeInPoints();
+    return vec3{ mPosition.x * parent.x, mPosition.y * parent.y, mPosition.z };
+}
+
+vec2 ZNode2D::GetAnchorInPoints() const
+{
+    if (!mIsAnchorPercent)
+        return mAnchor;
+    const vec2 size = GetSizeInPoints();
+    return vec2{ mAnchor.x * size.x, mAnchor.y * size.y };
+}
+
+void ZNode2D::ShouldUpdateMatrix()
+{
+    if (mMatrixDirty)
+        return;
+    mMatrixDirty = true;
+    for (ZNode2D* child : mChilds)
+        child->ShouldUpdateMatrix();
+}
+
+void ZNode2D::UpdateMatrixIfNeeded()
+{
+    if (!mMatrixDirty)
+        return;
+    if (mParent)
+        mParent->UpdateMatrixIfNeeded();
+    UpdateMatrix();
+    mMatrixDirty = false;
+    mInverseMatrixDirty = true;
+    if (mComponents)
+        mComponents->NotifyTransformChanged();
+}
+
+void ZNode2D::UpdateMatrix()
+{
+    const vec2 anchor = GetAnchorInPoints();
+    const vec2 size = GetSizeInPoints();
+    const vec3 position = GetPositionInPoints();
+    mSizeInPoints = size;
+
+    // Local = T(position) * R * S * T(-ax, +ay): the anchor point (ax, -ay) goes to the origin.
+    const float sx = mScale.x;
+    const float sy = mScale.y;
+    float a = sx, b = 0.0f, c = 0.0f, d = sy; // upper-left 2x2, column-major: [a c; b d]
+    float tx = -anchor.x * sx;
+    float ty = anchor.y * sy;
+    if (mRotation != 0.0f)
+    {
+        // Rotation about (0, 0, -1): (x, y) -> (cos*x + sin*y, -sin*x + cos*y), clockwise.
+        const float angle = mRotation * kDegToRad;
+        const float cs = std::cos(angle);
+        const float sn = std::sin(angle);
+        const float na = cs * a + sn * b, nb = -sn * a + cs * b;
+        const float nc = cs * c + sn * d, nd = -sn * c + cs * d;
+        const float ntx = cs * tx + sn * ty, nty = -sn * tx + cs * ty;
+        a = na, b = nb, c = nc, d = nd, tx = ntx, ty = nty;
+    }
+    mat4x4 local;
+    float* e = local.m;
+    e[0] = a, e[1] = b, e[2] = 0.0f, e[3] = 0.0f;
+    e[4] = c, e[5] = d, e[6] = 0.0f, e[7] = 0.0f;
+    e[8] = 0.0f, e[9] = 0.0f, e[10] = 1.0f, e[11] = 0.0f;
+    e[12] = tx + position.x, e[13] = ty + position.y, e[14] = position.z, e[15] = 1.0f;
+
+    mWorldMatrix = mParent ? mParent->mWorldMatrix * local : local;
+}
+
+vec3 ZNode2D::LocalToWorld(const vec3& point)
+{
+    UpdateMatrixIfNeeded();
+    return Transform(mWorldMatrix, point);
+}
+
+vec3 ZNode2D::WorldToLocal(const vec3& point)
+{
+    UpdateMatrixIfNeeded();
+    if (mInverseMatrixDirty)
+    {
+        mInverseWorldMatrix = mWorldMatrix.Inverse();
+        mInverseMatrixDirty = false;
+    }
+    return Transform(mInverseWorldMatrix, point);
+}
+
+vec3 ZNode2D::GetWorldPosition()
+{
+    const vec2 anchor = GetAnchorInPoints();
+    return LocalToWorld(vec3{ anchor.x, -anchor.y, 0.0f });
+}
+
+void ZNode2D::SetWorldPosition(const vec3& position)
+{
+    if (!mParent)
+        SetPosition(position);
+    else
+        SetPosition(mParent->WorldToLocal(position));
+}
+
+float ZNode2D::GetWorldRotation() const
+{
+    float rotation = mRotation;
+    for (const ZNode2D* node = mParent; node; node = node->mParent)
+        rotation += node->GetRotation();
+    while (rotation >= 360.0f)
+        rotation -= 360.0f;
+    return rotation;
+}
+
+vec2 ZNode2D::GetScaleWithParent() const
+{
+    if (!mParent)
+        return mScale;
+    const vec2 parent = mParent->GetScale();
+    return vec2{ mScale.x * parent.x, mScale.y * parent.y };
+}
+
+ZRectF ZNode2D::GetLocalRect() const
+{
+    return ZRectF(vec2{ 0.0f, 0.0f }, GetSizeInPoints());
+}
+
+ZRectF ZNode2D::GetRect() const
+{
+    const vec3 position = GetPosition();
+    return ZRectF(vec2{ position.x, position.y }, GetSizeInPoints());
+}
+
+ZRectF ZNode2D::GetWorldRect()
+{
+    const vec3 origin = LocalToWorld(vec3{ 0.0f, 0.0f, 0.0f });
+    return ZRectF(vec2{ origin.x, origin.y }, GetSizeInPoints());
+}
+
+ZRectF ZNode2D::GetWorldBoundingBox() const
+{
+    const vec2 size = GetSizeInPoints();
+    const vec2 corners[4] = { Transform2(mWorldMatrix, 0.0f, 0.0f), Transform2(mWorldMatrix, size.x, 0.0f),
+                              Transform2(mWorldMatrix, size.x, -size.y), Transform2(mWorldMatrix, 0.0f, -size.y) };
+    vec2 lo = corners[0], hi = corners[0];
+    for (const vec2& p : corners)
+    {
+        lo.x = std::min(lo.x, p.x), lo.y = std::min(lo.y, p.y);
+        hi.x = std::max(hi.x, p.x), hi.y = std::max(hi.y, p.y);
+    }
+    return ZRectF(lo, vec2{ hi.x - lo.x, hi.y - lo.y });
+}
+
+ZRectF ZNode2D::GetLocalBoundingBox() const
+{
+    return ZRectF(vec2{ 0.0f, 0.0f }, GetSizeInPoints());
+}
+
+bool ZNode2D::IsVisibleInHierarchy() const
+{
+    for (const ZNode2D* node = this; node; node = node->mParent)
+    {
+        if (!node->IsVisible())
+            return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- colour
+
+void ZNode2D::SetColor(const ZColor& color)
+{
+    mColor = color;
+    mDisplayedColor.a = color.a;
+    mColorDirty = true;
+    UpdateDisplayedOpacity();
+}
+
+void ZNode2D::SetOpacity(const float& opacity)
+{
+    mColor.a = opacity;
+    mDisplayedColor.a = opacity;
+    mColorDirty = true;
+    UpdateDisplayedOpacity();
+}
+
+const ZColor& ZNode2D::GetDisplayedColor()
+{
+    mDisplayedColor.r = mColor.r;
+    mDisplayedColor.g = mColor.g;
+    mDisplayedColor.b = mColor.b;
+    return mDisplayedColor;
+}
+
+void ZNode2D::SetVisible(bool visible)
+{
+    if (visible != mVisible)
+        UpdateDisplayedOpacity();
+    mVisible = visible;
+}
+
+void ZNode2D::UpdateDisplayedOpacity()
+{
+    float factor = 1.0f;
+    if (IsCascadeOpacityEnabled() && mParent && mParent->IsCascadeOpacityEnabled())
+        factor = mParent->GetDisplayedOpacity();
+    PropagateDisplayedOpacity(factor);
+}
+
+void ZNode2D::PropagateDisplayedOpacity(float factor)
+{
+    mDisplayedColor.a = mColor.a * factor;
+    OnUpdateColor();
+    const float displayed = mDisplayedColor.a;
+    for (ZNode2D* child : mChilds)
+        child->PropagateDisplayedOpacity(displayed);
+}
+
+void ZNode2D::DisableCascadeOpacity()
+{
+    mDisplayedColor.a = mColor.a;
+    OnUpdateColor();
+    for (ZNode2D* child : mChilds)
+        child->PropagateDisplayedOpacity(1.0f);
+}
+
+void ZNode2D::SetCascadeOpacityEnabled(bool enabled)
+{
+    if (enabled == mCascadeOpacityEnabled)
+        return;
+    mCascadeOpacityEnabled = enabled;
+    if (enabled)
+        UpdateDisplayedOpacity();
+    else
+        DisableCascadeOpacity();
+}
+
+void ZNode2D::ShouldUpdateColor()
+{
+    if (mColorDirty)
+        return;
+    mColorDirty = true;
+    for (ZNode2D* child : mChilds)
+        child->ShouldUpdateColor();
+}
+
+void ZNode2D::UpdateColorIfNeeded()
+{
+    if (!mColorDirty)
+        return;
+    if (mParent)
+        mParent->UpdateColorIfNeeded();
+    OnUpdateColor();
+    mColorDirty = false;
+}
+
+ZBlendMode ZNode2D::GetBlendMode() const
+{
+    return mBlendModeAuto ? ZBlendMode::Normal : mBlendMode;
+}
+
+std::string ZNode2D::GetBlendModeName() const
+{
+    if (mBlendModeAuto)
+        return "Auto";
+    const int value = static_cast<int>(mBlendMode);
+    if (value < 0 || value > 7)
+        return std::string();
+    return kBlendModeNames[value];
+}
+
+void ZNode2D::SetBlendModeName(const std::string& name)
+{
+    if (name == "Auto")
+    {
+        mBlendModeAuto = true;
+    }
+    else
+    {
+        mBlendModeAuto = false;
+        for (int i = 0; i < 8; ++i)
+        {
+            if (name == kBlendModeNames[i])
+                mBlendMode = static_cast<ZBlendMode>(i);
+        }
+    }
+    ShouldUpdateColor();
+}
+
+// ---------------------------------------------------------------- tree
+
+bool ZNode2D::AttachChild(ZNode2D* child)
+{
+    if (!child)
+        return false;
+    if (!CanAttachChild(child->GetMetaData()))
+        return false;
+    // A node can never become its own ancestor: that would make a cycle that owns itself.
+    if (child == this || IsChildOf(child))
+    {
+        LogError("AttachChild: a node cannot be attached to itself or to one of its descendants");
+        return false;
+    }
+    child->Reference();
+    if (child->mParent)
+        child->mParent->DetachChild(child);
+    child->mParent = this;
+    if (mScene)
+        child->OnEnterScene(mScene);
+    child->ShouldUpdateMatrix();
+    mChilds.push_back(child);
+    if (mStarted)
+        child->Start();
+    child->UpdateDisplayedOpacity();
+    return true;
+}
+
+void ZNode2D::DetachChild(ZNode2D* child)
+{
+    if (!child || child->mParent != this)
+        return;
+    child->mParent = nullptr;
+    if (child->mScene)
+        child->OnExitScene();
+    auto it = std::find(mChilds.begin(), mChilds.end(), child);
+    if (it != mChilds.end())
+        mChilds.erase(it);
+    child->ShouldUpdateMatrix();
+    if (mStarted)
+        child->Stop();
+    child->Dereference();
+}
+
+bool ZNode2D::InsertChild(ZNode2D* child, int index)
+{
+    if (!child)
+        return false;
+    if (child == this || IsChildOf(child))
+    {
+        LogError("InsertChild: a node cannot be inserted into itself or into one of its descendants");
+        return false;
+    }
+    child->Reference();
+    if (child->mParent)
+        child->mParent->DetachChild(child);
+    const int count = static_cast<int>(mChilds.size());
+    index = std::clamp(index, 0, count);
+    mChilds.insert(mChilds.begin() + index, child);
+    child->mParent = this;
+    if (mScene)
+        child->OnEnterScene(mScene);
+    child->ShouldUpdateMatrix();
+    if (mStarted)
+        child->Start();
+    child->UpdateDisplayedOpacity();
+    return true;
+}
+
+ZNode2D* ZNode2D::GetChildNode(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(mChilds.size()))
+        return nullptr;
+    return mChilds[static_cast<size_t>(index)];
+}
+
+ZNode2D* ZNode2D::GetFirstChild() const
+{
+    return mChilds.empty() ? nullptr : mChilds.front();
+}
+
+bool ZNode2D::HasChild(ZNode2D* child) const
+{
+    return std::find(mChilds.begin(), mChilds.end(), child) != mChilds.end();
+}
+
+int ZNode2D::GetIndexOf(ZNode2D* child) const
+{
+    auto it = std::find(mChilds.begin(), mChilds.end(), child);
+    return it == mChilds.end() ? -1 : static_cast<int>(it - mChilds.begin());
+}
+
+int ZNode2D::GetIndexByName(const std::string& name) const
+{
+    for (size_t i = 0; i < mChilds.size(); ++i)
+    {
+        if (mChilds[i]->mName == name)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+ZNode2D* ZNode2D::GetRoot() const
+{
+    if (!mParent)
+        return nullptr;
+    ZNode2D* node = mParent;
+    while (node->mParent)
+        node = node->mParent;
+    return node;
+}
+
+bool ZNode2D::IsChildOf(const ZNode2D* ancestor) const
+{
+    for (const ZNode2D* node = mParent; node; node = node->mParent)
+    {
+        if (node == ancestor)
+            return true;
+    }
+    return false;
+}
+
+void ZNode2D::SetParent(ZNode2D* parent)
+{
+    mParent = parent;
+    ShouldUpdateMatrix();
+}
+
+void ZNode2D::DetachAllChilds()
+{
+    while (!mChilds.empty())
+        DetachChild(mChilds.front());
+}
+
+namespace
+{
+// Walks run over a snapshot holding references, so a hook that changes the child list (or
+// releases a child) never makes the walk touch a released node.
+std::vector<ptr<ZNode2D>> Snapshot(const std::vector<ZNode2D*>& childs)
+{
+    return std::vector<ptr<ZNode2D>>(childs.begin(), childs.end());
+}
+} // namespace
+
+void ZNode2D::OnEnterScene(ZScene* scene)
+{
+    if (!scene)
+        return;
+    mScene = scene;
+    scene->OnNodeAdded(this);
+    for (const ptr<ZNode2D>& child : Snapshot(mChilds))
+    {
+        if (child->mParent == this)
+            child->OnEnterScene(scene);
+    }
+}
+
+void ZNode2D::OnExitScene()
+{
+    if (!mScene)
+        return;
+    for (const ptr<ZNode2D>& child : Snapshot(mChilds))
+    {
+        if (child->mScene)
+            child->OnExitScene();
+    }
+    mScene->OnNodeRemoved(this);
+    mScene = nullptr;
+}
+
+void ZNode2D::Start()
+{
+    mStarted = true;
+    for (const ptr<ZNode2D>& child : Snapshot(mChilds))
+    {
+        if (child->mParent == this)
+            child->Start();
+    }
+    mComponents->Start();
+}
+
+void ZNode2D::Stop()
+{
+    mComponents->Stop();
+    for (const ptr<ZNode2D>& child : Snapshot(mChilds))
+    {
+        if (child->mParent == this)
+            child->Stop();
+    }
+    mStarted = false;
+}
+
+void ZNode2D::OnPause()
+{
+    mComponents->Pause();
+    mPaused = true;
+}
+
+void ZNode2D::OnResume()
+{
+    mPaused = false;
+    mComponents->Resume();
+}
+
+void ZNode2D::AfterDeserialize()
+{
+    for (ZNode2D* child : mChilds)
+    {
+        child->mParent = this;
+        child->ShouldUpdateMatrix();
+        child->ShouldUpdateColor();
+        child->UpdateDisplayedOpacity();
+    }
+    if (!mComponents)
+        mComponents = new ZComponentSet();
+    mComponents->SetOwner(this);
+}
+
+void ZNode2D::Enumerate(const std::function<void(ZNode2D*)>& fn)
+{
+    if (!fn)
+        return;
+    for (const ptr<ZNode2D>& child : Snapshot(mChilds))
+    {
+        fn(child.get());
+        child->Enumerate(fn);
+    }
+}
+
+// ---------------------------------------------------------------- frame
+
+void ZNode2D::Update(float dt)
+{
+    if (!mPaused)
+    {
+        UpdateMatrixIfNeeded();
+        UpdateColorIfNeeded();
+        mComponents->Update(dt);
+    }
+    for (const ptr<ZNode2D>& child : Snapshot(mChilds))
+    {
+        if (child->mParent == this)
+            child->Update(dt);
+    }
+}
+
+void ZNode2D::Visit()
+{
+    if (!IsVisible())
+        return;
+    UpdateMatrixIfNeeded();
+    UpdateColorIfNeeded();
+    ptr<ZComponentSet> components = mComponents;
+    components->Draw(0);
+    Draw();
+    components->Draw(1);
+    for (const ptr<ZNode2D>& child : Snapshot(mChilds))
+    {
+        if (child->mParent == this)
+            child->Visit();
+    }
+    components->Draw(2);
+}
+
+bool ZNode2D::ContainsLocalPoint(const vec2& localPoint) const
+{
+    const vec2 size = GetSizeInPoints();
+    const vec2 corners[4] = { { 0.0f, 0.0f }, { size.x, 0.0f }, { size.x, -size.y }, { 0.0f, -size.y } };
+    return PointInPolygon(corners, 4, localPoint);
+}
+
+ZNode2D* ZNode2D::PickNode(const vec2& point, bool recursive)
+{
+    if (!IsVisible())
+        return nullptr;
+    UpdateMatrixIfNeeded();
+    if (recursive)
+    {
+        std::vector<ptr<ZNode2D>> childs = Snapshot(mChilds);
+        for (auto it = childs.rbegin(); it != childs.rend(); ++it)
+        {
+            if (ZNode2D* hit = (*it)->PickNode(point, true))
+                return hit;
+        }
+    }
+    const vec2 size = GetSizeInPoints();
+    const vec2 corners[4] = { Transform2(mWorldMatrix, 0.0f, 0.0f), Transform2(mWorldMatrix, size.x, 0.0f),
+                              Transform2(mWorldMatrix, size.x, -size.y), Transform2(mWorldMatrix, 0.0f, -size.y) };
+    return PointInPolygon(corners, 4, point) ? this : nullptr;
+}
+
+ZNode2D* ZNode2D::PickNodesByRay(const vec3& from, const vec3& to, std::vector<RayHit>& hits, bool recursive,
+                                 uint32_t depth)
+{
+    return PickNodesByRayImpl(from, to, hits, recursive, depth);
+}
+
+ZNode2D* ZNode2D::PickNodesByRayImpl(const vec3& from, const vec3& to, std::vector<RayHit>& hits, bool recursive,
+                                     uint32_t depth)
+{
+    if (!IsVisible())
+        return nullptr;
+    UpdateMatrixIfNeeded();
+    if (recursive)
+    {
+        std::vector<ptr<ZNode2D>> childs = Snapshot(mChilds);
+        for (auto it = childs.rbegin(); it != childs.rend(); ++it)
+            (*it)->PickNodesByRay(from, to, hits, true, depth + 1);
+    }
+    const vec3 localFrom = WorldToLocal(from);
+    const vec3 localTo = WorldToLocal(to);
+    const vec3 dir{ localTo.x - localFrom.x, localTo.y - localFrom.y, localTo.z - localFrom.z };
+    if (std::fabs(dir.z) >= 0.000001f)
+    {
+        const float t = -localFrom.z / dir.z;
+        if (t >= 0.0f && t <= 1.0f)
+        {
+            const vec3 local{ localFrom.x + t * dir.x, localFrom.y + t * dir.y, 0.0f };
+            if (ContainsLocalPoint(vec2{ local.x, local.y }))
+            {
+                const vec3 world = LocalToWorld(local);
+                const float dx = world.x - from.x, dy = world.y - from.y, dz = world.z - from.z;
+                hits.emplace_back(this, std::sqrt(dx * dx + dy * dy + dz * dz));
+            }
+        }
+    }
+    if (depth != 0)
+        return nullptr;
+    if (hits.empty())
+        return nullptr;
+    std::stable_sort(hits.begin(), hits.end(), [](const RayHit& a, const RayHit& b) { return a.second < b.second; });
+    return hits.front().first;
+}
+
+// ---------------------------------------------------------------- names, paths, tags
+
+bool ZNode2D::SetName(const std::string& name)
+{
+    if (name.empty())
+        return false;
+    if (mParent && mParent->FindNode(mParent->mName + "/" + name))
+        return false;
+    mName = name;
+    return true;
+}
+
+ZNode2D* ZNode2D::FindNode(const std::string& path)
+{
+    if (!path.empty() && path[0] == '@')
+    {
+        if (!mUniqueName.empty() && path.compare(1, std::string::npos, mUniqueName) == 0)
+            return this;
+        for (const ptr<ZNode2D>& child : Snapshot(mChilds))
+        {
+            if (ZNode2D* found = child->FindNode(path))
+                return found;
+        }
+        return nullptr;
+    }
+    if (path == mName)
+        return this;
+    const size_t slash = path.find('/');
+    if (slash == std::string::npos)
+        return nullptr;
+    if (path.compare(0, slash, mName) != 0 || slash != mName.size())
+        return nullptr;
+    const std::string rest = path.substr(slash + 1);
+    for (ZNode2D* child : mChilds)
+    {
+        if (ZNode2D* found = child->FindNode(rest))
+            return found;
+    }
+    return nullptr;
+}
+
+std::vector<ZNode2D*> ZNode2D::FindNodes(const std::function<bool(ZNode2D*)>& predicate)
+{
+    std::vector<ZNode2D*> result;
+    if (!predicate)
+        return result;
+    if (predicate(this))
+        result.push_back(this);
+    Enumerate([&](ZNode2D* node) {
+        if (predicate(node))
+            result.push_back(node);
+    });
+    return result;
+}
+
+std::string ZNode2D::GetPath() const
+{
+    std::string path = mName;
+    for (const ZNode2D* node = mParent; node; node = node->mParent)
+        path = node->mName + "/" + path;
+    return path;
+}
+
+ZNode2D* ZNode2D::GetChildByTag(int tag) const
+{
+    for (ZNode2D* child : mChilds)
+    {
+        if (child->mTag == tag)
+            return child;
+    }
+    return nullptr;
+}
+
+std::vector<ZNode2D*> ZNode2D::GetChildsByTag(int tag) const
+{
+    std::vector<ZNode2D*> result;
+    for (ZNode2D* child : mChilds)
+    {
+        if (child->mTag == tag)
+            result.push_back(child);
+    }
+    return result;
+}
+
+// ---------------------------------------------------------------- actions
+
+void ZNode2D::StartAction(ZAction* action)
+{
+    ZActionManager::Instance()->AddAction(this, action);
+}
+
+void ZNode2D::StopActions()
+{
+    if (mActionHandle)
+        mActionHandle->RemoveAllActions();
+}
+
+void ZNode2D::StopActionsByTag(int tag)
+{
+    if (mActionHandle)
+        mActionHandle->RemoveActionsByTag(tag);
+}
+
+ZAction* ZNode2D::GetActionByTag(int tag) const
+{
+    return mActionHandle ? mActionHandle->GetActionByTag(tag) : nullptr;
+}
+
+std::vector<ZAction*> ZNode2D::GetActionsByTag(int tag) const
+{
+    return mActionHandle ? mActionHandle->GetActionsByTag(tag) : std::vector<ZAction*>();
+}
+
+std::vector<ptr<ZAction>>& ZNode2D::GetRunningActions()
+{
+    return mActionHandle ? mActionHandle->GetActions() : EmptyActions();
+}
+
+size_t ZNode2D::GetRunningActionsCount()
+{
+    return GetRunningActions().size();
+}
+
+void ZNode2D::SetActionHandle(const ptr<ZActionHandle>& handle)
+{
+    mActionHandle = handle;
+}
+
+// ---------------------------------------------------------------- components
+
+void ZNode2D::AddComponent(ZComponent* component)
+{
+    if (component)
+        mComponents->Add(component);
+}
+
+void ZNode2D::RemoveComponent(ZComponent* component)
+{
+    if (component)
+        mComponents->Remove(component);
+}
+
+void ZNode2D::RemoveComponent(const std::string& name)
+{
+    if (ZComponent* component = mComponents->Get(name))
+        mComponents->Remove(component);
+}
+
+void ZNode2D::RemoveAllComponents()
+{
+    mComponents->Clear();
+}
+
+ZComponent* ZNode2D::GetComponent(const std::string& name) const
+{
+    return mComponents->Get(name);
+}
+
+std::vector<ZComponent*> ZNode2D::GetComponents(const std::string& name) const
+{
+    return mComponents->GetAllByName(name);
+}
+
+std::vector<ZComponent*>& ZNode2D::GetAllComponents()
+{
+    return mComponents->GetAll();
+}
+
+bool ZNode2D::IsCanAddComponent(const std::string& name) const
+{
+    return mComponents->IsCanAdd(name);
+}
+
+void ZNode2D::DrawDebug()
+{
+    UpdateMatrixIfNeeded();
+}

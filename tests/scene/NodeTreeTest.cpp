@@ -1,0 +1,243 @@
+#include "scene/ZComponent.h"
+#include "scene/ZNode2D.h"
+#include "scene/ZScene.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+std::vector<std::string> gCalls;
+
+struct RecordingComponent : ZComponent
+{
+    explicit RecordingComponent(std::string label, bool multiple = true) : mLabel(std::move(label)), mMultiple(multiple)
+    {
+        mName = "Rec";
+    }
+    ~RecordingComponent() override { gCalls.push_back(mLabel + ".destroyed"); }
+    bool IsMultipleAllowed() const override { return mMultiple; }
+    void OnStart() override { ZComponent::OnStart(); gCalls.push_back(mLabel + ".start"); }
+    void OnStop() override { ZComponent::OnStop(); gCalls.push_back(mLabel + ".stop"); }
+    void OnPause() override { ZComponent::OnPause(); gCalls.push_back(mLabel + ".pause"); }
+    void OnResume() override { ZComponent::OnResume(); gCalls.push_back(mLabel + ".resume"); }
+    void OnAdd() override { gCalls.push_back(mLabel + ".add"); }
+    void OnRemove() override { gCalls.push_back(mLabel + ".remove"); }
+    void OnOwnerChanged() override { gCalls.push_back(mLabel + (mOwner ? ".owner" : ".noowner")); }
+    void OnUpdate(float) override { gCalls.push_back(mLabel + ".update"); }
+    void OnDraw(int pass) override { gCalls.push_back(mLabel + ".draw" + std::to_string(pass)); }
+    std::string mLabel;
+    bool mMultiple;
+};
+
+// Removes itself from its owner in its own update hook.
+struct SelfRemover : ZComponent
+{
+    void OnUpdate(float) override { GetOwner()->RemoveComponent(this); }
+};
+
+struct DrawingNode : ZNode2D
+{
+    explicit DrawingNode(std::string label) : mLabel(std::move(label)) {}
+    void Draw() override { gCalls.push_back(mLabel + ".node"); }
+    void Start() override { gCalls.push_back(mLabel + ".nodestart"); ZNode2D::Start(); }
+    void Stop() override { ZNode2D::Stop(); gCalls.push_back(mLabel + ".nodestop"); }
+    std::string mLabel;
+};
+
+struct RecordingScene : ZScene
+{
+    RecordingScene() : ZScene("rec") {}
+    void OnNodeAdded(ZNode2D* node) override { gCalls.push_back("added." + node->GetName()); }
+    void OnNodeRemoved(ZNode2D* node) override { gCalls.push_back("removed." + node->GetName()); }
+};
+
+ptr<ZNode2D> Named(const std::string& name)
+{
+    ptr<ZNode2D> node(new ZNode2D());
+    node->SetName(name);
+    return node;
+}
+
+class NodeTree : public ::testing::Test
+{
+protected:
+    void SetUp() override { gCalls.clear(); }
+};
+} // namespace
+
+TEST_F(NodeTree, AttachMovesBetweenParentsAndToTheEnd)
+{
+    ptr<ZNode2D> a = Named("a"), b = Named("b"), x = Named("x"), y = Named("y");
+    a->AttachChild(x);
+    a->AttachChild(y);
+    a->AttachChild(x); // attaching to its own parent moves it to the end
+    ASSERT_EQ(a->GetChildsCount(), 2);
+    EXPECT_EQ(a->GetChildNode(0), y.get());
+    EXPECT_EQ(a->GetChildNode(1), x.get());
+    EXPECT_EQ(x->GetReferencesCount(), 2);
+
+    b->AttachChild(x);
+    EXPECT_FALSE(a->HasChild(x));
+    EXPECT_EQ(x->GetParent(), b.get());
+    EXPECT_EQ(x->GetReferencesCount(), 2);
+    EXPECT_EQ(a->GetIndexOf(x), -1);
+    EXPECT_EQ(b->GetIndexByName("x"), 0);
+    EXPECT_EQ(a->GetChildNode(-1), nullptr);
+    EXPECT_EQ(a->GetChildNode(5), nullptr);
+}
+
+TEST_F(NodeTree, AttachingIntoOwnSubtreeIsRefused)
+{
+    ptr<ZNode2D> a = Named("a"), b = Named("b"), c = Named("c");
+    a->AttachChild(b);
+    b->AttachChild(c);
+    EXPECT_FALSE(a->AttachChild(a));
+    EXPECT_FALSE(c->AttachChild(a));
+    EXPECT_FALSE(c->InsertChild(b, 0));
+    EXPECT_EQ(a->GetParent(), nullptr);
+    EXPECT_EQ(b->GetParent(), a.get());
+    EXPECT_FALSE(a->AttachChild(nullptr));
+}
+
+TEST_F(NodeTree, InsertClampsTheIndex)
+{
+    ptr<ZNode2D> root = Named("r");
+    ptr<ZNode2D> c0 = Named("0"), c1 = Named("1"), c2 = Named("2"), late = Named("late"), early = Named("early");
+    root->AttachChild(c0);
+    root->AttachChild(c1);
+    root->AttachChild(c2);
+    EXPECT_TRUE(root->InsertChild(late, 99));
+    EXPECT_TRUE(root->InsertChild(early, -4));
+    EXPECT_EQ(root->GetChildNode(0), early.get());
+    EXPECT_EQ(root->GetChildNode(4), late.get());
+    // Re-inserting a child at the old count still lands at the end.
+    EXPECT_TRUE(root->InsertChild(c0, 5));
+    EXPECT_EQ(root->GetChildNode(4), c0.get());
+    EXPECT_EQ(root->GetChildsCount(), 5);
+}
+
+TEST_F(NodeTree, DetachingTheLastHolderDestroysTheSubtree)
+{
+    ptr<ZNode2D> root = Named("r");
+    ZNode2D* child = new ZNode2D();
+    ZNode2D* grandchild = new ZNode2D();
+    grandchild->AddComponent(new RecordingComponent("g"));
+    child->AttachChild(grandchild);
+    root->AttachChild(child);
+    gCalls.clear();
+    root->DetachChild(child);
+    // The grandchild's component is released without OnStop (nothing was started).
+    EXPECT_EQ(gCalls, (std::vector<std::string>{ "g.noowner", "g.remove", "g.destroyed" }));
+    EXPECT_EQ(root->GetChildsCount(), 0);
+}
+
+TEST_F(NodeTree, StartOrderChildrenThenComponentsStopInReverse)
+{
+    ptr<DrawingNode> parent(new DrawingNode("p"));
+    ptr<DrawingNode> child(new DrawingNode("c"));
+    parent->AddComponent(new RecordingComponent("pc"));
+    child->AddComponent(new RecordingComponent("cc"));
+    parent->AttachChild(child);
+    gCalls.clear();
+    parent->Start();
+    EXPECT_EQ(gCalls, (std::vector<std::string>{ "p.nodestart", "c.nodestart", "cc.start", "pc.start" }));
+    gCalls.clear();
+    parent->Stop();
+    EXPECT_EQ(gCalls, (std::vector<std::string>{ "pc.stop", "cc.stop", "c.nodestop", "p.nodestop" }));
+    EXPECT_FALSE(child->IsStarted());
+}
+
+TEST_F(NodeTree, SceneEntryParentsFirstExitChildrenFirst)
+{
+    ptr<RecordingScene> scene(new RecordingScene());
+    ptr<ZNode2D> root = Named("root"), a = Named("a"), a1 = Named("a1");
+    a->AttachChild(a1);
+    root->OnEnterScene(scene);
+    root->AttachChild(a);
+    EXPECT_EQ(a1->GetParentScene(), scene.get());
+    root->DetachChild(a);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{ "added.root", "added.a", "added.a1", "removed.a1", "removed.a" }));
+    EXPECT_EQ(a1->GetParentScene(), nullptr);
+}
+
+TEST_F(NodeTree, PauseAndUpdateOfSubtrees)
+{
+    ptr<ZNode2D> parent = Named("p"), child = Named("c");
+    parent->AttachChild(child);
+    parent->AddComponent(new RecordingComponent("pc"));
+    child->AddComponent(new RecordingComponent("cc"));
+    parent->OnPause();
+    EXPECT_FALSE(child->IsPaused());
+    gCalls.clear();
+    parent->Update(0.1f);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{ "cc.update" }));
+}
+
+TEST_F(NodeTree, EnumerateIsPreOrderWithoutTheNodeItself)
+{
+    ptr<ZNode2D> root = Named("root"), a = Named("A"), a1 = Named("A1"), b = Named("B");
+    root->AttachChild(a);
+    a->AttachChild(a1);
+    root->AttachChild(b);
+    std::vector<std::string> names;
+    root->Enumerate([&](ZNode2D* node) { names.push_back(node->GetName()); });
+    EXPECT_EQ(names, (std::vector<std::string>{ "A", "A1", "B" }));
+    names.clear();
+    a1->Enumerate([&](ZNode2D* node) { names.push_back(node->GetName()); });
+    EXPECT_TRUE(names.empty());
+    EXPECT_EQ(root->GetRoot(), nullptr);
+    EXPECT_EQ(a1->GetRoot(), root.get());
+}
+
+TEST_F(NodeTree, VisitRunsTheThreeComponentPassesAroundTheNode)
+{
+    ptr<DrawingNode> parent(new DrawingNode("p"));
+    ptr<DrawingNode> child(new DrawingNode("c"));
+    parent->AttachChild(child);
+    parent->AddComponent(new RecordingComponent("pc"));
+    auto* disabled = new RecordingComponent("off");
+    disabled->SetEnabled(false);
+    parent->AddComponent(disabled);
+    gCalls.clear();
+    parent->Visit();
+    EXPECT_EQ(gCalls, (std::vector<std::string>{ "pc.draw0", "p.node", "pc.draw1", "c.node", "pc.draw2" }));
+
+    gCalls.clear();
+    parent->SetVisible(false);
+    parent->Visit();
+    EXPECT_TRUE(gCalls.empty());
+}
+
+TEST_F(NodeTree, NamesPathsAndTags)
+{
+    ptr<ZNode2D> root = Named("root"), a = Named("a"), b = Named("b"), deep = Named("deep");
+    root->AttachChild(a);
+    root->AttachChild(b);
+    a->AttachChild(deep);
+    EXPECT_FALSE(a->SetName("a"));
+    EXPECT_FALSE(a->SetName("b"));
+    EXPECT_FALSE(a->SetName(""));
+    EXPECT_TRUE(root->SetName("root2"));
+    EXPECT_EQ(deep->GetPath(), "root2/a/deep");
+    EXPECT_EQ(root->FindNode("root2/a/deep"), deep.get());
+    EXPECT_EQ(root->FindNode("root2"), root.get());
+    EXPECT_EQ(root->FindNode("a/deep"), nullptr);
+    EXPECT_EQ(root->FindNode("root2/zzz"), nullptr);
+
+    deep->SetUniqueName("hero");
+    b->SetUniqueName("hero");
+    EXPECT_EQ(root->FindNode("@hero"), deep.get());
+    EXPECT_EQ(root->FindNode("@"), nullptr);
+
+    ptr<ZNode2D> unnamed(new ZNode2D());
+    EXPECT_EQ(unnamed->FindNode(""), unnamed.get());
+
+    b->SetTag(-7);
+    EXPECT_EQ(b->GetTag(), -1);
+    a->SetTag(3);
+    EXPECT_EQ(root->GetChildByTag(-1), b.get());
+    EXPECT_EQ(root->GetChildsByTag(3), (std::vector<ZNode2D*>{ a.get() }));
+}
