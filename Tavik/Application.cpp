@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "core/NotificationManager.h"
 #include "core/ptr.h"
 #include "editor/ZGameEditorScene.h"
 #include "platform/ZPlatform.h"
@@ -35,5 +36,6 @@ void Application::Shutdown()
 
 void Application::OnLostFocus()
 {
+    NotificationManager::Instance().Notify("OnLostFocus", Any());
     ZApplication::OnLostFocus();
 }

@@ -1,5 +1,9 @@
 #include "Application.h"
+#include "core/NotificationManager.h"
+#include "core/ZGarbageCollector.h"
+#include "core/ZMetaData.h"
 #include "core/ZScheduler.h"
+#include "core/ZTypeManager.h"
 #include "core/ZTaskManager.h"
 #include "platform/ZEventDispatcher.h"
 #include "platform/ZKeyboardEvent.h"
@@ -37,6 +41,11 @@ struct RecordingResource : ZResource
 {
     void Load() override { mLoaded = true; }
     void FinishLoad() override { CallLog().push_back("resources"); }
+};
+
+struct Collected : ZObject
+{
+    ~Collected() override { CallLog().push_back("gc"); }
 };
 
 struct SchedulerTarget : ZObject
@@ -79,6 +88,9 @@ TEST_F(GameApplication, InitMakesTheEditorSceneCurrentAndTitlesTheWindow)
     EXPECT_EQ(current->GetName(), "ZGameEditorScene");
     EXPECT_TRUE(current->IsInitialized());
     EXPECT_EQ(gPlatform->GetWindowTitle(), L"Zorvane");
+    // The reflection pass has run over the registered types.
+    ASSERT_NE(ZTypeManager::Instance().FindByName("ZObject"), nullptr);
+    EXPECT_TRUE(ZTypeManager::Instance().FindByName("ZObject")->IsReflected());
     // The sound start-up runs inside Init, before the launch's return to the active state.
     const size_t sound = out.find("Wwise: ");
     const size_t focus = out.find("Application got focus.\n");
@@ -103,10 +115,14 @@ TEST_F(GameApplication, UpdateAdvancesTheServicesInTheirOrder)
     ptr<SchedulerTarget> target(new SchedulerTarget());
     ZSchedulerEntry* entry = ZScheduler::Instance()->Schedule(target.get(), &SchedulerTarget::Tick, 0.0f, false, 0);
     ASSERT_NE(entry, nullptr);
+    ZGarbageCollector::Instance().Add(new Collected());
 
+    ztest::CaptureStdout capture;
     mShell->DrawFrame();
-    const std::vector<std::string> expected = { "tasks", "resources", "scheduler", "scene update", "scene draw" };
-    EXPECT_EQ(Filtered({ "tasks", "resources", "scheduler", "scene update", "scene draw" }), expected);
+    EXPECT_EQ(capture.Finish(), "GC: ZObject\n");
+    const std::vector<std::string> expected = { "tasks",       "resources", "scheduler",   "scene update",
+                                                "gc",          "sound render", "scene draw" };
+    EXPECT_EQ(Filtered(expected), expected);
     ZResourceManager::Instance().Update();
 }
 
@@ -147,4 +163,27 @@ TEST_F(GameApplication, ExitRequestIsRecorded)
     EXPECT_FALSE(application.IsExitRequested());
     application.RequestExit();
     EXPECT_TRUE(application.IsExitRequested());
+}
+
+TEST_F(GameApplication, LosingFocusPostsTheNotificationBeforeSuspendingSound)
+{
+    StartShell();
+    int owner = 0;
+    NotificationManager::Instance().Subscribe("OnLostFocus", &owner,
+                                              [](Any) { CallLog().push_back("notify OnLostFocus"); });
+
+    ztest::CaptureStdout lost;
+    mShell->LoseFocus();
+    EXPECT_EQ(lost.Finish(), "Application lost focus.\n");
+    EXPECT_EQ(Filtered({ "notify OnLostFocus", "sound suspend" }),
+              (std::vector<std::string>{ "notify OnLostFocus", "sound suspend" }));
+
+    // Regaining focus wakes the sound and posts nothing.
+    CallLog().clear();
+    ztest::CaptureStdout gained;
+    mShell->GainFocus();
+    EXPECT_EQ(gained.Finish(), "Application got focus.\n");
+    EXPECT_EQ(Filtered({ "notify OnLostFocus", "sound wake" }), (std::vector<std::string>{ "sound wake" }));
+
+    NotificationManager::Instance().Unsubscribe("OnLostFocus", &owner);
 }
