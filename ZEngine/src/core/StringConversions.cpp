@@ -1,5 +1,10 @@
 #include "core/StringConversions.h"
 
+#include "physics/geometry/ZColor.h"
+#include "physics/geometry/ZInterval.h"
+#include "physics/geometry/vec2.h"
+#include "physics/geometry/vec3.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -78,6 +83,58 @@ template <>
 std::string ToString<double>(const double& value)
 {
     return StreamText(value);
+}
+
+template <>
+void FromString<vec2>(const std::string& text, vec2& out)
+{
+    float c[2];
+    ParseFloats(text, c, 2);
+    out = vec2(c[0], c[1]);
+}
+
+template <>
+void FromString<vec3>(const std::string& text, vec3& out)
+{
+    float c[3];
+    ParseFloats(text, c, 3);
+    out = vec3(c[0], c[1], c[2]);
+}
+
+template <>
+void FromString<ZColor>(const std::string& text, ZColor& out)
+{
+    float c[4];
+    ParseFloats(text, c, 4);
+    out = ZColor(c[0], c[1], c[2], c[3]);
+}
+
+template <>
+std::string ToString<vec2>(const vec2& value)
+{
+    const float c[] = {value.x, value.y};
+    return FloatsToString(c, 2);
+}
+
+template <>
+std::string ToString<vec3>(const vec3& value)
+{
+    const float c[] = {value.x, value.y, value.z};
+    return FloatsToString(c, 3);
+}
+
+template <>
+std::string ToString<ZColor>(const ZColor& value)
+{
+    const float c[] = {value.r, value.g, value.b, value.a};
+    return FloatsToString(c, 4);
+}
+
+template <>
+std::string ToString<ZInterval>(const ZInterval& value)
+{
+    const float c[] = {value.mMin, value.mMax};
+    return FloatsToString(c, 2);
 }
 
 std::string IntToString(int value)

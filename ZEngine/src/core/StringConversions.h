@@ -6,6 +6,11 @@
 #include <string>
 #include <vector>
 
+struct vec2;
+struct vec3;
+struct ZColor;
+struct ZInterval;
+
 // Text to value. FromString<int> throws std::invalid_argument (no digits) or std::out_of_range
 // (outside 32 bits); every other reader always gives a value.
 template <typename T>
@@ -14,6 +19,10 @@ void FromString(const std::string& text, T& out);
 template <> void FromString<bool>(const std::string& text, bool& out);
 template <> void FromString<int>(const std::string& text, int& out);
 template <> void FromString<float>(const std::string& text, float& out);
+// Components by stream extraction (see ParseFloats).
+template <> void FromString<vec2>(const std::string& text, vec2& out);
+template <> void FromString<vec3>(const std::string& text, vec3& out);
+template <> void FromString<ZColor>(const std::string& text, ZColor& out);
 
 // Value to text. Floats and doubles use the stream default: six significant digits, %g style.
 template <typename T>
@@ -24,6 +33,11 @@ template <> std::string ToString<unsigned>(const unsigned& value);
 template <> std::string ToString<bool>(const bool& value);
 template <> std::string ToString<float>(const float& value);
 template <> std::string ToString<double>(const double& value);
+// Components in the float form, one space between them.
+template <> std::string ToString<vec2>(const vec2& value);
+template <> std::string ToString<vec3>(const vec3& value);
+template <> std::string ToString<ZColor>(const ZColor& value);
+template <> std::string ToString<ZInterval>(const ZInterval& value);
 
 std::string IntToString(int value);
 

@@ -1,0 +1,542 @@
+// Object JSON over rapidjson. The writer walks a value's fields, properties and container elements;
+// the reader parses without recursion, upgrades old documents, then reads with a per-call cache of
+// what each type offers. Both recurse once per nesting level, so both stop at kMaxJsonDepth.
+#include "core/ObjectJson.h"
+
+#include "core/JsonDocument.h"
+#include "core/StringConversions.h"
+#include "core/ZClassField.h"
+#include "core/ZClassMember.h"
+#include "core/ZLog.h"
+#include "core/ZMetaData.h"
+#include "core/ZMetaMethod.h"
+#include "core/ZMetaProperty.h"
+#include "core/ZTypeManager.h"
+
+#include <cfloat>
+#include <cstdint>
+#include <cstdlib>
+#include <exception>
+#include <stdexcept>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace
+{
+// What object JSON needs of a type, found once per call.
+struct TypeFacts
+{
+    ZClassMember* range = nullptr;
+    ZClassMember* pushBack = nullptr;
+    ZClassMember* at = nullptr;
+    ZClassMember* size = nullptr;
+    ZClassMember* set = nullptr;
+    bool memberless = false;
+    bool vectorLike = false;
+    bool mapLike = false;
+    std::vector<ZClassMember*> writtenMembers;
+    bool afterLooked = false;
+    std::string afterDeserialize;
+    std::unordered_map<std::string_view, ZClassMember*> membersByName;
+};
+
+class FactsCache
+{
+public:
+    TypeFacts& Get(ZMetaData* type, bool forWriting)
+    {
+        auto [entry, inserted] = mFacts.try_emplace(type);
+        TypeFacts& facts = entry->second;
+        if (inserted)
+        {
+            facts.range = type->FindMember("Range");
+            facts.pushBack = type->FindMember("PushBack");
+            facts.at = type->FindMember("At");
+            facts.size = type->FindMember("Size");
+            facts.set = type->FindMember("Set");
+            const size_t fields = type->GetFieldCount();
+            const size_t properties = type->GetPropertyCount();
+            facts.memberless = fields == 0 && properties == 0;
+            facts.vectorLike = facts.pushBack && facts.at && facts.size;
+            facts.mapLike = !facts.vectorLike && facts.at && facts.size && facts.set && facts.range;
+            if (forWriting)
+            {
+                facts.writtenMembers.reserve(fields + properties);
+                for (size_t i = 0; i < fields; ++i)
+                    facts.writtenMembers.push_back(type->GetFieldByIndex(i));
+                for (size_t i = 0; i < properties; ++i)
+                    facts.writtenMembers.push_back(type->GetPropertyByIndex(i));
+            }
+        }
+        return facts;
+    }
+
+private:
+    std::unordered_map<ZMetaData*, TypeFacts> mFacts;
+};
+
+// Thrown to end a reading whose error is already logged.
+struct ReadAborted
+{
+};
+
+// Thrown when a value nests deeper than the writer goes (a cycle of objects, most likely).
+struct WriteTooDeep
+{
+};
+
+// Where a value sits in the document, built on the stack and only formatted for an error line.
+struct JsonPath
+{
+    const JsonPath* parent = nullptr;
+    std::string_view key;
+    int index = -1;
+
+    std::string Format() const
+    {
+        if (!parent)
+            return std::string();
+        return parent->Format() + "/" + (index >= 0 ? std::to_string(index) : std::string(key));
+    }
+};
+
+std::string Where(const JsonPath& path)
+{
+    return path.parent ? " at " + path.Format() : std::string();
+}
+
+void ReadError(const std::string& message, const JsonPath& path)
+{
+    LogError("Deserializer: " + message + Where(path));
+}
+
+std::string_view NameOf(const rapidjson::Value& value)
+{
+    return std::string_view(value.GetString(), value.GetStringLength());
+}
+
+// Types whose "Value" text has no conversion back from text: read here, so their values round-trip.
+bool ReadBuiltInText(ZMetaData* type, const std::string& text, Any& instance)
+{
+    void* payload = instance.GetBox()->CastTo(type);
+    if (!payload)
+        return false;
+    if (type == GetMetaData<double>())
+        *static_cast<double*>(payload) = std::strtod(text.c_str(), nullptr);
+    else if (type == GetMetaData<size_t>())
+        *static_cast<size_t*>(payload) = static_cast<size_t>(std::strtoull(text.c_str(), nullptr, 10));
+    else if (type == GetMetaData<char>())
+        *static_cast<char*>(payload) = text.empty() ? '\0' : text[0];
+    else if (type == GetMetaData<wchar_t>())
+    {
+        const std::wstring wide = UTF8ToWide(text);
+        *static_cast<wchar_t*>(payload) = wide.empty() ? L'\0' : wide[0];
+    }
+    else
+        return false;
+    return true;
+}
+
+class Reader
+{
+public:
+    Any Read(const rapidjson::Value& json, const JsonPath& path, int depth)
+    {
+        if (depth > kMaxJsonDepth)
+        {
+            ReadError("document nested deeper than " + std::to_string(kMaxJsonDepth) + " levels", path);
+            throw ReadAborted();
+        }
+        switch (json.GetType())
+        {
+        case rapidjson::kNullType:
+            return Any();
+        case rapidjson::kFalseType:
+            return Any(false);
+        case rapidjson::kTrueType:
+            return Any(true);
+        case rapidjson::kStringType:
+            return Any(std::string(json.GetString(), json.GetStringLength()));
+        case rapidjson::kNumberType:
+            return ReadNumber(json, path);
+        case rapidjson::kArrayType:
+            ReadError("an array cannot be read as a value", path);
+            return Any();
+        case rapidjson::kObjectType:
+            return ReadObject(json, path, depth);
+        }
+        return Any();
+    }
+
+private:
+    Any ReadNumber(const rapidjson::Value& json, const JsonPath& path)
+    {
+        if (json.IsInt())
+            return Any(json.GetInt());
+        if (json.IsDouble())
+        {
+            const double value = json.GetDouble();
+            if (value >= -static_cast<double>(FLT_MAX) && value <= static_cast<double>(FLT_MAX))
+                return Any(static_cast<float>(value));
+            ReadError("number " + ToString<double>(value) + " is beyond the float range", path);
+            return Any();
+        }
+        ReadError("integer " + (json.IsUint64() ? std::to_string(json.GetUint64()) : std::to_string(json.GetInt64())) +
+                      " is beyond the 32-bit range",
+                  path);
+        return Any();
+    }
+
+    ZClassMember* FindMember(ZMetaData* type, TypeFacts& facts, std::string_view name)
+    {
+        auto found = facts.membersByName.find(name);
+        if (found != facts.membersByName.end())
+            return found->second;
+        // The key views either the member's own name or the document's text; both outlive the call.
+        ZClassMember* member = type->FindMember(std::string(name));
+        facts.membersByName.emplace(member ? std::string_view(member->GetName()) : name, member);
+        return member;
+    }
+
+    Any ReadObject(const rapidjson::Value& json, const JsonPath& path, int depth)
+    {
+        auto typeMember = json.FindMember("Type");
+        if (typeMember == json.MemberEnd())
+        {
+            ReadError("Object value has no 'Type' member!", path);
+            return Any();
+        }
+        if (!typeMember->value.IsString())
+        {
+            ReadError("Object value's 'Type' member is not a string", path);
+            return Any();
+        }
+        const std::string typeName(typeMember->value.GetString(), typeMember->value.GetStringLength());
+        ZMetaData* type = ZTypeManager::Instance().FindByName(typeName);
+        if (!type)
+        {
+            ReadError("Unable to deserialize object of unexisting type: '" + typeName + "'", path);
+            return Any();
+        }
+        Any instance = type->CreateInstance();
+        if (!instance.HasBox())
+        {
+            ReadError("Unable to create object of type: '" + typeName + "'", path);
+            return Any();
+        }
+        TypeFacts& facts = mCache.Get(type, false);
+
+        auto valueMember = json.FindMember("Value");
+        if (facts.memberless && !facts.vectorLike && !facts.mapLike && valueMember != json.MemberEnd())
+        {
+            ReadText(type, typeName, valueMember->value, instance, path);
+        }
+        else
+        {
+            for (const auto& member : json.GetObject())
+            {
+                if (member.value.IsArray())
+                    continue;
+                const std::string_view name = NameOf(member.name);
+                ZClassMember* reflected = FindMember(type, facts, name);
+                if (!reflected)
+                    continue;
+                const JsonPath memberPath{&path, name};
+                Any value = Read(member.value, memberPath, depth + 1);
+                try
+                {
+                    Any bound = reflected->Bind(instance);
+                    bound = value;
+                }
+                catch (const std::exception& error)
+                {
+                    ReadError(std::string(error.what()) + " (member '" + std::string(name) + "' of '" + typeName + "')",
+                              memberPath);
+                    throw ReadAborted();
+                }
+            }
+        }
+
+        auto elements = json.FindMember("Elements");
+        if (elements != json.MemberEnd() && (facts.vectorLike || facts.mapLike))
+        {
+            const JsonPath elementsPath{&path, "Elements"};
+            if (!elements->value.IsArray())
+                ReadError("'Elements' of '" + typeName + "' is not an array", elementsPath);
+            else if (facts.vectorLike)
+                ReadListElements(facts, typeName, elements->value, instance, elementsPath, depth + 1);
+            else
+                ReadMapElements(facts, typeName, elements->value, instance, elementsPath, depth + 1);
+        }
+
+        CallAfterDeserialize(type, facts, typeName, instance, path);
+        return instance;
+    }
+
+    void ReadText(ZMetaData* type, const std::string& typeName, const rapidjson::Value& json, Any& instance,
+                  const JsonPath& path)
+    {
+        const JsonPath valuePath{&path, "Value"};
+        if (!json.IsString())
+        {
+            ReadError("'Value' of '" + typeName + "' is not a string", valuePath);
+            return;
+        }
+        std::string text(json.GetString(), json.GetStringLength());
+        if (type == GetMetaData<std::string>())
+        {
+            instance = Any(text);
+            return;
+        }
+        if (ReadBuiltInText(type, text, instance))
+            return;
+        try
+        {
+            instance.AssignConverted(Any(text));
+        }
+        catch (const std::exception& error)
+        {
+            ReadError(std::string(error.what()) + " ('Value' of '" + typeName + "')", valuePath);
+            throw ReadAborted();
+        }
+    }
+
+    void ReadListElements(TypeFacts& facts, const std::string& typeName, const rapidjson::Value& array, Any& instance,
+                          const JsonPath& path, int depth)
+    {
+        ZMetaData* elementType = facts.at->GetType();
+        const bool convert = elementType && elementType != GetMetaData<Any>();
+        Any pushBack = facts.pushBack->Bind(instance);
+        int index = 0;
+        for (const auto& element : array.GetArray())
+        {
+            const JsonPath elementPath{&path, {}, index++};
+            Any item = Read(element, elementPath, depth + 1);
+            try
+            {
+                if (convert && item.HasBox())
+                    item = item.ConvertTo(elementType);
+                pushBack.InvokeWithArgs({item});
+            }
+            catch (const std::exception& error)
+            {
+                ReadError(std::string(error.what()) + " (element of '" + typeName + "')", elementPath);
+                throw ReadAborted();
+            }
+        }
+    }
+
+    void ReadMapElements(TypeFacts& facts, const std::string& typeName, const rapidjson::Value& array, Any& instance,
+                         const JsonPath& path, int depth)
+    {
+        Any set = facts.set->Bind(instance);
+        int index = 0;
+        for (const auto& element : array.GetArray())
+        {
+            const JsonPath elementPath{&path, {}, index++};
+            if (!element.IsObject())
+            {
+                ReadError("an element of '" + typeName + "' is not an object", elementPath);
+                continue;
+            }
+            auto key = element.FindMember("Key");
+            auto value = element.FindMember("Value");
+            if (key == element.MemberEnd() || value == element.MemberEnd())
+                continue;
+            Any keyValue = Read(key->value, JsonPath{&elementPath, "Key"}, depth + 1);
+            Any itemValue = Read(value->value, JsonPath{&elementPath, "Value"}, depth + 1);
+            try
+            {
+                set.InvokeWithArgs({keyValue, itemValue});
+            }
+            catch (const std::exception& error)
+            {
+                ReadError(std::string(error.what()) + " (element of '" + typeName + "')", elementPath);
+                throw ReadAborted();
+            }
+        }
+    }
+
+    void CallAfterDeserialize(ZMetaData* type, TypeFacts& facts, const std::string& typeName, Any& instance,
+                              const JsonPath& path)
+    {
+        if (!facts.afterLooked)
+        {
+            facts.afterLooked = true;
+            const std::vector<ZMetaMethod*> methods = type->GetMethodsWithAttribute("AfterDeserialize");
+            if (!methods.empty())
+                facts.afterDeserialize = methods.front()->GetName();
+        }
+        if (facts.afterDeserialize.empty())
+            return;
+        try
+        {
+            instance.GetMember(facts.afterDeserialize).Invoke();
+        }
+        catch (const std::exception& error)
+        {
+            ReadError(std::string(error.what()) + " ('" + facts.afterDeserialize + "' of '" + typeName + "')", path);
+            throw ReadAborted();
+        }
+    }
+
+    FactsCache mCache;
+};
+
+class Writer
+{
+public:
+    explicit Writer(ZJsonWriter& writer) : mWriter(writer) {}
+
+    void Write(const Any& input, int depth)
+    {
+        if (depth > kMaxJsonDepth)
+            throw WriteTooDeep();
+        const Any value = input.GetValue();
+        if (!value.HasBox())
+        {
+            mWriter.Null();
+            return;
+        }
+        ZMetaData* type = value.GetType();
+        void* payload = value.GetBox()->CastTo(type);
+        if (type == GetMetaData<int>())
+            mWriter.Int(*static_cast<int*>(payload));
+        else if (type == GetMetaData<uint16_t>())
+            mWriter.Int(*static_cast<uint16_t*>(payload));
+        else if (type == GetMetaData<float>())
+            mWriter.WriteFloat(*static_cast<float*>(payload));
+        else if (type == GetMetaData<bool>())
+            mWriter.Bool(*static_cast<bool*>(payload));
+        else if (type == GetMetaData<std::string>())
+            mWriter.WriteString(*static_cast<std::string*>(payload));
+        else if (type == GetMetaData<std::wstring>())
+            mWriter.WriteString(AnyCast<std::string>(value));
+        else
+            WriteObject(value, type, depth);
+    }
+
+private:
+    void WriteObject(const Any& value, ZMetaData* type, int depth)
+    {
+        TypeFacts& facts = mCache.Get(type, true);
+        mWriter.StartObject();
+        mWriter.Key("Type");
+        mWriter.WriteString(type->GetTypeName());
+        if (facts.memberless && !facts.vectorLike && !facts.mapLike)
+        {
+            const std::string text = AnyCast<std::string>(value);
+            if (!text.empty())
+            {
+                mWriter.Key("Value");
+                mWriter.WriteString(text);
+            }
+        }
+        else
+        {
+            for (ZClassMember* member : facts.writtenMembers)
+            {
+                const std::string& name = member->GetName();
+                mWriter.Key(name.c_str(), static_cast<rapidjson::SizeType>(name.size()));
+                Write(member->Bind(value), depth + 1);
+            }
+        }
+
+        if (facts.vectorLike)
+            WriteListElements(facts, value, depth);
+        else if (facts.mapLike)
+            WriteMapElements(facts, value, depth);
+        mWriter.EndObject();
+    }
+
+    void WriteListElements(TypeFacts& facts, const Any& value, int depth)
+    {
+        const int count = AnyCast<int>(facts.size->Bind(value).Invoke());
+        if (count < 1)
+            return;
+        Any at = facts.at->Bind(value);
+        mWriter.Key("Elements");
+        mWriter.StartArray();
+        for (int i = 0; i < count; ++i)
+            Write(at.InvokeWithArgs({Any(i)}), depth + 1);
+        mWriter.EndArray();
+    }
+
+    void WriteMapElements(TypeFacts& facts, const Any& value, int depth)
+    {
+        const std::vector<Any> keys = AnyCast<std::vector<Any>>(facts.range->Bind(value).Invoke());
+        if (keys.empty())
+            return;
+        Any at = facts.at->Bind(value);
+        mWriter.Key("Elements");
+        mWriter.StartArray();
+        for (const Any& key : keys)
+        {
+            mWriter.StartObject();
+            mWriter.Key("Key");
+            Write(key, depth + 2);
+            mWriter.Key("Value");
+            Write(at.InvokeWithArgs({key}), depth + 2);
+            mWriter.EndObject();
+        }
+        mWriter.EndArray();
+    }
+
+    ZJsonWriter& mWriter;
+    FactsCache mCache;
+};
+} // namespace
+
+std::string SerializeToJson(const Any& value)
+{
+    if (value.IsNull())
+        return std::string();
+    rapidjson::StringBuffer buffer;
+    ZJsonWriter writer(buffer);
+    try
+    {
+        Writer(writer).Write(value, 1);
+    }
+    catch (const WriteTooDeep&)
+    {
+        LogError("Serializer: value nested deeper than " + std::to_string(kMaxJsonDepth) +
+                 " levels (does an object contain itself?)");
+        return std::string();
+    }
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+Any DeserializeFromJson(const std::string& text)
+{
+    rapidjson::Document document;
+    std::string error;
+    if (!ParseJsonDocument(text, document, error))
+    {
+        LogError("Deserializer: " + error);
+        return Any();
+    }
+    if (JsonDepthExceeds(document, kMaxJsonDepth))
+    {
+        LogError("Deserializer: document nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+        return Any();
+    }
+    UpgradeLegacyArrays(document, document.GetAllocator());
+    try
+    {
+        Reader reader;
+        return reader.Read(document, JsonPath{}, 1);
+    }
+    catch (const ReadAborted&)
+    {
+    }
+    catch (const std::exception& failure)
+    {
+        LogError(std::string("Deserializer: ") + failure.what());
+    }
+    catch (...)
+    {
+        LogError("Deserializer: unknown exception");
+    }
+    return Any();
+}

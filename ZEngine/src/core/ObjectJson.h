@@ -1,0 +1,16 @@
+// Object JSON: the text form of any reflected value (scenes, prefabs, animations, atlas records, the
+// editor's clipboard). Driven entirely by reflection: objects are written member by member and read
+// back by creating the type named in "Type" and assigning its members by name. Main thread only.
+#pragma once
+
+#include "core/Any.h"
+
+#include <string>
+
+// The pretty document of the value; an empty value gives the empty string. Throws "Invalid type
+// conversion!" when a value without members has no text form.
+std::string SerializeToJson(const Any& value);
+
+// The value the document describes, or an empty Any. Never throws: every failure is one
+// "Deserializer: " error line.
+Any DeserializeFromJson(const std::string& text);
