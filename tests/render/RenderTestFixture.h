@@ -37,6 +37,7 @@ protected:
         gRender.SetDepthTest(false);
         gRender.SetDepthWrite(false);
         gRender.SetColorMask(true);
+        gRender.SetDepthFunc(GL_LESS);
         gRender.SetShader(gRender.mMaterialColored);
         gRender.SetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         gRender.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
