@@ -74,6 +74,8 @@ void HeadlessGLTest::SetUp()
 {
     if (!HeadlessGL::InitRenderer())
         GTEST_SKIP() << "no headless EGL context on this machine";
+    // Tests that mount scratch roots reset the file system; the shaders must stay reachable.
+    HeadlessGL::MountContent();
     gRender.SetViewport(0, 0, HeadlessGL::kWidth, HeadlessGL::kHeight);
 }
 } // namespace ztest

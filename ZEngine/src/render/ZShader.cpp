@@ -208,9 +208,11 @@ void ZShader::Build()
     GLint current = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &current);
     mProgram = program;
-    glUseProgram(mProgram);
+    // A program that did not link cannot be used; locating then finds nothing and drops all.
+    if (mLinked)
+        glUseProgram(mProgram);
     LocateUniforms();
-    if (rebuild)
+    if (rebuild && mLinked)
         for (auto& entry : mUniforms)
             entry.second->Resend();
     if (previous)
@@ -218,9 +220,10 @@ void ZShader::Build()
         glDeleteProgram(previous);
         // The renderer may have had the old program in use: hand it the new one instead.
         if (GLuint(current) == previous)
-            current = GLint(mProgram);
+            current = mLinked ? GLint(mProgram) : 0;
     }
-    glUseProgram(GLuint(current));
+    if (mLinked || GLuint(current) != mProgram)
+        glUseProgram(GLuint(current));
 }
 
 void ZShader::LocateUniforms()
@@ -228,7 +231,7 @@ void ZShader::LocateUniforms()
     for (auto it = mUniforms.begin(); it != mUniforms.end();)
     {
         ZShaderUniformParameter* parameter = it->second;
-        GLint location = mProgram ? glGetUniformLocation(mProgram, parameter->GetName().c_str()) : -1;
+        GLint location = mProgram && mLinked ? glGetUniformLocation(mProgram, parameter->GetName().c_str()) : -1;
         parameter->SetLocation(location, this);
         if (location == -1)
         {
