@@ -2,6 +2,7 @@
 
 #include "core/NotificationManager.h"
 #include "core/ptr.h"
+#include "editor/ZEditorConfig.h"
 #include "editor/ZGameEditorScene.h"
 #include "platform/ZPlatform.h"
 #include "render/ZRender.h"
@@ -23,6 +24,10 @@ void Application::Init()
         gPlatform->SetWindowTitle(L"Zorvane");
     gRender.SetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
 
+    // A missing or unreadable file leaves the defaults in force.
+    SetEditorConfig(new ZEditorConfig());
+    gEditorConfig->Load("editorConfig.json");
+
     ptr<ZScene> editorScene(new ZGameEditorScene());
     ZSceneManager::Instance()->AddScene(editorScene);
     editorScene.reset();
@@ -32,6 +37,7 @@ void Application::Init()
 void Application::Shutdown()
 {
     ZApplication::Shutdown();
+    SetEditorConfig(nullptr);
 }
 
 void Application::OnLostFocus()

@@ -2,6 +2,7 @@
 
 #include "platform/ZEventBase.h"
 #include "platform/ZKeyboardEvent.h"
+#include "platform/ZMouseEvent.h"
 
 namespace ztest
 {
@@ -23,8 +24,9 @@ void RecordingScene::Draw()
 
 void RecordingScene::OnMouseEvent(ZMouseEvent* event)
 {
-    (void)event;
     CallLog().push_back("scene mouse");
+    if (mHandlesInput && event)
+        event->SetHandled(true);
 }
 
 void RecordingScene::OnKeyboardEvent(ZKeyboardEvent* event)

@@ -1,4 +1,5 @@
 #include "Application.h"
+#include "editor/ZEditorConfig.h"
 #include "core/NotificationManager.h"
 #include "core/ZGarbageCollector.h"
 #include "core/ZMetaData.h"
@@ -6,7 +7,9 @@
 #include "core/ZTypeManager.h"
 #include "core/ZTaskManager.h"
 #include "platform/ZEventDispatcher.h"
+#include "platform/ZEventListeners.h"
 #include "platform/ZKeyboardEvent.h"
+#include "platform/ZMouseEvent.h"
 #include "resources/ZResource.h"
 #include "resources/ZResourceManager.h"
 #include "scene/ZSceneManager.h"
@@ -97,7 +100,10 @@ TEST_F(GameApplication, InitMakesTheEditorSceneCurrentAndTitlesTheWindow)
     ASSERT_NE(sound, std::string::npos);
     ASSERT_NE(focus, std::string::npos);
     EXPECT_LT(sound, focus);
+    // The editor scene's configuration is the global one; shutdown releases it.
+    EXPECT_NE(gEditorConfig, nullptr);
     shell.Terminate();
+    EXPECT_EQ(gEditorConfig, nullptr);
 }
 
 TEST_F(GameApplication, UpdateAdvancesTheServicesInTheirOrder)
@@ -151,6 +157,34 @@ TEST_F(GameApplication, KeyboardRoutingStopsAtTheFirstHandler)
     early.SetHandled(true);
     gApplication->DispatchKeyboardEvent(&early);
     EXPECT_TRUE(CallLog().empty());
+
+    ZEventDispatcher::Instance()->RemoveListener(listener);
+}
+
+TEST_F(GameApplication, MouseRoutingStopsAtTheFirstHandler)
+{
+    StartShell();
+    bool listenerHandles = true;
+    ptr<ZEventListenerBase> listener(new ZEventListenerMouse([&](ZMouseEvent* event) {
+        CallLog().push_back("listener mouse");
+        if (listenerHandles)
+            event->SetHandled(true);
+    }));
+    ZEventDispatcher::Instance()->AddListener(listener);
+    mScene->mHandlesInput = true;
+
+    // A dispatcher listener takes it: the widgets and the scene never see it.
+    ZMouseEvent taken(ZMouseEventType::MouseDown, ZMouseButton::Left, vec2{ 3.0f, 4.0f });
+    gApplication->DispatchMouseEvent(&taken);
+    EXPECT_EQ(CallLog(), (std::vector<std::string>{ "listener mouse" }));
+
+    // The listener lets it pass: the scene takes it last.
+    CallLog().clear();
+    listenerHandles = false;
+    ZMouseEvent passed(ZMouseEventType::MouseMove, ZMouseButton::None, vec2{ 3.0f, 4.0f });
+    gApplication->DispatchMouseEvent(&passed);
+    EXPECT_EQ(CallLog(), (std::vector<std::string>{ "listener mouse", "scene mouse" }));
+    EXPECT_TRUE(passed.IsHandled());
 
     ZEventDispatcher::Instance()->RemoveListener(listener);
 }

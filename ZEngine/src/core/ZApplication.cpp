@@ -8,6 +8,7 @@
 #include "core/ZTypeManager.h"
 #include "platform/ZEventDispatcher.h"
 #include "platform/ZKeyboardEvent.h"
+#include "platform/ZMouseEvent.h"
 #include "render/ZFont.h"
 #include "resources/ZResourceManager.h"
 #include "scene/ZSceneManager.h"
@@ -81,9 +82,13 @@ void ZApplication::OnResize(int width, int height)
 
 void ZApplication::DispatchMouseEvent(ZMouseEvent* event)
 {
-    if (mUIManager)
+    if (!event)
+        return;
+    if (!event->IsHandled())
+        ZEventDispatcher::Instance()->Dispatch(event);
+    if (mUIManager && !event->IsHandled())
         mUIManager->OnMouseEvent(event);
-    if (mSceneManager)
+    if (mSceneManager && !event->IsHandled())
         mSceneManager->OnMouseEvent(event);
 }
 
