@@ -161,10 +161,18 @@ TEST(ImageData, AsynchronousLoadIsUsableAfterUpdate)
     ztest::MountedRoots roots;
     ASSERT_TRUE(Gradient(3, 3)->Save("async.png"));
     ptr<ZImageData> image = new ZImageData("async.png", 1);
+    int owner = 0, emitted = 0;
+    image->GetListeners().Subscribe(&owner, [&](Any sender, const ZSignal::Arguments& arguments) {
+        ++emitted;
+        EXPECT_EQ(AnyCast<ZImageData*>(sender), image.get());
+        EXPECT_TRUE(arguments.empty());
+    });
     ZResourceManager::Instance().WaitUntilIdle();
+    EXPECT_EQ(emitted, 0);
     ztest::CaptureStdout capture;
     ZResourceManager::Instance().Update();
     EXPECT_EQ(capture.Finish(), "Loaded image from: 'async.png'\n");
+    EXPECT_EQ(emitted, 1);
     EXPECT_TRUE(image->IsLoaded());
     EXPECT_EQ(image->GetWidth(), 3);
 }

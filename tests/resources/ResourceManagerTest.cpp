@@ -221,3 +221,53 @@ TEST(ResourceManager, LoadsRunInQueueOrder)
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(log[i], "finish " + std::to_string(rs[i]->GetUniqueId()));
 }
+
+#include "core/NotificationManager.h"
+#include "core/RegisterType.h"
+
+namespace
+{
+// Stands in for the animation descriptor, the one kind of resource that can be saved.
+class SaveableResource : public ZResource
+{
+public:
+    bool CanBeSaved() const override { return true; }
+};
+} // namespace
+
+TEST(ResourceDirty, PostsOncePerChangeOfTheFlag)
+{
+    ptr<SaveableResource> r = new SaveableResource();
+    std::vector<ZObject*> posted;
+    int owner = 0;
+    NotificationManager::Instance().Subscribe("ZEngine:OnResourceDirty", &owner,
+                                              [&](Any payload) { posted.push_back(AnyCast<ZResource*>(payload)); });
+    r->SetSourcePath("anims/walk.zan");
+    r->SetSourcePath("anims/run.zan");
+    EXPECT_TRUE(r->IsDirty());
+    ASSERT_EQ(posted.size(), 1u) << "a second change while dirty posts nothing";
+    EXPECT_EQ(posted[0], r.get());
+    r->SetDirty(false);
+    EXPECT_FALSE(r->IsDirty());
+    EXPECT_EQ(posted.size(), 2u);
+    r->SetDirty(false);
+    EXPECT_EQ(posted.size(), 2u);
+
+    ptr<ZResource> plain = new ZResource();
+    plain->SetDirty(true);
+    EXPECT_EQ(posted.size(), 2u) << "a resource that cannot be saved never posts";
+    NotificationManager::Instance().Unsubscribe("ZEngine:OnResourceDirty", &owner);
+    EXPECT_EQ(r->GetReferencesCount(), 1) << "the payload's reference was given back";
+}
+
+TEST(ResourceDirty, ResourceIsRegisteredWithItsSourcePathProperty)
+{
+    ZMetaData* meta = GetMetaData<ZResource>();
+    ptr<ZResource> r = new ZResource();
+    EXPECT_EQ(r->GetMetaData(), meta);
+    EXPECT_EQ(ZTypeManager::Instance().FindByName("ZResource"), meta);
+    ZTypeManager::Instance().ReflectAllTypes();
+    std::vector<ZMetaProperty*> readOnly = meta->GetPropertiesWithAttribute("ReadOnly");
+    ASSERT_EQ(readOnly.size(), 1u);
+    EXPECT_EQ(readOnly[0]->GetName(), "SourcePath");
+}

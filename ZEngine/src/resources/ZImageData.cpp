@@ -475,4 +475,6 @@ void ZImageData::FinishLoad()
         return;
     }
     std::printf("Loaded image from: '%s'\n", mSourcePath.c_str());
+    // A holder of the image's own type, so that listeners can take it back as a ZImageData.
+    mListeners.Emit(MakeHolder(this));
 }

@@ -1,5 +1,7 @@
 #include "resources/ZResource.h"
 
+#include "core/NotificationManager.h"
+#include "core/RegisterType.h"
 #include "resources/ZResourceManager.h"
 
 namespace
@@ -50,4 +52,25 @@ void ZResource::SetDirty(bool dirty)
     if (!CanBeSaved() || dirty == mDirty)
         return;
     mDirty = dirty;
+    NotificationManager::Instance().Notify("ZEngine:OnResourceDirty", Any(this));
 }
+
+ZMetaData* ZResource::GetMetaData() const
+{
+    return ::GetMetaData<ZResource>();
+}
+
+void ZResource::Reflect(ZMetaData& meta)
+{
+    meta.AddConstructor<ZResource>()
+        .AddBase<ZObject, ZResource>()
+        .AddProperty("SourcePath", &ZResource::GetSourcePath, &ZResource::SetSourcePath, {"ReadOnly"});
+}
+
+namespace
+{
+const bool sResourceRegistered = [] {
+    RegisterType<ZResource>("ZResource", &ZResource::Reflect);
+    return true;
+}();
+} // namespace

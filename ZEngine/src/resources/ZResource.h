@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/ZObject.h"
+#include "core/ZSignal.h"
 
 #include <cstdint>
 #include <string>
@@ -17,6 +18,9 @@ public:
 
     ZResource(const ZResource&) = delete;
     ZResource& operator=(const ZResource&) = delete;
+
+    ZMetaData* GetMetaData() const override;
+    static void Reflect(ZMetaData& meta);
 
     virtual bool CanBeSaved() const;
     // {description, extension} pairs for the editor's file dialogs.
@@ -47,6 +51,11 @@ protected:
     int32_t mUniqueId = 0;
     bool mDirty = false;
     int32_t mLoadState = 0;
+    // Emitted by images and textures when a load finishes, with the resource as the sender.
+    ZSignal mListeners;
+
+public:
+    ZSignal& GetListeners() { return mListeners; }
 
 private:
     friend class ZResourceManager;

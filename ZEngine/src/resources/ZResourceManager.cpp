@@ -84,8 +84,12 @@ void ZResourceManager::Load(ZResource* resource, int loadMode)
         mWake.notify_one();
         return;
     }
+    // A resource loaded from inside its constructor has no holder yet; keep it alive through handlers
+    // that box it (and so take and drop a reference) without letting them destroy it.
+    ++resource->mReferences;
     resource->Load();
     resource->FinishLoad();
+    --resource->mReferences;
     CheckMemoryBudget();
 }
 
