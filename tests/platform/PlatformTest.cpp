@@ -1,3 +1,5 @@
+#include "platform/ZKeyboard.h"
+#include "platform/ZMouse.h"
 #include "platform/ZPlatform.h"
 #include "platform/ZPlatformLinux.h"
 #include "platform/ZPlatformMacOS.h"
@@ -267,4 +269,59 @@ TEST(Platform, DesktopLocaleFromTheEnvironment)
         else
             unsetenv(names[i]);
     }
+}
+
+TEST(Platform, SafeAreaBeforeTheFirstFrameAndWithInsets)
+{
+    ZPlatformMacOS phone;
+    Feed(phone, kTallPhone);
+    const ZRectF before = phone.GetScreenSafeArea();
+    EXPECT_EQ(before.mPosition.x, 0.0f);
+    EXPECT_EQ(before.mPosition.y, 0.0f);
+    EXPECT_EQ(before.mSize.x, 0.0f);
+    EXPECT_EQ(before.mSize.y, 0.0f);
+
+    phone.SetWindowSize(499, 1080);
+    ZSafeAreaInsets insets;
+    insets.mLeft = 10.0f;
+    insets.mRight = 20.0f;
+    insets.mTop = 58.0f;
+    insets.mBottom = 45.0f;
+    phone.SetSafeAreaInsets(insets);
+    const ZRectF area = phone.GetScreenSafeArea();
+    EXPECT_EQ(area.mPosition.x, 10.0f);
+    EXPECT_EQ(area.mPosition.y, 58.0f);
+    EXPECT_EQ(area.mSize.x, 469.0f);
+    EXPECT_EQ(area.mSize.y, 977.0f);
+    EXPECT_EQ(phone.GetScreenSize(), vec2i(1125, 2436));
+    EXPECT_EQ(phone.GetWindowSize(), vec2i(499, 1080));
+
+    ZPlatformLinux desktop;
+    desktop.SetWindowSize(1280, 720);
+    desktop.SetSafeAreaInsets(insets);
+    const ZRectF whole = desktop.GetScreenSafeArea();
+    EXPECT_EQ(whole.mPosition.x, 0.0f);
+    EXPECT_EQ(whole.mSize.x, 1280.0f);
+    EXPECT_EQ(whole.mSize.y, 720.0f);
+    EXPECT_EQ(desktop.GetScreenSize(), vec2i(1280, 720));
+}
+
+TEST(Platform, InputIsLockedOnlyWhenMouseAndKeyboardBothAre)
+{
+    ZPlatformLinux platform;
+    EXPECT_FALSE(platform.IsInputLocked());
+    gMouse.LockInput(true);
+    EXPECT_FALSE(platform.IsInputLocked()) << "only the mouse is locked";
+    gMouse.LockInput(false);
+    gKeyboard.LockInput(true);
+    EXPECT_FALSE(platform.IsInputLocked()) << "only the keyboard is locked";
+    gKeyboard.LockInput(false);
+
+    platform.LockInput(true);
+    EXPECT_TRUE(gMouse.IsInputLocked());
+    EXPECT_TRUE(gKeyboard.IsInputLocked());
+    EXPECT_TRUE(platform.IsInputLocked());
+    platform.LockInput(false);
+    EXPECT_FALSE(gMouse.IsInputLocked());
+    EXPECT_FALSE(gKeyboard.IsInputLocked());
 }

@@ -2,6 +2,8 @@
 
 #include "core/StringConversions.h"
 #include "core/ZApplication.h"
+#include "platform/ZKeyboard.h"
+#include "platform/ZMouse.h"
 #include "core/ZClock.h"
 #include "core/ZFrameClock.h"
 #include "render/ZRender.h"
@@ -83,11 +85,10 @@ float ZPlatform::GetScreenDPI()
 
 float ZPlatform::GetScreenDiagonal()
 {
-    int32_t width = 0, height = 0;
-    GetScreenSizePixels(width, height);
+    const vec2i size = GetScreenSize();
     const float d = GetNativeDPI();
-    const float w = static_cast<float>(width) / d;
-    const float h = static_cast<float>(height) / d;
+    const float w = static_cast<float>(size.x) / d;
+    const float h = static_cast<float>(size.y) / d;
     return std::sqrt(w * w + h * h);
 }
 
@@ -95,4 +96,20 @@ void ZPlatform::OpenURL(const std::string& url)
 {
     std::printf("Trying to open URL: '%s'\n", url.c_str());
     std::fflush(stdout);
+}
+
+ZRectF ZPlatform::GetScreenSafeArea() const
+{
+    return ZRectF(0.0f, 0.0f, static_cast<float>(mWindowWidth), static_cast<float>(mWindowHeight));
+}
+
+bool ZPlatform::IsInputLocked() const
+{
+    return gMouse.IsInputLocked() && gKeyboard.IsInputLocked();
+}
+
+void ZPlatform::LockInput(bool lock)
+{
+    gMouse.LockInput(lock);
+    gKeyboard.LockInput(lock);
 }

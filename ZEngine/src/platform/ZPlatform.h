@@ -3,6 +3,9 @@
 // per-frame step from the draw callback; everything else reads them.
 #pragma once
 
+#include "physics/geometry/ZRectF.h"
+#include "physics/geometry/vec2i.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -27,6 +30,8 @@ struct ZSafeAreaInsets
 };
 
 // One entry of a folder listing.
+struct ZColor;
+
 struct ZDirectoryEntry
 {
     std::string mPath;
@@ -63,7 +68,26 @@ public:
     // The callback is called only when a path was chosen.
     virtual void ShowOpenDialog(int32_t kind, const std::vector<std::string>& filters,
                                 const std::function<void(const std::string&)>& callback);
+    // Changes the colour in place when the user picks one.
+    virtual void PickColor(ZColor&) {}
     virtual std::string MakeRelativePath(const std::string& path) const { return path; }
+
+    // Position (0, 0) and the window size here; the phone leaves out its safe-area insets.
+    virtual ZRectF GetScreenSafeArea() const;
+    // The window size here; the phone's true screen size there.
+    virtual vec2i GetScreenSize() const { return GetWindowSize(); }
+    vec2i GetWindowSize() const { return vec2i(mWindowWidth, mWindowHeight); }
+    void GetScreenSizePixels(int32_t& width, int32_t& height) const
+    {
+        const vec2i size = GetScreenSize();
+        width = size.x;
+        height = size.y;
+    }
+
+    // True only when both the mouse and the keyboard are locked.
+    bool IsInputLocked() const;
+    // Locks (or unlocks) the mouse, then the keyboard.
+    void LockInput(bool lock);
 
     // Inches, from the screen size in pixels and the native density.
     virtual float GetScreenDiagonal();
@@ -95,12 +119,7 @@ public:
     }
     int32_t GetScreenPixelWidth() const { return mScreenWidth; }
     int32_t GetScreenPixelHeight() const { return mScreenHeight; }
-    // The size GetScreenDiagonal measures: the window size here, the true screen on a phone.
-    virtual void GetScreenSizePixels(int32_t& width, int32_t& height) const
-    {
-        width = mWindowWidth;
-        height = mWindowHeight;
-    }
+
 
     // The GL drawable's size in pixels; written by the shell at the start of every frame.
     void SetWindowSize(int32_t width, int32_t height)

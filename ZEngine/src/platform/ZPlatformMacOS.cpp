@@ -2,10 +2,11 @@
 
 #include <cctype>
 
-void ZPlatformMacOS::GetScreenSizePixels(int32_t& width, int32_t& height) const
+ZRectF ZPlatformMacOS::GetScreenSafeArea() const
 {
-    width = GetScreenPixelWidth();
-    height = GetScreenPixelHeight();
+    const ZSafeAreaInsets& insets = GetSafeAreaInsets();
+    return ZRectF(insets.mLeft, insets.mTop, static_cast<float>(GetWindowWidth()) - (insets.mLeft + insets.mRight),
+                  static_cast<float>(GetWindowHeight()) - (insets.mTop + insets.mBottom));
 }
 
 float ZPlatformMacOS::GetNativeDPI()

@@ -22,7 +22,9 @@ public:
     void SetUrlOpener(std::function<void(const std::string&)> opener) { mUrlOpener = std::move(opener); }
 
     ZPlatformType GetPlatformType() const override { return ZPlatformType::iOS; }
-    void GetScreenSizePixels(int32_t& width, int32_t& height) const override;
+    vec2i GetScreenSize() const override { return vec2i(GetScreenPixelWidth(), GetScreenPixelHeight()); }
+    // Position (left, top), size (window width - left - right, window height - top - bottom).
+    ZRectF GetScreenSafeArea() const override;
     float GetNativeDPI() override;
     float GetScreenDPI() override;
     void OpenURL(const std::string& url) override;
