@@ -1,5 +1,6 @@
 #include "ZSDLShell.h"
 
+#include "ZSDLInput.h"
 #include "core/ZApplication.h"
 #include "platform/ZPlatform.h"
 
@@ -90,6 +91,8 @@ bool ZSDLShell::PumpEvents()
     SDL_Event event;
     while (SDL_PollEvent(&event))
     {
+        if (ZSDLInput::HandleEvent(event, ZSDLInput::GetMetrics(mWindow)))
+            continue;
         switch (event.type)
         {
         case SDL_QUIT:

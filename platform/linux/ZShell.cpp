@@ -5,12 +5,21 @@
 #include "core/ZFileSystem.h"
 #include "core/ZFrameClock.h"
 #include "core/ZLog.h"
+#include "platform/ZAnalyticsClient.h"
+#include "platform/ZGDPRController.h"
+#include "platform/ZPadListener.h"
 #include "platform/ZPlatform.h"
 #include "render/ZRender.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+
+namespace
+{
+// The publisher identifier the consent request names: a setting of the build.
+constexpr const char* kConsentPublisherId = "pub-zorvane";
+} // namespace
 
 ZShell::ZShell(ZShellSettings settings) : mSettings(std::move(settings))
 {
@@ -22,6 +31,16 @@ void ZShell::Start()
     if (mStarted)
         return;
     mStarted = true;
+
+    // The launch: the analytics client is configured first.
+    if (ZAnalyticsClient* analytics = GetAnalyticsClient())
+        analytics->Configure();
+    // The gamepad listener exists from the platform's start; it opens no device until its first update.
+    ZPadListener::Create();
+
+    // The view load: the stored consent answer, then the request for fresh consent information.
+    ZGDPRController::Instance()->LoadStoredConsent();
+    ZGDPRController::Instance()->RequestConsentInfo(kConsentPublisherId);
 
     mHasContext = CreateContext(mMetrics.mDrawableWidth, mMetrics.mDrawableHeight);
     if (!mHasContext)

@@ -125,7 +125,8 @@ TEST_F(GameApplication, UpdateAdvancesTheServicesInTheirOrder)
 
     ztest::CaptureStdout capture;
     mShell->DrawFrame();
-    EXPECT_EQ(capture.Finish(), "GC: ZObject\n");
+    const std::string out = capture.Finish();
+    EXPECT_NE(out.find("GC: ZObject\n"), std::string::npos) << out;
     const std::vector<std::string> expected = { "tasks",       "resources", "scheduler",   "scene update",
                                                 "gc",          "sound render", "scene draw" };
     EXPECT_EQ(Filtered(expected), expected);

@@ -6,6 +6,7 @@
 #include "platform/ZMouse.h"
 #include "core/ZClock.h"
 #include "core/ZFrameClock.h"
+#include "platform/ZPadListener.h"
 #include "render/ZRender.h"
 
 #include <cmath>
@@ -17,6 +18,8 @@ void ZPlatform::StepFrame()
 {
     if (!gApplication)
         return;
+    if (gPadListener)
+        gPadListener->Update();
     const float dt = ZFrameClock::Get().Tick();
     ZClock::GetGlobal().Advance(dt);
     gApplication->Update(dt);
