@@ -72,3 +72,181 @@ TEST(Any, ConvertToAnyOrOwnTypeGivesTheSameBox)
     EXPECT_FALSE(a.ConvertTo(GetMetaData<ZColor>()).HasBox());
     EXPECT_FALSE(a.ConvertTo(nullptr).HasBox());
 }
+
+namespace
+{
+// A Word converts to a Label through a "(cast)"; a property may hand out an empty Any.
+struct Label
+{
+    std::string mText;
+};
+struct Word
+{
+    std::string mText;
+    static Label ToLabel(const Word& word) { return Label{ "<" + word.mText + ">" }; }
+};
+
+class AnyOwner : public ZObject
+{
+public:
+    ZMetaData* GetMetaData() const override { return ::GetMetaData<AnyOwner>(); }
+    Any GetPayload() const { return mPayload; }
+    void SetPayload(const Any& payload)
+    {
+        mPayload.Reset();
+        mPayload = payload;
+    }
+    int mCount = 0;
+    Any mPayload;
+};
+
+const bool sAnyTypesRegistered = [] {
+    RegisterType<Word>("Word", [](ZMetaData& meta) { meta.AddStaticMethod("(cast)", &Word::ToLabel); });
+    RegisterType<Label>("Label");
+    RegisterType<AnyOwner>("AnyOwner", [](ZMetaData& meta) {
+        meta.AddBase<ZObject, AnyOwner>()
+            .AddField("mCount", &AnyOwner::mCount)
+            .AddProperty("Payload", &AnyOwner::GetPayload, &AnyOwner::SetPayload);
+    });
+    return true;
+}();
+
+class AnyTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ZTypeManager::Instance().ReflectAllTypes(); }
+};
+} // namespace
+
+TEST_F(AnyTest, TextBecomesAStringAndNullTextIsEmpty)
+{
+    EXPECT_EQ(AnyCast<std::string>(Any("abc")), "abc");
+    EXPECT_EQ(Any("abc").GetType(), GetMetaData<std::string>());
+    EXPECT_FALSE(Any(static_cast<const char*>(nullptr)).HasBox());
+    EXPECT_FALSE(Any(nullptr).HasBox());
+}
+
+TEST_F(AnyTest, AssignConvertedConvertsToTheTargetsType)
+{
+    Any label = Label{ "old" };
+    Any shared = label;
+    label.AssignConverted(Any(Word{ "new" }));
+    EXPECT_EQ(AnyCast<Label>(shared).mText, "<new>");
+    // Plain assignment of another type is ignored; an unconvertible value is ignored too.
+    label = Any(Word{ "plain" });
+    label.AssignConverted(Any(5));
+    EXPECT_EQ(AnyCast<Label>(label).mText, "<new>");
+    Any empty;
+    empty.AssignConverted(Any(5));
+    EXPECT_EQ(AnyCast<int>(empty), 5);
+}
+
+TEST_F(AnyTest, ConvertToThroughACastGivesANewBox)
+{
+    Any text = Word{ "x" };
+    Any converted = text.ConvertTo(GetMetaData<Label>());
+    ASSERT_TRUE(converted.HasBox());
+    EXPECT_NE(converted.GetBox(), text.GetBox());
+    EXPECT_EQ(AnyCast<Label>(text).mText, "<x>");
+}
+
+TEST_F(AnyTest, PointerCastKeepsAConvertedValueAliveOnlyWithAHolder)
+{
+    Any text = Word{ "y" };
+    // Same type: a pointer into the source's own box.
+    EXPECT_EQ(AnyPointerCast<Word>(text), text.GetBox()->CastTo(GetMetaData<Word>()));
+    // A conversion would leave the pointer dangling, so the one-argument form refuses it...
+    EXPECT_EQ(AnyPointerCast<Label>(text), nullptr);
+    // ...and the two-argument form keeps the converted value alive.
+    Any keep;
+    Label* label = AnyPointerCast<Label>(text, keep);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->mText, "<y>");
+    EXPECT_EQ(AnyPointerCast<Label>(Any(3), keep), nullptr);
+}
+
+TEST_F(AnyTest, AnyInsideABoxWritesThroughToTheHeldValue)
+{
+    Any inner = 1;
+    Any boxed = MakeValue(inner);
+    EXPECT_EQ(boxed.GetType(), GetMetaData<Any>());
+    Any other = MakeValue(Any(2));
+    boxed = other;
+    EXPECT_EQ(AnyCast<int>(inner), 2);
+    // Only another boxed Any is taken; a plain int is ignored.
+    boxed = Any(3);
+    EXPECT_EQ(AnyCast<int>(inner), 2);
+    EXPECT_EQ(AnyCast<int>(AnyCast<Any>(boxed)), 2);
+    // An int cannot be seen as an Any's payload, and the other way round.
+    EXPECT_EQ(Any(4).GetBox()->CastTo(GetMetaData<Any>()), nullptr);
+    EXPECT_THROW(AnyCast<int>(boxed), std::runtime_error);
+}
+
+TEST_F(AnyTest, PropertyReturningEmptyIsNull)
+{
+    ptr<AnyOwner> owner = new AnyOwner();
+    Any object = MakeObjectValue(owner.get());
+    Any payload = object["Payload"];
+    EXPECT_TRUE(payload.HasBox());
+    EXPECT_TRUE(payload.IsNull());
+    EXPECT_EQ(payload.GetType(), nullptr);
+    payload = Any(5);
+    EXPECT_FALSE(payload.IsNull());
+    EXPECT_EQ(payload.GetType(), GetMetaData<int>());
+    EXPECT_EQ(AnyCast<int>(owner->mPayload), 5);
+}
+
+TEST_F(AnyTest, EmptyAndMemberlessValuesGiveEmptyResults)
+{
+    Any empty;
+    EXPECT_TRUE(empty.IsNull());
+    EXPECT_EQ(empty.GetType(), nullptr);
+    EXPECT_FALSE(empty.Invoke().HasBox());
+    EXPECT_FALSE(empty.InvokeWithArgs({ Any(1) }).HasBox());
+    EXPECT_FALSE(empty["anything"].HasBox());
+    EXPECT_FALSE(Any(5)["anything"].HasBox());
+    EXPECT_FALSE(Any(5).Invoke().HasBox());
+    EXPECT_FALSE(MakeOwnedValue<int>(nullptr).HasBox());
+    EXPECT_FALSE(MakeObjectValue<ZObject>(nullptr).HasBox());
+}
+
+TEST_F(AnyTest, ObjectBoxHoldsOneReferenceOnItsObject)
+{
+    ptr<AnyOwner> owner = new AnyOwner();
+    {
+        Any object = owner.get();
+        Any copy = object;
+        EXPECT_EQ(owner->GetReferencesCount(), 2);
+        EXPECT_EQ(object.GetType(), GetMetaData<AnyOwner>());
+        EXPECT_EQ(AnyCast<ZObject*>(copy), owner.get());
+        // Assigning into an object box does nothing.
+        object = Any(5);
+        EXPECT_EQ(AnyCast<AnyOwner*>(object), owner.get());
+    }
+    EXPECT_EQ(owner->GetReferencesCount(), 1);
+}
+
+TEST_F(AnyTest, HolderLendsWithoutAReferenceAndAssignsThroughTheType)
+{
+    ptr<AnyOwner> owner = new AnyOwner();
+    Any lent = MakeHolder(owner.get());
+    EXPECT_EQ(owner->GetReferencesCount(), 1);
+    EXPECT_EQ(AnyCast<AnyOwner*>(lent), owner.get());
+
+    Label label{ "held" };
+    Any holder = MakeHolder(&label);
+    holder = Label{ "copied" };
+    EXPECT_EQ(label.mText, "copied");
+}
+
+TEST(ZObjectType, RegisteredAsZObjectAndReportedByPlainObjects)
+{
+    ZObject object;
+    EXPECT_EQ(object.GetMetaData(), GetMetaData<ZObject>());
+    EXPECT_EQ(ZTypeManager::Instance().FindByName("ZObject"), GetMetaData<ZObject>());
+    EXPECT_EQ(GetMetaData<ZObject>()->GetTypeName(), "ZObject");
+    EXPECT_TRUE(GetMetaData<ZObject>()->GetTypeOperations().Delete);
+    ZObject* doomed = new ZObject();
+    void* slot = doomed;
+    GetMetaData<ZObject>()->GetTypeOperations().Delete(&slot);
+}
