@@ -242,5 +242,8 @@ TEST_F(SoundTest, SoundObjectOfAnInactiveManagerHasNoIdentifierAndSendsNothing)
 {
     ZSoundObject orphan;
     EXPECT_EQ(orphan.GetId(), 0u);
+    orphan.SetPosition(vec3(1.0f, 2.0f, 3.0f));
+    EXPECT_EQ(orphan.GetTransform().mPosition.x, -1.0f);
     EXPECT_TRUE(mKit.mPositions.empty());
+    EXPECT_TRUE(mKit.mCalls.empty());
 }

@@ -2,6 +2,7 @@
 
 #include "audio/Wwise.h"
 #include "audio/ZSoundObject.h"
+#include "core/RegisterType.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -9,6 +10,24 @@
 ZSoundObject* gDefaultSoundObject = nullptr;
 
 ZAudioManager::~ZAudioManager() = default;
+
+ZMetaData* ZAudioManager::GetMetaData() const
+{
+    return ::GetMetaData<ZAudioManager>();
+}
+
+void ZAudioManager::Reflect(ZMetaData& meta)
+{
+    meta.AddBase<ZObject, ZAudioManager>().AddConstructor<ZAudioManager>();
+}
+
+namespace
+{
+const bool sRegistered = [] {
+    RegisterType<ZAudioManager>("ZAudioManager", &ZAudioManager::Reflect);
+    return true;
+}();
+} // namespace
 
 ZAudioManager* ZAudioManager::GetInstance()
 {

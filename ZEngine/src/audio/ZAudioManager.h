@@ -20,6 +20,9 @@ public:
     ZAudioManager() = default;
     ~ZAudioManager() override;
 
+    ZMetaData* GetMetaData() const override;
+    static void Reflect(ZMetaData& meta);
+
     static ZAudioManager* GetInstance();
 
     virtual bool IsActive() const;
