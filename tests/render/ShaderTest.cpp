@@ -2,6 +2,7 @@
 // pruning, typed setters, failure reports, rebuilds, and the built-in shader set.
 #include "render/RenderTestFixture.h"
 
+#include "core/NotificationManager.h"
 #include "core/ZFileSystem.h"
 #include "render/ZShader.h"
 #include "render/ZShaderUniformFloat.h"
@@ -266,4 +267,25 @@ TEST_F(ShaderTest, TheBuiltInShadersAreRegisteredByName)
     gRender.DrawArrays(GL_TRIANGLES, v, 3);
     gRender.SetShader(gRender.mMaterialColored);
     EXPECT_EQ(gRender.GetBatch().GetVertexCount(), 3u) << "a batchable shader set again does not flush";
+}
+
+TEST_F(ShaderTest, ContextRecreatedRebuildsTheShadersWhichStillDraw)
+{
+    const GLuint before = gRender.mMaterialColored->GetProgram();
+    ZShader* fillable = gRender.GetShader("FillableSprite");
+    ASSERT_NE(fillable, nullptr);
+    ztest::CaptureStdout capture;
+    NotificationManager::Instance().Notify("ContextRecreated", Any());
+    std::string output = capture.Finish();
+    EXPECT_NE(output.find("Reloading shader: 'shaders/colored.vp', 'shaders/colored.fp'\n"), std::string::npos);
+    EXPECT_NE(gRender.mMaterialColored->GetProgram(), before);
+    EXPECT_TRUE(gRender.mMaterialColored->IsLinked());
+    // A sampler set once at start-up keeps its unit.
+    EXPECT_EQ(UniformInt(*fillable, "gradientTexture"), 1);
+
+    // The coloured material was current: drawing with it goes on to work.
+    std::vector<ZVertex> quad = Quad(10.0f, 10.0f, 30.0f, 30.0f, vec4(1.0f, 0.0f, 0.0f, 1.0f));
+    gRender.DrawArrays(GL_TRIANGLES, quad.data(), 6);
+    gRender.Flush();
+    EXPECT_EQ(Pixel(20, 20), kRed);
 }

@@ -1,6 +1,7 @@
 // The renderer: state cache, matrices and stacks, frames, start-up and the built-in shaders.
 #include "render/ZRender.h"
 
+#include "core/NotificationManager.h"
 #include "platform/ZPlatform.h"
 #include "render/ZEngineStats.h"
 #include "render/ZGLDispatch.h"
@@ -259,10 +260,12 @@ ZShader* ZRender::GetShader(const std::string& name) const
 void ZRender::BeginFrame()
 {
     ZEngineStats::Instance()->ResetCounters();
+    NotificationManager::Instance().Notify("OnFrameStart", Any());
 }
 
 void ZRender::EndFrame()
 {
+    NotificationManager::Instance().Notify("OnFrameEnd", Any());
     Flush();
     ++mFrameCount;
 }

@@ -1,6 +1,7 @@
 // Shader loading, linking and the uniform table.
 #include "render/ZShader.h"
 
+#include "core/NotificationManager.h"
 #include "core/ZFileUtils.h"
 #include "render/ZRender.h"
 #include "render/ZShaderUniformFloat.h"
@@ -62,10 +63,15 @@ std::string TrimLog(const std::string& log)
 
 ZShader::ZShader(const std::string& name) : mName(name)
 {
+    NotificationManager::Instance().Subscribe("ContextRecreated", this, [this](Any) {
+        std::printf("Reloading shader: '%s', '%s'\n", mVertexPath.c_str(), mFragmentPath.c_str());
+        Build();
+    });
 }
 
 ZShader::~ZShader()
 {
+    NotificationManager::Instance().Unsubscribe("ContextRecreated", this);
     for (auto& entry : mUniforms)
         delete entry.second;
 }
