@@ -200,3 +200,78 @@ TEST_F(HeadlessShell, ContentAndWritableFoldersAreMountedWithATrailingSlash)
     EXPECT_EQ(ZFileSystem::Instance()->GetWritablePath(), mWritable);
     EXPECT_TRUE(std::filesystem::is_directory(mWritable));
 }
+
+namespace
+{
+// A shell on a machine without OpenGL ES 3.
+class ContextlessShell : public ZShell
+{
+public:
+    using ZShell::ZShell;
+
+protected:
+    bool CreateContext(int, int) override { return false; }
+    void MakeCurrent() override { ++mMakeCurrentCalls; }
+    void GetDrawableSize(int& width, int& height) override { width = height = 0; }
+
+public:
+    int mMakeCurrentCalls = 0;
+};
+} // namespace
+
+TEST_F(HeadlessShell, MissingContextIsLoggedAndStartUpGoesOn)
+{
+    ZShellSettings settings;
+    settings.mWritableDir = mWritable;
+    settings.mProfile = SmallProfile();
+    settings.mProfile.mMaxFPS = 120;
+    ContextlessShell shell(settings);
+    ztest::CaptureStderr log;
+    {
+        ztest::CaptureStdout quiet;
+        shell.Start();
+    }
+    EXPECT_EQ(log.Finish(), "Failed to create ES context\nMax FPS: 120\n");
+    EXPECT_FALSE(shell.HasContext());
+    EXPECT_EQ(shell.mMakeCurrentCalls, 0);
+    // The application still started: the editor scene is current.
+    ASSERT_NE(ZSceneManager::Instance()->GetCurrentScene(), nullptr);
+    EXPECT_EQ(ZSceneManager::Instance()->GetCurrentScene()->GetName(), "ZGameEditorScene");
+    // A frame without a drawable is a frame of size 0, and nothing can be read back.
+    shell.DrawFrame();
+    EXPECT_EQ(gPlatform->GetWindowWidth(), 0);
+    EXPECT_EQ(gPlatform->GetWindowHeight(), 0);
+    ztest::CaptureStdout errors;
+    EXPECT_FALSE(shell.WriteScreenshot(mWritable + "none.png"));
+    EXPECT_EQ(errors.Finish(), "[ERR] Screenshot '" + mWritable + "none.png': there is no GL context\n");
+    ztest::CaptureStdout quiet;
+    shell.Terminate();
+}
+
+TEST(Screenshot, BadImagesAndUnwritablePathsFailWithoutLeavingFiles)
+{
+    const std::vector<uint8_t> pixel = { 1, 2, 3, 4 };
+    ztest::CaptureStdout capture;
+    EXPECT_FALSE(ZScreenshot::WritePNG("/no/such/folder/shot.png", 1, 1, pixel));
+    EXPECT_FALSE(ZScreenshot::WritePNG("unused.png", 2, 1, pixel));
+    EXPECT_FALSE(ZScreenshot::WritePNG("unused.png", 0, 0, {}));
+    EXPECT_EQ(capture.Finish(), "[ERR] Screenshot '/no/such/folder/shot.png': cannot write the file\n"
+                                "[ERR] Screenshot 'unused.png': bad image size\n"
+                                "[ERR] Screenshot 'unused.png': bad image size\n");
+    EXPECT_FALSE(std::filesystem::exists("unused.png"));
+
+    // A file that is no PNG reads as nothing.
+    const std::string path = (std::filesystem::temp_directory_path() / "zorvane-not-a-png.png").string();
+    {
+        FILE* file = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fputs("\x89PNG\r\n\x1a\n but then nothing", file);
+        std::fclose(file);
+    }
+    int width = -1;
+    int height = -1;
+    std::vector<uint8_t> rgba;
+    EXPECT_FALSE(ZScreenshot::ReadPNG(path, width, height, rgba));
+    EXPECT_TRUE(rgba.empty());
+    std::filesystem::remove(path);
+}

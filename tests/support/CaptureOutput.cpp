@@ -6,14 +6,15 @@
 
 namespace ztest
 {
-CaptureStdout::CaptureStdout()
+CaptureStdout::CaptureStdout(int fd) : mFd(fd)
 {
     std::fflush(stdout);
+    std::fflush(stderr);
     char name[] = "/tmp/zorvane-capture-XXXXXX";
     mTempFd = mkstemp(name);
     unlink(name);
-    mSavedFd = dup(STDOUT_FILENO);
-    dup2(mTempFd, STDOUT_FILENO);
+    mSavedFd = dup(mFd);
+    dup2(mTempFd, mFd);
 }
 
 CaptureStdout::~CaptureStdout()
@@ -27,7 +28,8 @@ std::string CaptureStdout::Finish()
         return mText;
     mFinished = true;
     std::fflush(stdout);
-    dup2(mSavedFd, STDOUT_FILENO);
+    std::fflush(stderr);
+    dup2(mSavedFd, mFd);
     close(mSavedFd);
     lseek(mTempFd, 0, SEEK_SET);
     char buffer[4096];
