@@ -9,6 +9,6 @@ class ZGameEditorScene : public ZScene
 public:
     ZGameEditorScene();
 
-protected:
-    bool OnInitialize() override;
+    bool Initialize() override;
+    void Deinitialize() override;
 };

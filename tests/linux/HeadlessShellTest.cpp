@@ -166,7 +166,7 @@ TEST_F(HeadlessShell, ShutdownTwiceIsHarmless)
     CallLog().clear();
     mShell->Terminate();
     EXPECT_EQ(ZSceneManager::Instance()->GetCurrentScene(), nullptr);
-    EXPECT_EQ(ZSceneManager::Instance()->FindScene("ZGameEditorScene"), nullptr);
+    EXPECT_EQ(ZSceneManager::Instance()->GetScene("ZGameEditorScene"), nullptr);
     const std::vector<std::string> deinitialized = { "scene deinitialize" };
     EXPECT_EQ(CallLog(), deinitialized);
     // A third shutdown, after the shell's own two, still finds nothing to do.
@@ -182,8 +182,8 @@ TEST_F(HeadlessShell, StartUpPrintsTheFrameRateAndFocus)
     const std::string out = capture.Finish();
     EXPECT_NE(out.find("Application got focus.\n"), std::string::npos);
     EXPECT_EQ(gPlatform->GetWindowTitle(), L"Zorvane");
-    ASSERT_NE(ZSceneManager::Instance()->FindScene("ZGameEditorScene"), nullptr);
-    EXPECT_TRUE(ZSceneManager::Instance()->FindScene("ZGameEditorScene")->IsInitialized());
+    ASSERT_NE(ZSceneManager::Instance()->GetScene("ZGameEditorScene"), nullptr);
+    EXPECT_TRUE(ZSceneManager::Instance()->GetScene("ZGameEditorScene")->IsInitialized());
 }
 
 TEST_F(HeadlessShell, ContentAndWritableFoldersAreMountedWithATrailingSlash)

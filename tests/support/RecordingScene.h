@@ -46,13 +46,18 @@ public:
     bool mClear = false;
     float mClearColor[4] = { 0, 0, 0, 1 };
 
-protected:
-    bool OnInitialize() override
+    bool Initialize() override
     {
         CallLog().push_back("scene initialize");
+        mInitialized = true;
         return true;
     }
-    void OnDeinitialize() override { CallLog().push_back("scene deinitialize"); }
+    void Deinitialize() override
+    {
+        CallLog().push_back("scene deinitialize");
+        ZScene::Deinitialize();
+        mInitialized = false;
+    }
 };
 
 class RecordingSoundKit : public ZSilentSoundKit

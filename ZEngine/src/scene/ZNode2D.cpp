@@ -1004,8 +1004,3 @@ bool ZNode2D::IsCanAddComponent(const std::string& name) const
 {
     return mComponents->IsCanAdd(name);
 }
-
-void ZNode2D::DrawDebug()
-{
-    UpdateMatrixIfNeeded();
-}

@@ -1,44 +1,77 @@
-// A scene: a named unit that the scene manager initialises, enters, updates and draws.
-// The scene graph grows it with its root node and camera; this is the part the application drives.
+// ZScene: owns one node tree and is the unit the scene manager activates, updates, draws and shuts
+// down. Pauses and resumes the tree with the physics world, keeps the UI canvases of its tree in
+// canvas order, and draws the tree plainly or with a depth pre-pass for ordinary sprites.
 #pragma once
 
 #include "core/ZObject.h"
 
 #include <string>
+#include <vector>
 
 class ZMouseEvent;
-class ZNode2D;
 class ZKeyboardEvent;
+class ZNode2D;
+class ZUICanvas;
+class ZSceneView;
 
 class ZScene : public ZObject
 {
 public:
-    explicit ZScene(std::string name) : mName(std::move(name)) {}
+    // The reflection's constructor: no name and no root.
+    ZScene();
+    // A named scene starts with an empty node named "root".
+    explicit ZScene(std::string name);
+    ~ZScene() override;
+    ZMetaData* GetMetaData() const override;
 
-    const std::string& GetName() const { return mName; }
-    bool IsInitialized() const { return mInitialized; }
-
-    // Runs OnInitialize once; a failed initialisation leaves the scene uninitialised.
-    bool Initialize();
-    // Runs OnDeinitialize when the scene was initialised.
-    void Deinitialize();
-
+    virtual void Resume();
+    virtual void Pause(bool ui);
+    // The base does nothing and succeeds; a subclass loads its data and sets mInitialized.
+    virtual bool Initialize() { return true; }
+    // The base replaces the tree by an empty "root" node.
+    virtual void Deinitialize();
     virtual void OnEnter() {}
+    virtual void OnExit() {}
     virtual void Update(float /*dt*/) {}
     virtual void Draw() {}
     virtual void Resize(int /*width*/, int /*height*/) {}
     virtual void OnMouseEvent(ZMouseEvent* /*event*/) {}
     virtual void OnKeyboardEvent(ZKeyboardEvent* /*event*/) {}
-
     // Told about every node that enters (parents first) or leaves (children first) the scene's tree.
-    virtual void OnNodeAdded(ZNode2D* /*node*/) {}
-    virtual void OnNodeRemoved(ZNode2D* /*node*/) {}
+    virtual void OnNodeAdded(ZNode2D* node);
+    virtual void OnNodeRemoved(ZNode2D* node);
+    virtual void SortCanvases();
 
-protected:
-    virtual bool OnInitialize() { return true; }
-    virtual void OnDeinitialize() {}
+    // Replaces the tree; a null root becomes a new empty "root" node. Nothing is started or stopped.
+    void SetRoot(ZNode2D* root);
+    ZNode2D* GetRoot() const { return mRoot; }
+    ZSceneView* GetView() const { return mView; }
+    void SetView(ZSceneView* view) { mView = view; }
+    const std::string& GetName() const { return mName; }
+    bool IsEditorMode() const { return mEditorMode; }
+    bool IsPaused() const { return mPaused; }
+    bool IsPausedUI() const { return mPausedUI; }
+    bool IsInitialized() const { return mInitialized; }
+    const std::vector<ZUICanvas*>& GetCanvases() const { return mCanvases; }
 
-private:
+    void DrawRoot();
+    // Lays down depth for plain sprites first (sorted far to near), then draws the whole tree.
+    void DrawRootOptimized();
+    void DrawCanvases();
+    void DrawAxes();
+
+    static void Reflect(ZMetaData& meta);
+
     std::string mName;
+    // One reference held; never null after the named constructor.
+    ZNode2D* mRoot = nullptr;
+    ZSceneView* mView = nullptr;
+    // Borrowed; kept sorted by canvas order, equal orders in the order they entered.
+    std::vector<ZUICanvas*> mCanvases;
+    bool mDrawOrigin = false;
+    bool mEditorMode = false;
+    bool mDrawPhysicsDebug = false;
+    bool mPaused = false;
+    bool mPausedUI = false;
     bool mInitialized = false;
 };

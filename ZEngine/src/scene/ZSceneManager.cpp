@@ -10,12 +10,12 @@ ZSceneManager* ZSceneManager::Instance()
 
 void ZSceneManager::AddScene(const ptr<ZScene>& scene)
 {
-    if (!scene || FindScene(scene->GetName()))
+    if (!scene || GetScene(scene->GetName()))
         return;
     mScenes.push_back(scene);
 }
 
-ZScene* ZSceneManager::FindScene(const std::string& name) const
+ZScene* ZSceneManager::GetScene(const std::string& name) const
 {
     for (const ptr<ZScene>& scene : mScenes)
     {
@@ -25,70 +25,90 @@ ZScene* ZSceneManager::FindScene(const std::string& name) const
     return nullptr;
 }
 
+void ZSceneManager::StartFadeIn()
+{
+    mFadePhase = 1;
+    mFadeTimer = mFadeDuration;
+    mFading = true;
+}
+
 void ZSceneManager::SetCurrentScene(const std::string& name, bool fade)
 {
-    if (mCurrentScene && mCurrentScene->GetName() == name)
+    ptr<ZScene> scene(GetScene(name));
+    if (scene && scene == mCurrentScene)
     {
         std::printf("Unable to set scene '%s' as current, because it is current already.", name.c_str());
         return;
     }
-    ptr<ZScene> scene(FindScene(name));
     if (!scene)
         return;
-    if (!fade)
+    if (fade && !mCurrentScene)
     {
-        MakeCurrent(scene);
+        mPendingScene = scene;
+        mFadePhase = 0;
+        mFadeTimer = 0.0f;
+        mFading = true;
         return;
     }
-    mPendingScene = scene;
-    mFadePhase = 0;
-    mFadeTime = 0.0f;
-}
-
-void ZSceneManager::MakeCurrent(const ptr<ZScene>& scene)
-{
+    // The previous scene stays listed and initialised; it gets neither OnExit nor Deinitialize.
+    mCurrentScene = scene;
     if (!scene->IsInitialized())
     {
-        if (!scene->Initialize())
-            return;
+        if (scene->Initialize())
+            scene->OnEnter();
     }
-    mCurrentScene = scene;
-    scene->OnEnter();
+    else
+    {
+        scene->OnEnter();
+    }
+    StartFadeIn();
 }
 
-float ZSceneManager::GetFadeAmount() const
+void ZSceneManager::SwitchToPendingScene()
 {
-    if (mFadePhase < 0 || mFadeDuration <= 0.0f)
-        return 0.0f;
-    return mFadeTime / mFadeDuration;
+    if (!mPendingScene)
+        return;
+    if (mCurrentScene)
+    {
+        ptr<ZScene> leaving = mCurrentScene;
+        leaving->OnExit();
+        leaving->Deinitialize();
+    }
+    mCurrentScene = mPendingScene;
+    mPendingScene.reset();
+    if (!mCurrentScene->IsInitialized())
+        mCurrentScene->Initialize();
+    mCurrentScene->OnEnter();
+    StartFadeIn();
 }
 
 void ZSceneManager::UpdateScenes(float dt)
 {
-    if (mFadePhase == 0)
+    if (mFading)
     {
-        mFadeTime += dt;
-        if (mFadeTime >= mFadeDuration)
+        if (mFadePhase == 1)
         {
-            mFadeTime = mFadeDuration;
-            mFadePhase = 1;
-            ptr<ZScene> pending = mPendingScene;
-            mPendingScene.reset();
-            if (pending)
-                MakeCurrent(pending);
+            mFadeTimer -= dt;
+            if (mFadeTimer <= 0.0f)
+                mFading = false;
         }
-    }
-    else if (mFadePhase == 1)
-    {
-        mFadeTime -= dt;
-        if (mFadeTime <= 0.0f)
+        else if (mFadePhase == 0)
         {
-            mFadeTime = 0.0f;
-            mFadePhase = -1;
+            mFadeTimer += dt;
+            if (mFadeTimer > mFadeDuration)
+            {
+                if (mPendingScene)
+                    SwitchToPendingScene();
+                else
+                    mFading = false; // the pending scene went away (shutdown): nothing to switch to
+            }
         }
     }
     if (mCurrentScene)
-        mCurrentScene->Update(dt);
+    {
+        ptr<ZScene> current = mCurrentScene;
+        current->Update(dt);
+    }
 }
 
 void ZSceneManager::Draw()
@@ -117,13 +137,13 @@ void ZSceneManager::OnKeyboardEvent(ZKeyboardEvent* event)
 
 void ZSceneManager::ShutdownScenes()
 {
-    // Taken out first, so a scene's deinitialisation sees an empty manager.
-    std::vector<ptr<ZScene>> scenes;
-    scenes.swap(mScenes);
+    const std::vector<ptr<ZScene>> scenes = mScenes;
     for (const ptr<ZScene>& scene : scenes)
-        scene->Deinitialize();
+    {
+        if (scene->IsInitialized())
+            scene->Deinitialize();
+    }
+    mScenes.clear();
     mCurrentScene.reset();
     mPendingScene.reset();
-    mFadePhase = -1;
-    mFadeTime = 0.0f;
 }

@@ -1,5 +1,6 @@
-// The scene manager: the list of scenes, the current and the pending scene, and the fade between
-// them. A function-local singleton that lives until exit; ShutdownScenes empties it.
+// The scene manager: the list of scenes, the current and the pending scene, and the fade state that
+// times a delayed switch. The one path from the application to a scene: update, draw, size and the
+// mouse and keyboard events the widgets left. A function-local singleton that lives until exit.
 #pragma once
 
 #include "core/ptr.h"
@@ -18,12 +19,15 @@ public:
 
     // Takes a reference; a scene whose name is already listed is not added again.
     void AddScene(const ptr<ZScene>& scene);
-    ZScene* FindScene(const std::string& name) const;
+    ZScene* GetScene(const std::string& name) const;
     ZScene* GetCurrentScene() const { return mCurrentScene.get(); }
+    ZScene* GetPendingScene() const { return mPendingScene.get(); }
+    const std::vector<ptr<ZScene>>& GetScenes() const { return mScenes; }
 
-    // Without fade the named scene becomes current at once (initialised first when needed);
-    // with fade it becomes current halfway through the fade.
+    // Without fade, or with a scene already current, the switch is immediate; a fade request with
+    // no current scene waits for the fade-out to end. Every switch ends in the fade-in phase.
     void SetCurrentScene(const std::string& name, bool fade);
+    void SwitchToPendingScene();
 
     void UpdateScenes(float dt);
     void Draw();
@@ -31,22 +35,24 @@ public:
     void OnMouseEvent(ZMouseEvent* event);
     void OnKeyboardEvent(ZKeyboardEvent* event);
 
-    // Deinitialises every initialised scene and releases them all; a second call does nothing.
+    // Deinitialises every initialised scene (no OnExit) and releases them all.
     void ShutdownScenes();
 
-    // 0 while fading out towards the pending scene, 1 while fading in; -1 when no fade runs.
+    bool IsFading() const { return mFading; }
+    // 0 fading out towards a pending switch, 1 fading in after a switch.
     int GetFadePhase() const { return mFadePhase; }
-    // 0 (clear) to 1 (fully faded).
-    float GetFadeAmount() const;
+    float GetFadeTimer() const { return mFadeTimer; }
+    float GetFadeDuration() const { return mFadeDuration; }
 
 private:
     ZSceneManager() = default;
-    void MakeCurrent(const ptr<ZScene>& scene);
+    void StartFadeIn();
 
-    std::vector<ptr<ZScene>> mScenes;
     ptr<ZScene> mCurrentScene;
     ptr<ZScene> mPendingScene;
+    std::vector<ptr<ZScene>> mScenes;
     float mFadeDuration = 1.0f;
-    float mFadeTime = 0.0f;
-    int mFadePhase = -1;
+    float mFadeTimer = 1.0f;
+    bool mFading = false;
+    int mFadePhase = 0;
 };

@@ -1,0 +1,7 @@
+#include "physics/ZPhysicsManager.h"
+
+ZPhysicsManager* ZPhysicsManager::Instance()
+{
+    static ZPhysicsManager sInstance;
+    return &sInstance;
+}
