@@ -170,7 +170,7 @@ TEST_F(ZClassMemberTest, FieldAssignmentOfAnotherTypeThrowsAndKeepsTheValue)
     {
         const char* name;
         Any value;
-    } cases[] = { { "int", Any(3) }, { "empty", Any() }, { "string", Any("3") } };
+    } cases[] = { { "int", Any(3) }, { "empty", Any() }, { "bool", Any(true) } };
     for (const auto& c : cases)
     {
         ExpectRuntimeError([&] { mAny["mField"] = c.value; }, "Invalid type conversion!");

@@ -106,10 +106,6 @@ std::string Where(const JsonPath& path)
     return path.parent ? " at " + path.Format() : std::string();
 }
 
-void ReadError(const std::string& message, const JsonPath& path)
-{
-    LogError("Deserializer: " + message + Where(path));
-}
 
 std::string_view NameOf(const rapidjson::Value& value)
 {
@@ -141,11 +137,26 @@ bool ReadBuiltInText(ZMetaData* type, const std::string& text, Any& instance)
 class Reader
 {
 public:
+    void Error(const std::string& message, const JsonPath& path)
+    {
+        ++mErrors;
+        LogError("Deserializer: " + message + Where(path));
+    }
+
+    // A value that already failed with a line of its own fails its assignment quietly.
+    [[noreturn]] void AssignmentFailed(const std::exception& error, int errorsBefore, const std::string& what,
+                                       const JsonPath& path)
+    {
+        if (mErrors == errorsBefore)
+            Error(std::string(error.what()) + " (" + what + ")", path);
+        throw ReadAborted();
+    }
+
     Any Read(const rapidjson::Value& json, const JsonPath& path, int depth)
     {
         if (depth > kMaxJsonDepth)
         {
-            ReadError("document nested deeper than " + std::to_string(kMaxJsonDepth) + " levels", path);
+            Error("document nested deeper than " + std::to_string(kMaxJsonDepth) + " levels", path);
             throw ReadAborted();
         }
         switch (json.GetType())
@@ -161,7 +172,7 @@ public:
         case rapidjson::kNumberType:
             return ReadNumber(json, path);
         case rapidjson::kArrayType:
-            ReadError("an array cannot be read as a value", path);
+            Error("an array cannot be read as a value", path);
             return Any();
         case rapidjson::kObjectType:
             return ReadObject(json, path, depth);
@@ -179,10 +190,10 @@ private:
             const double value = json.GetDouble();
             if (value >= -static_cast<double>(FLT_MAX) && value <= static_cast<double>(FLT_MAX))
                 return Any(static_cast<float>(value));
-            ReadError("number " + ToString<double>(value) + " is beyond the float range", path);
+            Error("number " + ToString<double>(value) + " is beyond the float range", path);
             return Any();
         }
-        ReadError("integer " + (json.IsUint64() ? std::to_string(json.GetUint64()) : std::to_string(json.GetInt64())) +
+        Error("integer " + (json.IsUint64() ? std::to_string(json.GetUint64()) : std::to_string(json.GetInt64())) +
                       " is beyond the 32-bit range",
                   path);
         return Any();
@@ -204,25 +215,25 @@ private:
         auto typeMember = json.FindMember("Type");
         if (typeMember == json.MemberEnd())
         {
-            ReadError("Object value has no 'Type' member!", path);
+            Error("Object value has no 'Type' member!", path);
             return Any();
         }
         if (!typeMember->value.IsString())
         {
-            ReadError("Object value's 'Type' member is not a string", path);
+            Error("Object value's 'Type' member is not a string", path);
             return Any();
         }
         const std::string typeName(typeMember->value.GetString(), typeMember->value.GetStringLength());
         ZMetaData* type = ZTypeManager::Instance().FindByName(typeName);
         if (!type)
         {
-            ReadError("Unable to deserialize object of unexisting type: '" + typeName + "'", path);
+            Error("Unable to deserialize object of unexisting type: '" + typeName + "'", path);
             return Any();
         }
         Any instance = type->CreateInstance();
         if (!instance.HasBox())
         {
-            ReadError("Unable to create object of type: '" + typeName + "'", path);
+            Error("Unable to create object of type: '" + typeName + "'", path);
             return Any();
         }
         TypeFacts& facts = mCache.Get(type, false);
@@ -243,6 +254,7 @@ private:
                 if (!reflected)
                     continue;
                 const JsonPath memberPath{&path, name};
+                const int errorsBefore = mErrors;
                 Any value = Read(member.value, memberPath, depth + 1);
                 try
                 {
@@ -251,9 +263,8 @@ private:
                 }
                 catch (const std::exception& error)
                 {
-                    ReadError(std::string(error.what()) + " (member '" + std::string(name) + "' of '" + typeName + "')",
-                              memberPath);
-                    throw ReadAborted();
+                    AssignmentFailed(error, errorsBefore, "member '" + std::string(name) + "' of '" + typeName + "'",
+                                     memberPath);
                 }
             }
         }
@@ -263,7 +274,7 @@ private:
         {
             const JsonPath elementsPath{&path, "Elements"};
             if (!elements->value.IsArray())
-                ReadError("'Elements' of '" + typeName + "' is not an array", elementsPath);
+                Error("'Elements' of '" + typeName + "' is not an array", elementsPath);
             else if (facts.vectorLike)
                 ReadListElements(facts, typeName, elements->value, instance, elementsPath, depth + 1);
             else
@@ -280,7 +291,7 @@ private:
         const JsonPath valuePath{&path, "Value"};
         if (!json.IsString())
         {
-            ReadError("'Value' of '" + typeName + "' is not a string", valuePath);
+            Error("'Value' of '" + typeName + "' is not a string", valuePath);
             return;
         }
         std::string text(json.GetString(), json.GetStringLength());
@@ -297,7 +308,7 @@ private:
         }
         catch (const std::exception& error)
         {
-            ReadError(std::string(error.what()) + " ('Value' of '" + typeName + "')", valuePath);
+            Error(std::string(error.what()) + " ('Value' of '" + typeName + "')", valuePath);
             throw ReadAborted();
         }
     }
@@ -312,6 +323,7 @@ private:
         for (const auto& element : array.GetArray())
         {
             const JsonPath elementPath{&path, {}, index++};
+            const int errorsBefore = mErrors;
             Any item = Read(element, elementPath, depth + 1);
             try
             {
@@ -321,8 +333,7 @@ private:
             }
             catch (const std::exception& error)
             {
-                ReadError(std::string(error.what()) + " (element of '" + typeName + "')", elementPath);
-                throw ReadAborted();
+                AssignmentFailed(error, errorsBefore, "element of '" + typeName + "'", elementPath);
             }
         }
     }
@@ -337,13 +348,14 @@ private:
             const JsonPath elementPath{&path, {}, index++};
             if (!element.IsObject())
             {
-                ReadError("an element of '" + typeName + "' is not an object", elementPath);
+                Error("an element of '" + typeName + "' is not an object", elementPath);
                 continue;
             }
             auto key = element.FindMember("Key");
             auto value = element.FindMember("Value");
             if (key == element.MemberEnd() || value == element.MemberEnd())
                 continue;
+            const int errorsBefore = mErrors;
             Any keyValue = Read(key->value, JsonPath{&elementPath, "Key"}, depth + 1);
             Any itemValue = Read(value->value, JsonPath{&elementPath, "Value"}, depth + 1);
             try
@@ -352,8 +364,7 @@ private:
             }
             catch (const std::exception& error)
             {
-                ReadError(std::string(error.what()) + " (element of '" + typeName + "')", elementPath);
-                throw ReadAborted();
+                AssignmentFailed(error, errorsBefore, "element of '" + typeName + "'", elementPath);
             }
         }
     }
@@ -376,12 +387,13 @@ private:
         }
         catch (const std::exception& error)
         {
-            ReadError(std::string(error.what()) + " ('" + facts.afterDeserialize + "' of '" + typeName + "')", path);
+            Error(std::string(error.what()) + " ('" + facts.afterDeserialize + "' of '" + typeName + "')", path);
             throw ReadAborted();
         }
     }
 
     FactsCache mCache;
+    int mErrors = 0;
 };
 
 class Writer
