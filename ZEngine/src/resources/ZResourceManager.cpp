@@ -1,7 +1,9 @@
 #include "resources/ZResourceManager.h"
 
 #include "core/ZLog.h"
+#include "render/ZEngineStats.h"
 #include "resources/ZResource.h"
+#include "resources/ZTextureManager.h"
 
 #include <algorithm>
 #include <chrono>
@@ -147,7 +149,13 @@ void ZResourceManager::EndGroup()
     }
 }
 
-void ZResourceManager::CheckMemoryBudget() {}
+void ZResourceManager::CheckMemoryBudget()
+{
+    const uint64_t usage = ZTextureManager::Instance().GetMemoryUsage();
+    const uint64_t limit = uint64_t(int64_t(ZEngineStats::Instance()->DesiredVRAMUsageMb)) << 20;
+    if (usage > limit)
+        ZTextureManager::Instance().RemoveUnused();
+}
 
 void ZResourceManager::WaitUntilIdle()
 {
