@@ -1,6 +1,99 @@
+// The Lua host. Libraries open in a fixed order; the native-library searchers and package.loadlib are
+// removed, since scripts may name modules and Debian's default cpath ends in "./?.so". Module and file
+// names from scripts are paths relative to the content roots: absolute names and ".." are refused.
 #include "script/ZLua.h"
 
-#include <lua5.3/lua.hpp>
+#include "core/ZFileUtils.h"
+#include "core/ZLog.h"
+#include "core/ZMetaData.h"
+#include "core/ZPathUtils.h"
+#include "core/ZTypeManager.h"
+#include "platform/ZPlatform.h"
+#include "script/ZLuaClass.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace
+{
+// The chunk name of a text: its first 28 characters, with "..." when it is longer.
+std::string ChunkName(const std::string& text)
+{
+    if (text.size() > 28)
+        return text.substr(0, 28) + "...";
+    return text;
+}
+
+bool IsScriptPathAllowed(const std::string& path)
+{
+    return !path.empty() && IsContainedRelativePath(path);
+}
+
+// The engine object of a script value: only references to engine objects (ZObject and its classes)
+// qualify, never value copies.
+ZObject* EngineObjectOf(lua_State* L, int index)
+{
+    ZLuaObjectBlock* block = ZLuaGetBlock(L, index);
+    if (!block || !block->mType->mToObject || !block->mObject)
+        return nullptr;
+    if (ZLuaIsDestroyed(block))
+        throw ZLuaError("object has been destroyed");
+    return static_cast<ZObject*>(block->mType->mToObject(block->mObject));
+}
+
+// Pushes `object` as a value of `type`; nil when the object is not of that type or derived from it.
+int PushAs(lua_State* L, ZObject* object, ZMetaData* type)
+{
+    if (!object || !type)
+    {
+        lua_pushnil(L);
+        return 1;
+    }
+    ZMetaData* own = object->GetMetaData();
+    void* cast = nullptr;
+    if (own == type || (own && own->DerivesFrom(type)))
+        cast = CastPointer(GetMetaData<ZObject>(), object, type);
+    if (!cast)
+    {
+        lua_pushnil(L);
+        return 1;
+    }
+    ZLuaRef pushed = type->PushToLua(L, cast);
+    ZLuaReference held = ZLuaReference::Adopt(pushed);
+    held.Push(L);
+    return 1;
+}
+
+int CastTo(lua_State* L)
+{
+    return ZLuaDetail::Guarded(L, [L] {
+        ZObject* object = EngineObjectOf(L, 1);
+        ZMetaData* type = ZLuaStack<ZMetaData*>::Check(L, 2) ? ZLuaStack<ZMetaData*>::Get(L, 2) : nullptr;
+        return PushAs(L, object, type);
+    });
+}
+
+int CastToType(lua_State* L)
+{
+    return ZLuaDetail::Guarded(L, [L] {
+        if (lua_type(L, 2) != LUA_TSTRING)
+            throw ZLuaError(ZLuaBadArgument(L, 2, "CastToType", "string"));
+        ZMetaData* type = ZTypeManager::Instance().FindByName(ZLuaStack<std::string>::Get(L, 2));
+        if (!type)
+        {
+            lua_pushnil(L);
+            return 1;
+        }
+        return PushAs(L, EngineObjectOf(L, 1), type);
+    });
+}
+
+void ReportError(const std::string& message)
+{
+    std::printf("LUA ERROR: %s", message.c_str());
+    std::fflush(stdout);
+}
+} // namespace
 
 ZLua& ZLua::Instance()
 {
@@ -10,8 +103,9 @@ ZLua& ZLua::Instance()
 
 ZLua::ZLua()
 {
-    mState = std::make_unique<ZLuaState>();
-    luaL_openlibs(mState->GetLuaState());
+    mState = std::make_unique<ZLuaState>(&ZLua::OnPanic);
+    OpenLibraries();
+    RegisterHostItems();
 }
 
 ZLua::~ZLua() = default;
@@ -19,4 +113,163 @@ ZLua::~ZLua() = default;
 void ZLua::DestroyState()
 {
     mState.reset();
+}
+
+void ZLua::OpenLibraries()
+{
+    lua_State* L = mState->GetLuaState();
+    const luaL_Reg libraries[] = {
+        {"_G", luaopen_base},           {LUA_MATHLIBNAME, luaopen_math}, {LUA_STRLIBNAME, luaopen_string},
+        {LUA_TABLIBNAME, luaopen_table}, {LUA_LOADLIBNAME, luaopen_package}, {LUA_OSLIBNAME, luaopen_os},
+        {LUA_IOLIBNAME, luaopen_io},     {LUA_UTF8LIBNAME, luaopen_utf8}, {LUA_DBLIBNAME, luaopen_debug},
+        {LUA_COLIBNAME, luaopen_coroutine},
+    };
+    for (const luaL_Reg& library : libraries)
+    {
+        luaL_requiref(L, library.name, library.func, 1);
+        lua_pop(L, 1);
+    }
+
+    lua_getglobal(L, "package");
+    if (lua_istable(L, -1))
+    {
+        lua_pushnil(L);
+        lua_setfield(L, -2, "loadlib");
+        lua_pushstring(L, "");
+        lua_setfield(L, -2, "cpath");
+        if (lua_getfield(L, -1, "searchers") == LUA_TTABLE)
+        {
+            lua_pushcfunction(L, &ZLua::LuaCustomFileLoader);
+            lua_rawseti(L, -2, 2);
+            // Entries 3 and 4 load native libraries.
+            lua_pushnil(L);
+            lua_rawseti(L, -2, 4);
+            lua_pushnil(L);
+            lua_rawseti(L, -2, 3);
+            LogMessage("Custom file loader for Lua attached!");
+        }
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+}
+
+void ZLua::RegisterHostItems()
+{
+    lua_State* L = mState->GetLuaState();
+    ZLuaClass<ZMetaData>(L, "ZMetaData").Method("GetTypeName", [](const ZMetaData& meta) { return meta.GetTypeName(); });
+    lua_pushcfunction(L, CastTo);
+    lua_setglobal(L, "CastTo");
+    lua_pushcfunction(L, CastToType);
+    lua_setglobal(L, "CastToType");
+}
+
+int ZLua::OnPanic(lua_State* L)
+{
+    std::string message;
+    if (lua_gettop(L) > 0 && lua_type(L, -1) == LUA_TSTRING)
+        message = lua_tostring(L, -1);
+    std::string shown = message.empty() ? "Unknown error!" : message;
+    std::string text = message.empty() ? "LUA: unknown error!" : "LUA: " + message;
+    if (!message.empty())
+        lua_settop(L, 0);
+    LogError(text);
+    if (gPlatform && gPlatform->IsPC())
+        gPlatform->ShowMessageBox("Zorvane", "Lua panic, last message:\n" + shown);
+    throw std::runtime_error(text);
+}
+
+int ZLua::LuaCustomFileLoader(lua_State* L)
+{
+    std::string name = luaL_checkstring(L, 1);
+    std::string path = NormalizePath(name);
+    if (!IsScriptPathAllowed(path))
+    {
+        lua_pushfstring(L, "\n\tmodule '%s' refused: names are paths inside the content roots", name.c_str());
+        return 1;
+    }
+    std::string text;
+    if (!ReadFile(path + ".lua", text) || text.empty())
+        return 0;
+    if (luaL_loadbufferx(L, text.data(), text.size(), name.c_str(), "t") != LUA_OK)
+        return 1; // the message, which require reports
+    return 1;
+}
+
+std::unique_ptr<ZLuaTable> ZLua::NewEnvironment() const
+{
+    if (!mState)
+        return nullptr;
+    lua_State* L = mState->GetLuaState();
+    lua_newtable(L);
+    lua_createtable(L, 0, 1);
+    lua_pushglobaltable(L);
+    lua_setfield(L, -2, "__index");
+    lua_setmetatable(L, -2);
+    return std::make_unique<ZLuaTable>(ZLuaReference::PopFrom(L));
+}
+
+void ZLua::RunString(const std::string& text, const ZLuaTable* environment) const
+{
+    if (!mState)
+        return;
+    lua_State* L = mState->GetLuaState();
+    int top = lua_gettop(L);
+    try
+    {
+        // Text chunks only: a precompiled chunk is not checked by the loader and can break the VM.
+        int status = luaL_loadbufferx(L, text.data(), text.size(), ChunkName(text).c_str(), "t");
+        if (status == LUA_OK)
+        {
+            if (environment)
+            {
+                environment->Push(L);
+                if (!lua_setupvalue(L, -2, 1))
+                    lua_pop(L, 1);
+            }
+            status = lua_pcall(L, 0, LUA_MULTRET, 0);
+        }
+        if (status != LUA_OK && status != LUA_YIELD)
+            ReportError(ZLuaErrorText(L, -1));
+    }
+    catch (const std::exception& e)
+    {
+        std::printf("Exception: %s\n", e.what());
+    }
+    lua_settop(L, top);
+}
+
+void ZLua::RunFile(const std::string& path, const ZLuaTable* environment) const
+{
+    try
+    {
+        std::string normalised = NormalizePath(path);
+        std::string text;
+        if (!IsScriptPathAllowed(normalised) || !ReadFile(normalised, text))
+        {
+            std::printf("LUA ERROR: file not found: %s", path.c_str());
+            std::fflush(stdout);
+            return;
+        }
+        // Carriage returns become spaces, so line numbers stay those of the file.
+        for (char& c : text)
+            if (c == '\r')
+                c = ' ';
+        RunString(text, environment);
+    }
+    catch (const std::exception& e)
+    {
+        std::printf("Exception: %s\n", e.what());
+    }
+}
+
+void ZLua::RunRootScript() const
+{
+    std::string text;
+    if (!ReadFile("scripts/root.lua", text))
+    {
+        std::printf("LUA ERROR: file not found: %s", "scripts/root.lua");
+        std::fflush(stdout);
+        return;
+    }
+    RunString(text.substr(0, text.find('\0')), nullptr);
 }

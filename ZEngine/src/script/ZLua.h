@@ -1,13 +1,13 @@
 // The one Lua host of the engine: owns the script state, opens the libraries, loads modules through
 // the engine's file system and runs script text in environments that fall back to the globals.
+// Main thread only.
 #pragma once
 
+#include "script/ZLuaReference.h"
 #include "script/ZLuaState.h"
 
 #include <memory>
 #include <string>
-
-class ZLuaTable;
 
 class ZLua
 {
@@ -17,12 +17,32 @@ public:
 
     // The script state; null after DestroyState.
     ZLuaState* GetState() const { return mState.get(); }
-    // Closes the state; later calls do nothing.
+    // Closes the state; later calls do nothing. References still held elsewhere become inert.
     void DestroyState();
+
+    // An empty table whose reads fall back to the globals; assignments stay in it.
+    std::unique_ptr<ZLuaTable> NewEnvironment() const;
+    // Runs the text with the environment as its globals (null: the globals themselves). Errors are
+    // printed as "LUA ERROR: %s", never returned or thrown.
+    void RunString(const std::string& text, const ZLuaTable* environment) const;
+    // Reads the file through the engine's file system and runs it like RunString.
+    void RunFile(const std::string& path, const ZLuaTable* environment) const;
+    // Runs "scripts/root.lua" in the globals, up to its first zero byte; an error is reported and the
+    // caller goes on.
+    void RunRootScript() const;
+
+    // Lua's panic function: logs "LUA: " + message, shows it on PC platforms and throws
+    // std::runtime_error. Every call the engine makes into Lua is protected, so this is a last resort.
+    static int OnPanic(lua_State* L);
+    // The module searcher installed as package.searchers[2].
+    static int LuaCustomFileLoader(lua_State* L);
 
     ~ZLua();
 
 private:
     ZLua();
+    void OpenLibraries();
+    void RegisterHostItems();
+
     std::unique_ptr<ZLuaState> mState;
 };

@@ -32,6 +32,31 @@ ZLuaReference ZLuaReference::PopFrom(lua_State* L)
     return ref;
 }
 
+ZLuaReference ZLuaReference::Adopt(const ZLuaRef& raw)
+{
+    ZLuaReference ref;
+    if (!raw.mState || raw.mRef == LUA_NOREF)
+        return ref;
+    ref.mState = MainThreadOf(raw.mState);
+    ref.mGeneration = ZLuaState::GetGeneration(ref.mState);
+    ref.mRef = raw.mRef;
+    return ref;
+}
+
+ZLuaRef ZLuaReference::Release()
+{
+    ZLuaRef raw;
+    if (IsStateAlive() && mRef != LUA_NOREF)
+    {
+        raw.mState = mState;
+        raw.mRef = mRef;
+    }
+    mState = nullptr;
+    mRef = LUA_NOREF;
+    mGeneration = 0;
+    return raw;
+}
+
 ZLuaReference::ZLuaReference(const ZLuaReference& other)
 {
     *this = other;

@@ -4,6 +4,7 @@
 // error; ZLuaProtectedFunction calls and reports the error in its result instead.
 #pragma once
 
+#include "core/ZTypeOperations.h"
 #include "script/ZLuaError.h"
 
 #include <lua5.3/lua.hpp>
@@ -30,6 +31,12 @@ public:
 
     // Takes the value on top of the stack and pops it.
     static ZLuaReference PopFrom(lua_State* L);
+    // Takes over a plain registry reference (the type operations' form); `raw` must not be released again.
+    static ZLuaReference Adopt(const ZLuaRef& raw);
+    // A plain view of this reference, still owned by it.
+    ZLuaRef Raw() const { return IsStateAlive() ? ZLuaRef{mState, mRef} : ZLuaRef(); }
+    // Gives up ownership: the plain reference, which the receiver must release (ZLuaReference::Adopt).
+    ZLuaRef Release();
 
     // True while the state is open and the reference holds a value other than nil.
     bool IsValid() const;

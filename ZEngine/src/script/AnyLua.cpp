@@ -1,0 +1,230 @@
+// "Any" for scripts. Every "Any" a member returns is a new script value made with Any's copy
+// constructor: a property is read at that moment, field and method references stay references.
+// Messages go to standard output without a line end, as scripts and tools have always seen them.
+#include "script/AnyLua.h"
+
+#include "core/Any.h"
+#include "core/ZBoxedClassMethod.h"
+#include "core/ZClassMember.h"
+#include "core/ZFunction.h"
+#include "core/ZMetaData.h"
+#include "core/ZMetaMethod.h"
+#include "core/ZTypeManager.h"
+#include "script/ZLuaClass.h"
+#include "script/ZLuaTypeOperations.h"
+
+#include <cstdio>
+
+namespace
+{
+void Print(const std::string& text)
+{
+    std::fputs(text.c_str(), stdout);
+    std::fflush(stdout);
+}
+
+bool IsAny(lua_State* L, int index)
+{
+    return ZLuaStack<Any>::Check(L, index);
+}
+
+// The Lua value at `index` read as `type` through its LuaCheck and LuaGet; false when refused.
+bool ReadAs(lua_State* L, int index, ZMetaData* type, Any& out)
+{
+    const ZTypeOperations& operations = type->GetTypeOperations();
+    if (!operations.LuaCheck || !operations.LuaGet)
+        return false;
+    ZLuaReference value(L, index);
+    if (!operations.LuaCheck(value.Raw()))
+        return false;
+    out = operations.LuaGet(value.Raw());
+    return true;
+}
+
+void PushAny(lua_State* L, const Any& value)
+{
+    ZLuaStack<Any>::Push(L, Any(value));
+}
+
+int Get(lua_State* L)
+{
+    return ZLuaDetail::Guarded(L, [L] {
+        Any& self = ZLuaDetail::CheckedElement<Any&>(L, 1, 1, "Get");
+        std::string name = ZLuaDetail::CheckedElement<std::string>(L, 2, 2, "Get");
+        ZMetaData* type = ZTypeManager::Instance().FindByName(name);
+        if (!type)
+        {
+            Print("Any::Get: unregistered type: '" + name + "'!");
+            lua_pushnil(L);
+            return 1;
+        }
+        Any converted = self.ConvertTo(type).GetValue();
+        if (converted.IsNull())
+        {
+            lua_pushnil(L);
+            return 1;
+        }
+        // "Any" itself: an "Any" holding the value, never the value's address taken for an Any.
+        if (type == GetMetaData<Any>())
+        {
+            PushAny(L, converted);
+            return 1;
+        }
+        void* address = converted.GetBox()->CastTo(type);
+        ZLuaReference pushed = ZLuaReference::Adopt(type->PushToLua(L, address));
+        pushed.Push(L);
+        return 1;
+    });
+}
+
+int Set(lua_State* L)
+{
+    return ZLuaDetail::Guarded(L, [L] {
+        Any& self = ZLuaDetail::CheckedElement<Any&>(L, 1, 1, "Set");
+        std::string name = ZLuaDetail::CheckedElement<std::string>(L, 2, 2, "Set");
+        ZMetaData* type = ZTypeManager::Instance().FindByName(name);
+        if (!type)
+        {
+            Print("Any::Set: unregistered type: '" + name + "'!");
+            return 0;
+        }
+        Any value;
+        if (ReadAs(L, 3, type, value))
+            self.AssignConverted(value);
+        return 0;
+    });
+}
+
+int Invoke(lua_State* L)
+{
+    return ZLuaDetail::Guarded(L, [L] {
+        Any& self = ZLuaDetail::CheckedElement<Any&>(L, 1, 1, "Invoke");
+        Any value = self.GetValue();
+        auto* method = dynamic_cast<ZBoxedClassMethod*>(value.GetBox());
+        if (!method)
+        {
+            PushAny(L, Any());
+            return 1;
+        }
+        ZFunction* function = method->GetMethod()->GetFunction();
+        size_t count = function ? function->GetArgCount() : 0;
+        if (count == 0)
+        {
+            PushAny(L, value.Invoke());
+            return 1;
+        }
+        std::vector<Any> args(count);
+        int given = lua_gettop(L) - 1;
+        for (size_t i = 0; i < count && static_cast<int>(i) < given; ++i)
+        {
+            int index = static_cast<int>(i) + 2;
+            if (IsAny(L, index))
+                args[i] = ZLuaStack<Any>::Get(L, index);
+            else if (ZMetaData* type = function->GetArgType(static_cast<int32_t>(i)))
+            {
+                Any read;
+                if (ReadAs(L, index, type, read))
+                    args[i] = read;
+            }
+        }
+        PushAny(L, value.InvokeWithArgs(args));
+        return 1;
+    });
+}
+
+// Constructors: nothing, or one integer, number, boolean, string or "Any".
+int New(lua_State* L)
+{
+    return ZLuaDetail::Guarded(L, [L] {
+        int first = 1;
+        if (ZLuaPushClassRecord(L, ZLuaTypeOf<Any>()))
+        {
+            lua_rawgeti(L, -1, 1);
+            if (lua_rawequal(L, 1, -1))
+                first = 2;
+            lua_pop(L, 2);
+        }
+        int count = lua_gettop(L) - first + 1;
+        if (count > 1)
+            throw ZLuaError(ZLuaDetail::kNoMatchingOverload);
+        Any made;
+        if (count == 1)
+        {
+            if (lua_isinteger(L, first))
+                made = Any(static_cast<int>(lua_tointeger(L, first)));
+            else if (lua_type(L, first) == LUA_TNUMBER)
+                made = Any(static_cast<float>(lua_tonumber(L, first)));
+            else if (lua_isboolean(L, first))
+                made = Any(lua_toboolean(L, first) != 0);
+            else if (lua_type(L, first) == LUA_TSTRING)
+                made = Any(ZLuaStack<std::string>::Get(L, first));
+            else if (IsAny(L, first))
+                made = Any(ZLuaStack<Any>::Get(L, first));
+            else
+                throw ZLuaError(ZLuaDetail::kNoMatchingOverload);
+        }
+        PushAny(L, made);
+        return 1;
+    });
+}
+
+const char* const kAssign = "Invalid property assigment from Lua: ";
+
+void AssignProperty(Any& self, const std::string& key, lua_State* L, int valueIndex)
+{
+    if (self.IsNull())
+    {
+        Print(std::string(kAssign) + "target is null!");
+        return;
+    }
+    Any member = self.GetMember(key);
+    // Membership comes from the type record, so a property whose value is null can still be set.
+    ZMetaData* owner = self.GetValue().GetType();
+    ZClassMember* record = owner ? owner->FindMember(key) : nullptr;
+    if (!record || !member.HasBox())
+    {
+        Print(std::string(kAssign) + "no such property: '" + key + "'!");
+        return;
+    }
+    ZMetaData* type = member.IsNull() ? record->GetType() : member.GetType();
+    if (!type)
+    {
+        Print(std::string(kAssign) + "meta data is null!");
+        return;
+    }
+    if (IsAny(L, valueIndex))
+    {
+        member.AssignConverted(ZLuaStack<Any>::Get(L, valueIndex));
+        return;
+    }
+    Any value;
+    if (ReadAs(L, valueIndex, type, value))
+    {
+        member.AssignConverted(value);
+        return;
+    }
+    const std::string& name = type->GetTypeName();
+    Print(std::string(kAssign) + name + "::" + key + "(" + name + ") argument type is invalid!");
+}
+
+std::string KeyOf(lua_State* L, int index)
+{
+    return lua_type(L, index) == LUA_TSTRING ? ZLuaStack<std::string>::Get(L, index) : std::string();
+}
+} // namespace
+
+void RegisterAnyLua(lua_State* L)
+{
+    ZLuaClass<Any>(L, "Any")
+        .Method("Get", &Get)
+        .Method("Set", &Set)
+        .Method("Invoke", &Invoke)
+        .Method("IsNull", [](const Any& self) { return self.IsNull(); })
+        .Static("New", [](const std::string& name) { return Any::New(name); })
+        .Static("new", &New)
+        .Meta("__call", &Invoke)
+        .IndexFallback([](const Any& self, ZLuaStateArg state) {
+            return Any(self.GetMember(KeyOf(state.mState, 2)));
+        })
+        .NewIndexFallback([](Any& self, ZLuaStateArg state) { AssignProperty(self, KeyOf(state.mState, 2), state.mState, 3); });
+}

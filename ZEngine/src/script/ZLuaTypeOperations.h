@@ -1,0 +1,40 @@
+// The script side of the reflection's type operations (LuaPush, LuaGet, LuaCheck): helpers that move a
+// value between a plain registry reference and the stack, and the operations of engine object types.
+#pragma once
+
+#include "core/Any.h"
+#include "core/ZMetaData.h"
+#include "script/ZLuaStack.h"
+
+// Pushes the referenced value and returns true; false (nothing pushed) for no reference or a closed state.
+bool ZLuaPushRaw(lua_State*& L, const ZLuaRef& ref);
+// A new plain reference to the value on top of the stack, which is popped.
+ZLuaRef ZLuaPopRaw(lua_State* L);
+
+// Gives a reflected engine class its operations: references to the same object, typed as T.
+template <typename T>
+void ZLuaFillObjectOperations(ZTypeOperations& operations)
+{
+    static_assert(std::is_base_of_v<ZObject, T>);
+    operations.LuaPush = [](lua_State* L, void* object) -> ZLuaRef {
+        ZLuaStack<T*>::Push(L, static_cast<T*>(object));
+        return ZLuaPopRaw(L);
+    };
+    operations.LuaGet = [](const ZLuaRef& ref) -> Any {
+        lua_State* L = nullptr;
+        if (!ZLuaPushRaw(L, ref))
+            return Any();
+        ZLuaObjectBlock* block = ZLuaGetBlock(L, -1);
+        T* object = block && !ZLuaIsDestroyed(block) ? static_cast<T*>(ZLuaCastBlock(block, ZLuaTypeOf<T>())) : nullptr;
+        lua_pop(L, 1);
+        return object ? MakeObjectValue(object) : Any();
+    };
+    operations.LuaCheck = [](const ZLuaRef& ref) -> bool {
+        lua_State* L = nullptr;
+        if (!ZLuaPushRaw(L, ref))
+            return false;
+        bool accepted = ZLuaDetail::IsInstance(L, -1, ZLuaTypeOf<T>());
+        lua_pop(L, 1);
+        return accepted;
+    };
+}
