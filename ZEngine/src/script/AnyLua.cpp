@@ -186,21 +186,29 @@ void AssignProperty(Any& self, const std::string& key, lua_State* L, int valueIn
         Print(std::string(kAssign) + "no such property: '" + key + "'!");
         return;
     }
-    ZMetaData* type = member.IsNull() ? record->GetType() : member.GetType();
+    bool holdsNull = member.IsNull();
+    ZMetaData* type = holdsNull ? record->GetType() : member.GetType();
     if (!type)
     {
         Print(std::string(kAssign) + "meta data is null!");
         return;
     }
+    // A member holding null has no type of its own to convert to: convert to the member's declared type.
+    auto assign = [&](const Any& source) {
+        if (holdsNull)
+            member = source.ConvertTo(type);
+        else
+            member.AssignConverted(source);
+    };
     if (IsAny(L, valueIndex))
     {
-        member.AssignConverted(ZLuaStack<Any>::Get(L, valueIndex));
+        assign(ZLuaStack<Any>::Get(L, valueIndex));
         return;
     }
     Any value;
     if (ReadAs(L, valueIndex, type, value))
     {
-        member.AssignConverted(value);
+        assign(value);
         return;
     }
     const std::string& name = type->GetTypeName();
