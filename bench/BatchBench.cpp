@@ -7,6 +7,7 @@
 #include "platform/linux/ZEGLContext.h"
 #include "render/ZRender.h"
 #include "render/ZRenderBatch.h"
+#include "render/ZShader.h"
 
 #include <benchmark/benchmark.h>
 
