@@ -69,6 +69,12 @@ TEST(Config, NestedObjectsAndDuplicateKeys)
         names.push_back(name);
     EXPECT_EQ(names, (std::vector<std::string>{"y", "z"})) << "members are ordered by name";
     EXPECT_TRUE(root["a"].GetObject().empty());
+
+    const ZConfigValue strings(Any(std::vector<std::string>{"x", "y"}));
+    EXPECT_EQ(strings.GetKind(), ZConfigValue::kStringVector);
+    EXPECT_TRUE(strings["x"].IsNull());
+    EXPECT_EQ(ZConfigValue().GetKind(), ZConfigValue::kOther);
+    EXPECT_TRUE(ZConfigValue().IsNull());
 }
 
 TEST(Config, StrictDocumentsOnly)

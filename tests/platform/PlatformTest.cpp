@@ -196,9 +196,20 @@ TEST(Platform, DesktopDialogsAnswerFromTheirQueues)
     platform.ShowOpenDialog(0, {"*.zsc"}, callback);
     EXPECT_EQ(chosen, (std::vector<std::string>{"scenes/opened.zsc"}));
 
+    ZColor color(0.1f, 0.2f, 0.3f, 1.0f);
+    platform.QueueColorAnswer(ZColor(1.0f, 0.5f, 0.0f, 1.0f));
+    platform.PickColor(color);
+    EXPECT_EQ(color.r, 1.0f);
+    EXPECT_EQ(color.g, 0.5f);
+    platform.PickColor(color);
+    EXPECT_EQ(color.g, 0.5f) << "no answer leaves the colour as it was";
+
     platform.QueueSaveDialogAnswer("left over");
+    platform.QueueColorAnswer(ZColor(0.0f, 0.0f, 0.0f, 0.0f));
     platform.ClearDialogAnswers();
     EXPECT_EQ(platform.ShowSaveDialog(0, "x"), "");
+    platform.PickColor(color);
+    EXPECT_EQ(color.r, 1.0f);
 }
 
 TEST(Platform, DesktopListsFoldersInNameOrder)
@@ -324,4 +335,24 @@ TEST(Platform, InputIsLockedOnlyWhenMouseAndKeyboardBothAre)
     platform.LockInput(false);
     EXPECT_FALSE(gMouse.IsInputLocked());
     EXPECT_FALSE(gKeyboard.IsInputLocked());
+}
+
+TEST(Platform, DesktopEmulatedDensityMeasuresTheWindow)
+{
+    ZPlatformLinux platform;
+    platform.SetWindowSize(1200, 900);
+    EXPECT_EQ(platform.GetScreenDPI(), -1.0f);
+    for (float ignored : {0.0f, 0.5f, -3.0f})
+    {
+        platform.SetEmulatedScreenDPI(ignored);
+        EXPECT_EQ(platform.GetScreenDPI(), -1.0f) << ignored;
+    }
+    platform.SetEmulatedScreenDPI(300.0f);
+    EXPECT_EQ(platform.GetScreenDPI(), 300.0f);
+    EXPECT_EQ(platform.GetNativeDPI(), 300.0f);
+    EXPECT_FLOAT_EQ(platform.GetScreenDiagonal(), 5.0f);
+
+    EXPECT_FALSE(platform.IsEmulatingTouchInput());
+    platform.SetEmulateTouchInput(true);
+    EXPECT_TRUE(platform.IsEmulatingTouchInput());
 }

@@ -81,11 +81,26 @@ void ZPlatformLinux::ShowError(const std::string& text)
     std::fprintf(stderr, "%s\n", text.c_str());
 }
 
+void ZPlatformLinux::PickColor(ZColor& color)
+{
+    if (mColorAnswers.empty())
+        return;
+    color = mColorAnswers.front();
+    mColorAnswers.pop_front();
+}
+
+void ZPlatformLinux::SetEmulatedScreenDPI(float dpi)
+{
+    if (dpi >= 1.0f)
+        mEmulatedDPI = dpi;
+}
+
 void ZPlatformLinux::ClearDialogAnswers()
 {
     mConfirmAnswers.clear();
     mSaveAnswers.clear();
     mOpenAnswers.clear();
+    mColorAnswers.clear();
 }
 
 std::string ZPlatformLinux::GetDefaultLocale() const

@@ -3,6 +3,7 @@
 // queues that tests and the editor fill; an empty queue gives the dialog's empty result.
 #pragma once
 
+#include "physics/geometry/ZColor.h"
 #include "platform/ZPlatform.h"
 
 #include <deque>
@@ -24,6 +25,16 @@ public:
     void ShowOpenDialog(int32_t kind, const std::vector<std::string>& filters,
                         const std::function<void(const std::string&)>& callback) override;
     void ShowError(const std::string& text) override;
+    // Takes the next queued colour, if any.
+    void PickColor(ZColor& color) override;
+
+    // The editor configuration's emulated density (values below 1 are ignored): the desktop then
+    // measures its window like a device of that density. -1 until set.
+    void SetEmulatedScreenDPI(float dpi) override;
+    float GetScreenDPI() override { return mEmulatedDPI; }
+    // Recorded for the shell, which then turns the left mouse button into one touch.
+    void SetEmulateTouchInput(bool emulate) override { mEmulateTouch = emulate; }
+    bool IsEmulatingTouchInput() const { return mEmulateTouch; }
 
     // LANGUAGE, LC_ALL, LC_MESSAGES, LANG in that order; "C", "POSIX" or nothing give "en".
     std::string GetDefaultLocale() const override;
@@ -31,10 +42,14 @@ public:
     void QueueConfirmAnswer(int32_t answer) { mConfirmAnswers.push_back(answer); }
     void QueueSaveDialogAnswer(const std::string& path) { mSaveAnswers.push_back(path); }
     void QueueOpenDialogAnswer(const std::string& path) { mOpenAnswers.push_back(path); }
+    void QueueColorAnswer(const ZColor& color) { mColorAnswers.push_back(color); }
     void ClearDialogAnswers();
 
 private:
     std::deque<int32_t> mConfirmAnswers;
     std::deque<std::string> mSaveAnswers;
     std::deque<std::string> mOpenAnswers;
+    std::deque<ZColor> mColorAnswers;
+    float mEmulatedDPI = -1.0f;
+    bool mEmulateTouch = false;
 };
