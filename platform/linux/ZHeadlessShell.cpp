@@ -1,7 +1,5 @@
 #include "ZHeadlessShell.h"
 
-#include <cstdio>
-
 bool ZHeadlessShell::CreateContext(int width, int height)
 {
     return mContext.Create(width, height);
@@ -22,20 +20,4 @@ void ZHeadlessShell::RunFrames(int count)
 {
     for (int i = 0; i < count; ++i)
         DrawFrame();
-}
-
-int ZHeadlessShell::Run(int frames, const std::string& screenshot)
-{
-    Start();
-    RunFrames(frames);
-    int status = HasContext() ? 0 : 1;
-    if (!screenshot.empty())
-    {
-        if (WriteScreenshot(screenshot))
-            std::printf("Screenshot written: '%s'\n", screenshot.c_str());
-        else
-            status = 1;
-    }
-    Terminate();
-    return status;
 }

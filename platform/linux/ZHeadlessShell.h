@@ -11,9 +11,6 @@ class ZHeadlessShell : public ZShell
 public:
     using ZShell::ZShell;
 
-    // Start, `frames` frames, the screenshot after the last one when `screenshot` is not empty,
-    // termination. Returns the process status.
-    int Run(int frames, const std::string& screenshot);
     // Draws `count` frames (tests drive the shell through this between their own steps).
     void RunFrames(int count);
 

@@ -60,6 +60,8 @@ bool ZSDLShell::CreateContext(int width, int height)
         return false;
     }
     SDL_GL_MakeCurrent(mWindow, mContext);
+    // One frame per display refresh.
+    SDL_GL_SetSwapInterval(1);
     return true;
 }
 
@@ -116,48 +118,7 @@ bool ZSDLShell::PumpEvents()
     return true;
 }
 
-int ZSDLShell::Capture(const std::string& path)
+void ZSDLShell::Present()
 {
-    if (!WriteScreenshot(path))
-        return 1;
-    std::printf("Screenshot written: '%s'\n", path.c_str());
-    return 0;
-}
-
-int ZSDLShell::Run(int frames, const std::string& screenshot)
-{
-    Start();
-    if (!HasContext())
-    {
-        Terminate();
-        return 1;
-    }
-    // One frame per display refresh.
-    SDL_GL_SetSwapInterval(1);
-    int drawn = 0;
-    int status = 0;
-    bool captured = false;
-    while (frames < 0 || drawn < frames)
-    {
-        if (!PumpEvents())
-            break;
-        if (gApplication && gApplication->IsExitRequested())
-            break;
-        DrawFrame();
-        ++drawn;
-        if (!screenshot.empty() && drawn == frames)
-        {
-            captured = true;
-            status = Capture(screenshot);
-        }
-        SDL_GL_SwapWindow(mWindow);
-    }
-    // Closed before the frame count: the screenshot shows one more frame.
-    if (!screenshot.empty() && !captured)
-    {
-        DrawFrame();
-        status = Capture(screenshot);
-    }
-    Terminate();
-    return status;
+    SDL_GL_SwapWindow(mWindow);
 }

@@ -12,10 +12,6 @@ public:
     using ZShell::ZShell;
     ~ZSDLShell() override;
 
-    // Runs until the window closes, ExitApplication is called or `frames` frames (when >= 0) are drawn;
-    // writes the last frame to `screenshot` when it is not empty. Returns the process status.
-    int Run(int frames, const std::string& screenshot);
-
     // The last SDL error of a failed start, for the caller's message.
     const std::string& GetError() const { return mError; }
     bool Open();
@@ -25,12 +21,10 @@ protected:
     void MakeCurrent() override;
     void GetDrawableSize(int& width, int& height) override;
     int GetMaxFramesPerSecond() override;
+    bool PumpEvents() override;
+    void Present() override;
 
 private:
-    // False when the program should stop.
-    bool PumpEvents();
-    int Capture(const std::string& path);
-
     SDL_Window* mWindow = nullptr;
     SDL_GLContext mContext = nullptr;
     bool mVideoStarted = false;

@@ -135,3 +135,47 @@ bool ZShell::WriteScreenshot(const std::string& path)
     GetDrawableSize(width, height);
     return ZScreenshot::Capture(path, width, height);
 }
+
+int ZShell::Capture(const std::string& path)
+{
+    if (!WriteScreenshot(path))
+        return 1;
+    std::printf("Screenshot written: '%s'\n", path.c_str());
+    return 0;
+}
+
+int ZShell::Run(int frames, const std::string& screenshot)
+{
+    Start();
+    if (!HasContext())
+    {
+        Terminate();
+        return 1;
+    }
+    int drawn = 0;
+    int status = 0;
+    bool captured = false;
+    while (frames < 0 || drawn < frames)
+    {
+        if (!PumpEvents())
+            break;
+        if (gApplication && gApplication->IsExitRequested())
+            break;
+        DrawFrame();
+        ++drawn;
+        if (!screenshot.empty() && drawn == frames)
+        {
+            captured = true;
+            status = Capture(screenshot);
+        }
+        Present();
+    }
+    // Stopped before the frame count: the screenshot shows one more frame.
+    if (!screenshot.empty() && !captured)
+    {
+        DrawFrame();
+        status = Capture(screenshot);
+    }
+    Terminate();
+    return status;
+}

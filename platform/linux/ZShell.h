@@ -34,6 +34,11 @@ public:
     // Termination and the controller's tear-down: the application shuts down twice, harmlessly.
     void Terminate();
 
+    // Start, then frames until `frames` (when >= 0) are drawn, the events ask to stop or the
+    // application requests its exit; the screenshot after the last frame when `screenshot` is not
+    // empty; termination. Returns the process status: 0, or 1 without a context or screenshot.
+    int Run(int frames, const std::string& screenshot);
+
     // Writes the frame last drawn (before presenting) as a PNG; false with a logged error otherwise.
     bool WriteScreenshot(const std::string& path);
 
@@ -49,9 +54,14 @@ protected:
     // The display's refresh rate; the profile's value where there is no display.
     virtual int GetMaxFramesPerSecond() { return mSettings.mProfile.mMaxFPS; }
     virtual void SetPreferredFramesPerSecond(int /*fps*/) {}
+    // Handles pending window events; false when the program should stop.
+    virtual bool PumpEvents() { return true; }
+    // Shows the frame just drawn.
+    virtual void Present() {}
 
 private:
     void SetupGL();
+    int Capture(const std::string& path);
 
     ZShellSettings mSettings;
     ZScreenMetrics mMetrics;

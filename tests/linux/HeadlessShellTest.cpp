@@ -1,3 +1,4 @@
+#include "Application.h"
 #include "core/ZApplication.h"
 #include "core/ZFileSystem.h"
 #include "platform/ZPlatform.h"
@@ -274,4 +275,49 @@ TEST(Screenshot, BadImagesAndUnwritablePathsFailWithoutLeavingFiles)
     EXPECT_FALSE(ZScreenshot::ReadPNG(path, width, height, rgba));
     EXPECT_TRUE(rgba.empty());
     std::filesystem::remove(path);
+}
+
+TEST_F(HeadlessShell, RunStopsAtTheFrameCountOrAtTheExitRequest)
+{
+    // The run ends with the application's shutdown; a local application keeps the global one's
+    // exit flag clear for the other tests.
+    struct CountingApplication : Application
+    {
+        void Update(float dt) override
+        {
+            Application::Update(dt);
+            if (++mUpdates == mExitAt)
+                RequestExit();
+        }
+        int mUpdates = 0;
+        int mExitAt = -1;
+    } application;
+    ZApplication* const global = gApplication;
+    gApplication = &application;
+
+    ZShellSettings settings;
+    settings.mWritableDir = mWritable;
+    settings.mProfile = SmallProfile();
+    {
+        ztest::CaptureStdout quiet;
+        ZHeadlessShell counted(settings);
+        EXPECT_EQ(counted.Run(4, ""), 0);
+    }
+    EXPECT_EQ(application.mUpdates, 4);
+
+    application.mUpdates = 0;
+    application.mExitAt = 2;
+    const std::string shot = mWritable + "exit.png";
+    ztest::CaptureStdout out;
+    {
+        ZHeadlessShell endless(settings);
+        EXPECT_EQ(endless.Run(-1, shot), 0);
+    }
+    // Two frames, then the screenshot's own frame after the loop ended.
+    EXPECT_EQ(application.mUpdates, 3);
+    const std::string printed = out.Finish();
+    EXPECT_NE(printed.find("Screenshot written: '" + shot + "'\n"), std::string::npos) << printed;
+    EXPECT_TRUE(std::filesystem::exists(shot));
+
+    gApplication = global;
 }
