@@ -1,5 +1,7 @@
 // Frames and clears on the headless context.
 #include "core/NotificationManager.h"
+#include "core/ZMetaData.h"
+#include "core/ZTypeManager.h"
 #include "platform/linux/ZEGLContext.h"
 #include "render/RenderTestFixture.h"
 #include "render/ZEngineStats.h"
@@ -80,4 +82,12 @@ TEST_F(RenderFrameNotificationTest, FrameEndIsPostedBeforeTheLastFlush)
     EXPECT_EQ(gRender.GetBatch().GetVertexCount(), 0u);
     EXPECT_EQ(Pixel(15, 15), kRed);
     EXPECT_EQ(Pixel(110, 110), kGreen);
+}
+
+TEST(RenderRegistration, TheRendererIsARegisteredObject)
+{
+    ZMetaData* meta = gRender.GetMetaData();
+    ASSERT_NE(meta, nullptr);
+    EXPECT_EQ(meta, GetMetaData<ZRender>());
+    EXPECT_EQ(ZTypeManager::Instance().FindByName("ZRender"), meta);
 }

@@ -308,6 +308,11 @@ TEST_F(RenderStateTest, VisibilityOfPointsAgainstTheViewport)
     std::vector<vec3> inside = box(10, 10, 20, 20);
     EXPECT_TRUE(gRender.IsVisible(inside.data(), 4));
 
+    ZBoundingBox spanning(vec2(-1000.0f, -1000.0f), vec2(1000.0f, 1000.0f));
+    EXPECT_TRUE(gRender.IsRectVisible(spanning));
+    ZBoundingBox aside(vec2(-50.0f, 0.0f), vec2(-20.0f, 10.0f));
+    EXPECT_FALSE(gRender.IsRectVisible(aside));
+
     Stats().DisableVisibilityChecks = true;
     std::vector<vec3> far = box(5000, 5000, 5001, 5001);
     EXPECT_TRUE(gRender.IsVisible(far.data(), 4));

@@ -2,6 +2,7 @@
 #include "render/ZRender.h"
 
 #include "core/NotificationManager.h"
+#include "core/RegisterType.h"
 #include "platform/ZPlatform.h"
 #include "render/ZEngineStats.h"
 #include "render/ZGLDispatch.h"
@@ -59,6 +60,24 @@ ZRender::ZRender() : mBatch(std::make_unique<ZRenderBatch>(*this))
 }
 
 ZRender::~ZRender() = default;
+
+ZMetaData* ZRender::GetMetaData() const
+{
+    return ::GetMetaData<ZRender>();
+}
+
+void ZRender::Reflect(ZMetaData& meta)
+{
+    meta.AddConstructor<ZRender>().AddBase<ZObject, ZRender>();
+}
+
+namespace
+{
+const bool sRenderRegistered = [] {
+    RegisterType<ZRender>("ZRender", &ZRender::Reflect);
+    return true;
+}();
+} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Start-up
@@ -723,6 +742,17 @@ GLuint ZRender::GetBoundTextureId(int unit) const
 
 // ---------------------------------------------------------------------------------------------
 // Visibility
+
+bool ZRender::IsRectVisible(const ZBoundingBox& box)
+{
+    const vec3 corners[4] = {
+        {box.mMin.x, box.mMin.y, 0.0f},
+        {box.mMin.x, box.mMax.y, 0.0f},
+        {box.mMax.x, box.mMax.y, 0.0f},
+        {box.mMax.x, box.mMin.y, 0.0f},
+    };
+    return IsVisible(corners, 4);
+}
 
 bool ZRender::IsVisible(const ZVertex* vertices, int count)
 {

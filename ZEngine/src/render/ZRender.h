@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/ZObject.h"
+#include "physics/geometry/ZBoundingBox.h"
 #include "physics/geometry/ZColor.h"
 #include "physics/geometry/ZRectF.h"
 #include "physics/geometry/ZRectI.h"
@@ -56,6 +57,8 @@ public:
 
     ZRender();
     ~ZRender() override;
+    ZMetaData* GetMetaData() const override;
+    static void Reflect(ZMetaData& meta);
 
     // Start-up, once, with the GL context current: InitState, then Init.
     void InitState();
@@ -124,6 +127,7 @@ public:
     void ResetTextureUnits();
     GLuint GetBoundTextureId(int unit) const;
 
+    bool IsRectVisible(const ZBoundingBox& box);
     bool IsVisible(const ZVertex* vertices, int count);
     bool IsVisible(const vec3* points, int count);
     vec3 ProjectToScreen(const vec3& p, bool* ok);
