@@ -29,6 +29,6 @@ void ZBoxedClassProperty::Assign(const Any& source)
     Any owner = mOwner.GetValue();
     if (!owner.HasBox())
         return;
-    const std::vector<Any> args{ Any(source) };
-    setter->CallMember(owner.GetBox()->CastTo(setter->GetOwnerType()), args);
+    const Any argument(source);
+    setter->CallMember(owner.GetBox()->CastTo(setter->GetOwnerType()), &argument, 1);
 }

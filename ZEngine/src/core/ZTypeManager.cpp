@@ -93,6 +93,5 @@ Any ZTypeManager::Convert(const Any& value, ZMetaData* to) const
     ZFunction* cast = FindCast(from, to);
     if (!cast)
         return Any();
-    const std::vector<Any> args{ current };
-    return cast->CallStatic(args);
+    return cast->CallStatic(&current, 1);
 }
