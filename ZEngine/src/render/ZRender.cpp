@@ -332,6 +332,7 @@ void ZRender::SetViewport(int x, int y, int w, int h)
     gGL.Viewport(x, GetRenderTargetHeight() - y - h, w, h);
     SetScissor(x, y, w, h);
     UpdateGrabScreenSize();
+    UpdateGrabTarget();
 }
 
 void ZRender::SetViewportRect(const ZRectI& rect)

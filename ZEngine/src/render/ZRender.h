@@ -30,6 +30,7 @@
 class ZShader;
 class ZTexture;
 class ZRenderBatch;
+class ZFrameBufferObject;
 
 enum class ZMatrixType : int32_t
 {
@@ -153,6 +154,10 @@ public:
     void FillRectangle(const ZRectF& rect, const vec4& color);
     void DrawSolidRect(const ZRectF& rect, const vec4& color);
     void DrawThickRectangle(const ZRectF& rect, const vec4& color);
+    // Copies what has been drawn so far into the grab target (nothing without one).
+    void GrabScreen();
+    ZFrameBufferObject* GetGrabTarget() const { return mGrabTarget; }
+
     void DrawEllipse(const vec2& pos, const vec2& size, const vec4& color, bool centred, unsigned segments);
     void FillEllipse(const vec2& pos, const vec2& size, const vec4& color, bool centred, unsigned segments);
 
@@ -206,6 +211,10 @@ private:
     static ZShader* KeepBuiltIn(ZShader* shader);
     ZShader* BuildShader(const std::string& name, const std::string& vertex, const std::string& fragment);
     void UpdateGrabScreenSize();
+    // Keeps the grab target at the window's size; called when the viewport changes.
+    void UpdateGrabTarget();
+    // Never deleted at exit: its GL objects go with the context.
+    ZFrameBufferObject* mGrabTarget = nullptr;
 
     std::unique_ptr<ZRenderBatch> mBatch;
     GLuint mVertexArray = 0;
