@@ -20,8 +20,14 @@ TEST(StartUp, EveryRegisteredClassIsPresent)
     // One line per class that registers from a static initialiser; a class the linker dropped
     // would be missing here.
     const char* const registered[] = {
-        "ZObject",
-        "Any",
+        // core
+        "ZObject", "Any", "float", "string", "vector<int>", "ZDynamicObject", "StringAnyMap", "ZArray",
+        // geometry values
+        "vec2", "ZColor", "ZRectF", "ZInterval",
+        // platform, audio, resources
+        "FirebaseParam", "ZAudioManager", "ZComponentWwiseSoundSource", "ZResource",
+        // scene graph and widgets
+        "ZNode2D", "ZComponent", "ZComponentSet", "ZScene", "ZUICanvas",
     };
     for (const char* name : registered)
     {
