@@ -26,16 +26,6 @@ public:
     std::string mName;
     float mWeight = 0.0f;
     int mCount = 0;
-    bool mVisible = true;
-};
-
-class BenchScene : public ZObject
-{
-public:
-    ZMetaData* GetMetaData() const override { return ::GetMetaData<BenchScene>(); }
-
-    std::string mTitle;
-    std::vector<Any> mItems;
 };
 
 void ReflectBenchItem(ZMetaData& meta)
@@ -44,26 +34,14 @@ void ReflectBenchItem(ZMetaData& meta)
         .AddConstructor<BenchItem>()
         .AddField("mName", &BenchItem::mName)
         .AddField("mWeight", &BenchItem::mWeight)
-        .AddField("mCount", &BenchItem::mCount)
-        .AddField("mVisible", &BenchItem::mVisible);
+        .AddField("mCount", &BenchItem::mCount);
 }
 
-void ReflectBenchScene(ZMetaData& meta)
-{
-    meta.AddBase<ZObject, BenchScene>()
-        .AddConstructor<BenchScene>()
-        .AddField("mTitle", &BenchScene::mTitle)
-        .AddField("mItems", &BenchScene::mItems);
-}
-
-const bool gBenchTypesRegistered = [] {
-    RegisterType<BenchItem>("BenchItem", &ReflectBenchItem);
-    RegisterType<BenchScene>("BenchScene", &ReflectBenchScene);
-    return true;
-}();
+const bool gBenchItemRegistered = (RegisterType<BenchItem>("BenchItem", &ReflectBenchItem), true);
 
 constexpr int kObjectCount = 10000;
 
+// The document is a list of objects, so each object sits two levels deep, as a scene's nodes do.
 struct Fixture
 {
     Any scene;
@@ -72,18 +50,16 @@ struct Fixture
     Fixture()
     {
         ZTypeManager::Instance().ReflectAllTypes();
-        auto* built = new BenchScene();
-        built->mTitle = "benchmark scene";
+        std::vector<Any> items;
         for (int i = 0; i < kObjectCount; ++i)
         {
             auto* item = new BenchItem();
             item->mName = "item_" + std::to_string(i);
             item->mWeight = static_cast<float>(i % 97) * 0.25f;
             item->mCount = i;
-            item->mVisible = (i % 3) != 0;
-            built->mItems.push_back(Any(item));
+            items.push_back(Any(item));
         }
-        scene = Any(built);
+        scene = Any(items);
         text = SerializeToJson(scene);
     }
 };

@@ -6,6 +6,7 @@
 #include "core/ZDynamicObject.h"
 #include "core/ZTypeManager.h"
 #include "physics/geometry/ZColor.h"
+#include "physics/geometry/vec2.h"
 #include "support/CaptureOutput.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,7 @@ public:
     std::vector<std::vector<int>> mNested;
     std::vector<std::string> mNames;
     std::vector<ZColor> mColors;
+    std::vector<std::vector<vec2>> mPaths;
     StringAnyMap mMap;
     std::vector<Any> mChildren;
     std::string mLabel;
@@ -70,6 +72,7 @@ void ReflectProbe(ZMetaData& meta)
         .AddField("mNested", &JsonProbe::mNested)
         .AddField("mNames", &JsonProbe::mNames)
         .AddField("mColors", &JsonProbe::mColors)
+        .AddField("mPaths", &JsonProbe::mPaths)
         .AddField("mMap", &JsonProbe::mMap)
         .AddField("mChildren", &JsonProbe::mChildren)
         .AddProperty("Label", &JsonProbe::GetLabel, &JsonProbe::SetLabel)
@@ -118,6 +121,7 @@ Any BuildTree()
     root->mNested = {{1, 2}, {}};
     root->mNames = {"a", "", "c"};
     root->mColors = {ZColor(0.0f, 0.0f, 1.0f, 1.0f)};
+    root->mPaths = {{vec2(1.0f, 2.5f), vec2(-3.0f, 0.125f)}, {}};
     root->mMap["b"] = Any(2);
     root->mMap["a"] = Any(std::string("x"));
     root->mMap["list"] = Any(std::vector<int>{7});
@@ -170,6 +174,8 @@ TEST_F(ObjectJson, TreeRoundTripsByteIdentical)
     EXPECT_EQ(probe->mColor, ZColor(1.0f, 0.5f, 0.0f, 0.75f));
     EXPECT_EQ(probe->mNested, (std::vector<std::vector<int>>{{1, 2}, {}}));
     EXPECT_EQ(probe->mNames, (std::vector<std::string>{"a", "", "c"}));
+    ASSERT_EQ(probe->mPaths.size(), 2u);
+    EXPECT_EQ(probe->mPaths[0], (std::vector<vec2>{vec2(1.0f, 2.5f), vec2(-3.0f, 0.125f)}));
     EXPECT_EQ(AnyCast<int>(probe->mMap["b"]), 2);
     EXPECT_EQ(AnyCast<std::vector<int>>(probe->mMap["list"]), std::vector<int>{7});
     EXPECT_EQ(probe->mLabel, "root");
@@ -184,6 +190,17 @@ TEST_F(ObjectJson, TreeRoundTripsByteIdentical)
 
 TEST_F(ObjectJson, LayoutIsPrettyWithFourSpacesAndMembersInOrder)
 {
+    EXPECT_EQ(SerializeToJson(Any(std::vector<vec2>{vec2(1.0f, 2.5f)})),
+              "{\n"
+              "    \"Type\": \"vector<vec2>\",\n"
+              "    \"Elements\": [\n"
+              "        {\n"
+              "            \"Type\": \"vec2\",\n"
+              "            \"x\": 1.0,\n"
+              "            \"y\": 2.5\n"
+              "        }\n"
+              "    ]\n"
+              "}");
     EXPECT_EQ(SerializeToJson(Any(std::vector<ZColor>{ZColor(1.0f, 0.0f, 0.5f, 1.0f)})),
               "{\n"
               "    \"Type\": \"vector<ZColor>\",\n"

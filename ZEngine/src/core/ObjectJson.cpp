@@ -14,6 +14,7 @@
 #include "core/ZTypeManager.h"
 
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
@@ -24,6 +25,21 @@
 
 namespace
 {
+// A member the writer writes; a field of a JSON scalar type is read straight from the object.
+struct WrittenMember
+{
+    ZClassMember* member = nullptr;
+    ZMetaData* scalarType = nullptr;
+    ZMetaData* declaringType = nullptr;
+    size_t offset = 0;
+};
+
+bool IsJsonScalar(ZMetaData* type)
+{
+    return type == GetMetaData<int>() || type == GetMetaData<uint16_t>() || type == GetMetaData<float>() ||
+           type == GetMetaData<bool>() || type == GetMetaData<std::string>();
+}
+
 // What object JSON needs of a type, found once per call.
 struct TypeFacts
 {
@@ -35,7 +51,7 @@ struct TypeFacts
     bool memberless = false;
     bool vectorLike = false;
     bool mapLike = false;
-    std::vector<ZClassMember*> writtenMembers;
+    std::vector<WrittenMember> writtenMembers;
     bool afterLooked = false;
     std::string afterDeserialize;
     std::unordered_map<std::string_view, ZClassMember*> membersByName;
@@ -64,16 +80,38 @@ public:
             {
                 facts.writtenMembers.reserve(fields + properties);
                 for (size_t i = 0; i < fields; ++i)
-                    facts.writtenMembers.push_back(type->GetFieldByIndex(i));
+                {
+                    ZClassFieldBase* field = type->GetFieldByIndex(i);
+                    WrittenMember written{field};
+                    if (IsJsonScalar(field->GetType()))
+                    {
+                        written.scalarType = field->GetType();
+                        written.declaringType = field->GetDeclaringType();
+                        written.offset = field->GetOffset();
+                    }
+                    facts.writtenMembers.push_back(written);
+                }
                 for (size_t i = 0; i < properties; ++i)
-                    facts.writtenMembers.push_back(type->GetPropertyByIndex(i));
+                    facts.writtenMembers.push_back(WrittenMember{type->GetPropertyByIndex(i)});
             }
         }
         return facts;
     }
 
+    // The registry's answer for a "Type" text, remembered for the call (the text lives in the document).
+    ZMetaData* FindType(std::string_view name)
+    {
+        auto found = mTypes.find(name);
+        if (found != mTypes.end())
+            return found->second;
+        ZMetaData* type = ZTypeManager::Instance().FindByName(std::string(name));
+        mTypes.emplace(name, type);
+        return type;
+    }
+
 private:
     std::unordered_map<ZMetaData*, TypeFacts> mFacts;
+    std::unordered_map<std::string_view, ZMetaData*> mTypes;
 };
 
 // Thrown to end a reading whose error is already logged.
@@ -223,13 +261,14 @@ private:
             Error("Object value's 'Type' member is not a string", path);
             return Any();
         }
-        const std::string typeName(typeMember->value.GetString(), typeMember->value.GetStringLength());
-        ZMetaData* type = ZTypeManager::Instance().FindByName(typeName);
+        ZMetaData* type = mCache.FindType(NameOf(typeMember->value));
         if (!type)
         {
-            Error("Unable to deserialize object of unexisting type: '" + typeName + "'", path);
+            Error("Unable to deserialize object of unexisting type: '" + std::string(NameOf(typeMember->value)) + "'",
+                  path);
             return Any();
         }
+        const std::string& typeName = type->GetTypeName();
         Any instance = type->CreateInstance();
         if (!instance.HasBox())
         {
@@ -252,6 +291,8 @@ private:
                 const std::string_view name = NameOf(member.name);
                 ZClassMember* reflected = FindMember(type, facts, name);
                 if (!reflected)
+                    continue;
+                if (AssignScalarField(reflected, member.value, instance))
                     continue;
                 const JsonPath memberPath{&path, name};
                 const int errorsBefore = mErrors;
@@ -283,6 +324,34 @@ private:
 
         CallAfterDeserialize(type, facts, typeName, instance, path);
         return instance;
+    }
+
+    // A JSON scalar of exactly the field's type is stored straight into the field: what the field
+    // reference's assignment would do, without the boxes. Anything else takes the general way.
+    bool AssignScalarField(ZClassMember* member, const rapidjson::Value& json, Any& instance)
+    {
+        if (member->GetKind() != ZMemberKind_Field)
+            return false;
+        auto* field = static_cast<ZClassFieldBase*>(member);
+        ZMetaData* type = field->GetType();
+        const bool matches = (type == mInt && json.IsInt()) || (type == mBool && json.IsBool()) ||
+                             (type == mString && json.IsString()) ||
+                             (type == mFloat && json.IsDouble() && std::fabs(json.GetDouble()) <= FLT_MAX);
+        if (!matches)
+            return false;
+        auto* owner = static_cast<char*>(instance.GetBox()->CastTo(field->GetDeclaringType()));
+        if (!owner)
+            return false;
+        void* address = owner + field->GetOffset();
+        if (type == mInt)
+            *static_cast<int*>(address) = json.GetInt();
+        else if (type == mBool)
+            *static_cast<bool*>(address) = json.GetBool();
+        else if (type == mString)
+            static_cast<std::string*>(address)->assign(json.GetString(), json.GetStringLength());
+        else
+            *static_cast<float*>(address) = static_cast<float>(json.GetDouble());
+        return true;
     }
 
     void ReadText(ZMetaData* type, const std::string& typeName, const rapidjson::Value& json, Any& instance,
@@ -394,6 +463,10 @@ private:
 
     FactsCache mCache;
     int mErrors = 0;
+    ZMetaData* const mInt = GetMetaData<int>();
+    ZMetaData* const mBool = GetMetaData<bool>();
+    ZMetaData* const mFloat = GetMetaData<float>();
+    ZMetaData* const mString = GetMetaData<std::string>();
 };
 
 class Writer
@@ -412,17 +485,8 @@ public:
             return;
         }
         ZMetaData* type = value.GetType();
-        void* payload = value.GetBox()->CastTo(type);
-        if (type == GetMetaData<int>())
-            mWriter.Int(*static_cast<int*>(payload));
-        else if (type == GetMetaData<uint16_t>())
-            mWriter.Int(*static_cast<uint16_t*>(payload));
-        else if (type == GetMetaData<float>())
-            mWriter.WriteFloat(*static_cast<float*>(payload));
-        else if (type == GetMetaData<bool>())
-            mWriter.Bool(*static_cast<bool*>(payload));
-        else if (type == GetMetaData<std::string>())
-            mWriter.WriteString(*static_cast<std::string*>(payload));
+        if (IsJsonScalar(type))
+            WriteScalar(type, value.GetBox()->CastTo(type));
         else if (type == GetMetaData<std::wstring>())
             mWriter.WriteString(AnyCast<std::string>(value));
         else
@@ -430,6 +494,20 @@ public:
     }
 
 private:
+    void WriteScalar(ZMetaData* type, const void* payload)
+    {
+        if (type == GetMetaData<int>())
+            mWriter.Int(*static_cast<const int*>(payload));
+        else if (type == GetMetaData<float>())
+            mWriter.WriteFloat(*static_cast<const float*>(payload));
+        else if (type == GetMetaData<std::string>())
+            mWriter.WriteString(*static_cast<const std::string*>(payload));
+        else if (type == GetMetaData<bool>())
+            mWriter.Bool(*static_cast<const bool*>(payload));
+        else
+            mWriter.Int(*static_cast<const uint16_t*>(payload));
+    }
+
     void WriteObject(const Any& value, ZMetaData* type, int depth)
     {
         TypeFacts& facts = mCache.Get(type, true);
@@ -447,11 +525,20 @@ private:
         }
         else
         {
-            for (ZClassMember* member : facts.writtenMembers)
+            for (const WrittenMember& written : facts.writtenMembers)
             {
-                const std::string& name = member->GetName();
+                const std::string& name = written.member->GetName();
                 mWriter.Key(name.c_str(), static_cast<rapidjson::SizeType>(name.size()));
-                Write(member->Bind(value), depth + 1);
+                if (written.scalarType)
+                {
+                    // The same value the field reference would give, without making one.
+                    if (auto* owner = static_cast<const char*>(value.GetBox()->CastTo(written.declaringType)))
+                    {
+                        WriteScalar(written.scalarType, owner + written.offset);
+                        continue;
+                    }
+                }
+                Write(written.member->Bind(value), depth + 1);
             }
         }
 
