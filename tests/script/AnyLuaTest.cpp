@@ -229,6 +229,29 @@ TEST_F(AnyLuaTest, NewMakesRegisteredTypesAndGetPushesEngineObjects)
     EXPECT_TRUE(Global<bool>("wrong"));
 }
 
+TEST_F(AnyLuaTest, EngineObjectsReachScriptsAsZObjectWithTheirOwnTypeRecord)
+{
+    ZObject* asObject = mLamp;
+    ZLuaReference pushed = ZLuaReference::Adopt(GetMetaData<ZObject>()->PushToLua(L, asObject));
+    pushed.Push(L);
+    lua_setglobal(L, "plain");
+    ASSERT_EQ(Run("name = plain:MetaData():GetTypeName() before = plain:GetReferencesCount() "
+                  "same = plain:Reference() == plain after = plain:GetReferencesCount() plain:Dereference() "
+                  "lamp2 = CastTo(plain, plain:MetaData()) power = lamp2:Brighten(0) "
+                  "vec = CastTo(Any.new(1), plain:MetaData()) == nil"),
+              "");
+    EXPECT_EQ(Global<std::string>("name"), "Lamp");
+    EXPECT_EQ(Global<int>("after"), Global<int>("before") + 1);
+    EXPECT_TRUE(Global<bool>("same"));
+    EXPECT_EQ(mLamp->GetReferencesCount(), Global<int>("before"));
+    EXPECT_FLOAT_EQ(Global<float>("power"), mLamp->mPower);
+    EXPECT_TRUE(Global<bool>("vec"));
+    lua_pushnil(L);
+    lua_setglobal(L, "plain");
+    lua_pushnil(L);
+    lua_setglobal(L, "lamp2");
+}
+
 TEST(ZLuaTypeOperationsTest, FundamentalTypesFollowTheirRules)
 {
     lua_State* L = ZLua::Instance().GetState()->GetLuaState();

@@ -280,6 +280,8 @@ TEST_F(BindingTest, ExceptionsBecomeLuaErrorsOfTheCallingScript)
     ZLuaSetFunction(L, "ThrowText", [] { throw "plain text"; });
     ZLuaSetFunction(L, "ThrowString", [] { throw std::string("string text"); });
     ZLuaSetFunction(L, "ThrowOther", [] { throw 42; });
+    // A Lua error raised inside a bound function passes through the binding unchanged.
+    ZLuaSetFunction(L, "RaiseLua", [](ZLuaStateArg state) { luaL_error(state.mState, "raised by Lua"); });
     struct Case
     {
         const char* call;
@@ -288,7 +290,8 @@ TEST_F(BindingTest, ExceptionsBecomeLuaErrorsOfTheCallingScript)
     const Case cases[] = {{"ThrowStd", "Invalid type conversion!"},
                           {"ThrowText", "plain text"},
                           {"ThrowString", "string text"},
-                          {"ThrowOther", "caught (...) exception"}};
+                          {"ThrowOther", "caught (...) exception"},
+                          {"RaiseLua", "raised by Lua"}};
     for (const Case& c : cases)
     {
         ASSERT_EQ(Run(std::string("ok, e = pcall(") + c.call + ")"), "");

@@ -10,6 +10,7 @@
 #include "core/ZTypeManager.h"
 #include "platform/ZPlatform.h"
 #include "script/ZLuaClass.h"
+#include "script/ZObjectLua.h"
 
 #include <cstdio>
 #include <stdexcept>
@@ -157,6 +158,8 @@ void ZLua::RegisterHostItems()
 {
     lua_State* L = mState->GetLuaState();
     ZLuaClass<ZMetaData>(L, "ZMetaData").Method("GetTypeName", [](const ZMetaData& meta) { return meta.GetTypeName(); });
+    // Engine objects pushed by their type operations are "ZObject" values; the class is there from the start.
+    RegisterObjectLua(L);
     lua_pushcfunction(L, CastTo);
     lua_setglobal(L, "CastTo");
     lua_pushcfunction(L, CastToType);
