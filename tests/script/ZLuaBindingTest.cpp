@@ -427,6 +427,19 @@ TEST_F(BindingTest, CallablesKeptByTheEngineRaiseIntoTheCallingScript)
     EXPECT_EQ(lua_gettop(L), 0);
 }
 
+TEST_F(BindingTest, EngineEntryPointsWithoutAScriptBelowThemGetTheErrorAsText)
+{
+    ASSERT_EQ(Run("function failing() error('in a call-in', 0) end function fine() done = true end"), "");
+    ZLuaTable globals = ZLuaTable::Globals(L);
+    ZLuaFunction failing(globals.Get("failing"));
+    ZLuaFunction fine(globals.Get("fine"));
+    EXPECT_EQ(ZLuaProtect(L, [&] { failing.Call(); }), "in a call-in");
+    EXPECT_EQ(ZLuaProtect(L, [] { throw std::runtime_error("engine side"); }), "engine side");
+    EXPECT_EQ(ZLuaProtect(L, [&] { fine.Call(); }), "");
+    EXPECT_TRUE(Global<bool>("done"));
+    EXPECT_EQ(lua_gettop(L), 0);
+}
+
 TEST_F(BindingTest, ADestroyedEngineObjectHeldByAScriptRaisesInsteadOfDangling)
 {
     ZLuaClass<Counter>(L, "Counter").Method("Add", &Counter::Add).Field("mValue", &Counter::mValue);
