@@ -343,3 +343,17 @@ TEST(ImageData, BleedColorsLeavesOpaqueAndFullyTransparentImagesAlone)
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ(clear->GetPixel(i % 4, i / 4), RGBA(9, 0, 0, 0));
 }
+
+TEST(ImageData, WritableFolderShadowsTheContentRoot)
+{
+    ztest::MountedRoots roots;
+    ASSERT_TRUE(Gradient(2, 2)->Save("shadow.png"));
+    const std::string writableCopy = roots.writable.Get("shadow.png");
+    ASSERT_TRUE(Gradient(5, 3)->Save("shadow.png"));
+    roots.content.Put("shadow.png", roots.writable.Get("shadow.png"));
+    roots.writable.Put("shadow.png", writableCopy);
+    roots.content.Put("only-content.png", writableCopy);
+    EXPECT_EQ(LoadNow("shadow.png")->GetWidth(), 2) << "the file saved in the writable folder wins";
+    EXPECT_EQ(LoadNow("only-content.png")->GetWidth(), 2) << "a file only in the bundle is still found";
+    EXPECT_EQ(LoadNow(".//shadow.png")->GetWidth(), 2);
+}

@@ -271,3 +271,28 @@ TEST(ResourceDirty, ResourceIsRegisteredWithItsSourcePathProperty)
     ASSERT_EQ(readOnly.size(), 1u);
     EXPECT_EQ(readOnly[0]->GetName(), "SourcePath");
 }
+
+TEST(ResourceManagerShutdown, StopsAndJoinsTheLoaderThenLoadsAtOnce)
+{
+    // In a fresh process of its own, so that the process-wide loader of the other tests keeps running.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ZResourceManager& manager = ZResourceManager::Instance();
+            ptr<ProbeResource> queued = new ProbeResource();
+            manager.Load(queued, 1);
+            manager.WaitUntilIdle();
+            manager.Shutdown();
+            manager.Shutdown(); // a second call does nothing
+            if (manager.IsRunning())
+                std::exit(2);
+            manager.Update();
+            if (queued->mFinishes != 1)
+                std::exit(3);
+            ptr<ProbeResource> late = new ProbeResource();
+            manager.Load(late, 1);
+            manager.WaitUntilIdle(); // returns at once: nothing is left to wait for
+            std::exit(late->mFinishes == 1 && late->mLoadThread == std::this_thread::get_id() ? 0 : 4);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
