@@ -46,6 +46,25 @@ void GridIndices(ZMesh& mesh, uint32_t cols, uint32_t rows)
         }
 }
 
+// Vertex (i, j) at i × rows + j with uv (i / (cols − 1), j / (rows − 1)), placed by `place`.
+template <typename Place>
+ZMesh BuildGrid(uint32_t cols, uint32_t rows, const char* builder, Place place)
+{
+    ZMesh mesh;
+    if (!GridFits(cols, rows, builder))
+        return mesh;
+    mesh.mVertices.reserve(size_t(cols) * rows);
+    for (uint32_t i = 0; i < cols; ++i)
+        for (uint32_t j = 0; j < rows; ++j)
+        {
+            const float u = float(i) / float(cols - 1), v = float(j) / float(rows - 1);
+            const vec3 p = place(u, v);
+            mesh.mVertices.push_back(MakeVertex(p.x, p.y, p.z, u, v));
+        }
+    GridIndices(mesh, cols, rows);
+    return mesh;
+}
+
 float Clamp01(float v)
 {
     return std::clamp(v, 0.0f, 1.0f);
@@ -201,36 +220,16 @@ ZMesh ZMesh::CreateQuad(const vec2& position, const vec2& size, const vec2& anch
 
 ZMesh ZMesh::CreateGrid(const vec2& position, const vec2& size, uint32_t cols, uint32_t rows, const vec2& anchor)
 {
-    ZMesh mesh;
-    if (!GridFits(cols, rows, "CreateGrid"))
-        return mesh;
-    mesh.mVertices.reserve(size_t(cols) * rows);
-    for (uint32_t i = 0; i < cols; ++i)
-        for (uint32_t j = 0; j < rows; ++j)
-        {
-            const float u = float(i) / float(cols - 1), v = float(j) / float(rows - 1);
-            mesh.mVertices.push_back(MakeVertex(position.x - size.x * anchor.x + u * size.x,
-                                                position.y - size.y * anchor.y + v * size.y, 0, u, v));
-        }
-    GridIndices(mesh, cols, rows);
-    return mesh;
+    return BuildGrid(cols, rows, "CreateGrid", [&](float u, float v) {
+        return vec3(position.x - size.x * anchor.x + u * size.x, position.y - size.y * anchor.y + v * size.y, 0);
+    });
 }
 
 ZMesh ZMesh::CreateGridXZ(const vec3& position, const vec2& size, uint32_t cols, uint32_t rows, const vec2& anchor)
 {
-    ZMesh mesh;
-    if (!GridFits(cols, rows, "CreateGridXZ"))
-        return mesh;
-    mesh.mVertices.reserve(size_t(cols) * rows);
-    for (uint32_t i = 0; i < cols; ++i)
-        for (uint32_t j = 0; j < rows; ++j)
-        {
-            const float u = float(i) / float(cols - 1), v = float(j) / float(rows - 1);
-            mesh.mVertices.push_back(
-                MakeVertex(position.x - size.x * anchor.x + u * size.x, position.y, v * size.y, u, v));
-        }
-    GridIndices(mesh, cols, rows);
-    return mesh;
+    return BuildGrid(cols, rows, "CreateGridXZ", [&](float u, float v) {
+        return vec3(position.x - size.x * anchor.x + u * size.x, position.y, v * size.y);
+    });
 }
 
 ZMesh ZMesh::CreateEllipse(const vec2& position, const vec2& size, uint32_t segments, const vec2& anchor)
