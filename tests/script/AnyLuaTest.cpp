@@ -252,6 +252,22 @@ TEST_F(AnyLuaTest, EngineObjectsReachScriptsAsZObjectWithTheirOwnTypeRecord)
     lua_setglobal(L, "lamp2");
 }
 
+TEST_F(AnyLuaTest, VectorsReachScriptsAsCopies)
+{
+    Any held = std::vector<float>{1.0f, 2.0f};
+    ZLuaStack<Any>::Push(L, held);
+    lua_setglobal(L, "list");
+    ASSERT_EQ(Run("v = list:Get('vector<float>') v[1] = 9 v:add(3) n = #v again = list:Get('vector<float>')[1] "
+                  "list:Set('vector<float>', v) refused = list:Get('int') == nil"),
+              "");
+    EXPECT_EQ(Global<int>("n"), 3);
+    EXPECT_FLOAT_EQ(Global<float>("again"), 1.0f);
+    EXPECT_TRUE(Global<bool>("refused"));
+    EXPECT_EQ(AnyCast<std::vector<float>>(held), (std::vector<float>{9.0f, 2.0f, 3.0f}));
+    lua_pushnil(L);
+    lua_setglobal(L, "list");
+}
+
 TEST(ZLuaTypeOperationsTest, FundamentalTypesFollowTheirRules)
 {
     lua_State* L = ZLua::Instance().GetState()->GetLuaState();
