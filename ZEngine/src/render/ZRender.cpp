@@ -712,9 +712,8 @@ void ZRender::UnbindTextureId(GLuint name)
 {
     for (int unit = 0; unit < kTextureUnits; ++unit)
     {
+        // A unit holding a texture object stores that texture's GL name too, so the name decides.
         TextureUnit& slot = mTextureUnits[unit];
-        if (slot.mTexture == nullptr && slot.mId != name)
-            continue;
         if (slot.mId != name)
             continue;
         SelectTextureUnit(unit);
