@@ -29,6 +29,15 @@ struct MetaTwoBases : MetaBaseA, MetaBaseB
     // Hides MetaBaseA's "mA1".
     float mShadow = 7;
 };
+// MetaTwoBases reached as the second base of a further class: each link's cast applies in turn.
+struct MetaPad
+{
+    virtual ~MetaPad() = default;
+    double mPad[3] = {};
+};
+struct MetaFurther : MetaPad, MetaTwoBases
+{
+};
 struct MetaUnrelated
 {
     virtual ~MetaUnrelated() = default;
@@ -72,6 +81,10 @@ const bool sRegistered = [] {
     RegisterType<MetaBaseB>("MetaBaseB", &ReflectBaseB);
     RegisterType<MetaTwoBases>("MetaTwoBases", &ReflectTwoBases);
     RegisterType<MetaUnrelated>("MetaUnrelated");
+    RegisterType<MetaPad>("MetaPad");
+    RegisterType<MetaFurther>("MetaFurther", [](ZMetaData& meta) {
+        meta.AddBase<MetaPad, MetaFurther>().AddBase<MetaTwoBases, MetaFurther>();
+    });
     RegisterType<MetaOnlyCopyConstructible>("MetaOnlyCopyConstructible", &ReflectOnlyCopy);
     return true;
 }();
@@ -224,6 +237,24 @@ TEST_F(ZMetaDataTest, CastFollowsInheritanceAndRefusesUnrelatedTypes)
     EXPECT_EQ(baseB->Cast(&alone, derived), nullptr);
     EXPECT_EQ(derived->FindBaseHelper(derived), nullptr);
     EXPECT_EQ(derived->FindBaseHelper(baseB)->GetBaseType(), baseB);
+}
+
+TEST_F(ZMetaDataTest, CastAlongALongerPathAppliesEveryLink)
+{
+    MetaFurther object;
+    ZMetaData* further = GetMetaData<MetaFurther>();
+    ZMetaData* baseB = GetMetaData<MetaBaseB>();
+    MetaBaseB* asB = &object;
+    EXPECT_EQ(further->Cast(&object, baseB), asB);
+    EXPECT_EQ(baseB->Cast(asB, further), &object);
+    EXPECT_EQ(further->Cast(&object, GetMetaData<MetaBaseA>()), static_cast<MetaBaseA*>(&object));
+
+    // Members of a base two levels up are found and bound through the right sub-object.
+    Any value = MakeHolder(&object);
+    object.mB1 = 42;
+    EXPECT_EQ(AnyCast<int>(value["mB1"]), 42);
+    value["B2"] = 7;
+    EXPECT_EQ(object.mB2, 7);
 }
 
 TEST_F(ZMetaDataTest, CreateInstanceUsesOnlyAnOwnDefaultConstructor)
