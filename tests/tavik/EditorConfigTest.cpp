@@ -125,7 +125,9 @@ TEST_F(EditorConfig, ScreenDensityIsHandedOverFromOneUp)
         ASSERT_TRUE(LoadText(config, c.json)) << c.json;
         EXPECT_EQ(mPlatform.mDPIs.size(), c.handed ? 1u : 0u) << c.json;
         if (c.handed && !mPlatform.mDPIs.empty())
+        {
             EXPECT_FLOAT_EQ(mPlatform.mDPIs[0], config.mEmulateScreenDPI) << c.json;
+        }
     }
 }
 
