@@ -72,8 +72,9 @@ uint64_t ZTextureManager::GetMemoryUsage() const
 {
     // 64-bit: a 32-bit sum wraps past 4 GiB and would hide an overspent budget.
     uint64_t total = 0;
+    // Textures the loader thread may still be writing are skipped; they hold no GL memory yet.
     for (const auto& [key, texture] : mTextures)
-        if (texture->IsLoaded())
+        if (!texture->IsLoadInFlight() && texture->IsLoaded())
             total += static_cast<uint64_t>(texture->GetMemorySize());
     return total;
 }
