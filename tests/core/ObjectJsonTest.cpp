@@ -4,10 +4,12 @@
 #include "core/StringAnyMap.h"
 #include "core/ZArray.h"
 #include "core/ZDynamicObject.h"
+#include "core/ZFileUtils.h"
 #include "core/ZTypeManager.h"
 #include "physics/geometry/ZColor.h"
 #include "physics/geometry/vec2.h"
 #include "support/CaptureOutput.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -371,4 +373,34 @@ TEST_F(ObjectJson, ProtocolFieldsAreReadIntoANewDynamicObject)
         "mFields": {"Type": "StringAnyUMap", "Elements": [{"Key": "hp", "Value": 3}]}}})");
     ASSERT_TRUE(read.value.HasBox()) << read.log;
     EXPECT_EQ(AnyCast<int>(Probe(read.value)->DynamicObject->GetField("hp")), 3);
+}
+
+TEST_F(ObjectJson, SavingAValueThatCannotBeWrittenKeepsTheFile)
+{
+    ztest::MountedRoots roots;
+    ASSERT_TRUE(SaveJsonFile("level.zsc", Any(std::vector<int>{1, 2})));
+    const std::string saved = roots.writable.Get("level.zsc");
+    EXPECT_EQ(saved, SerializeToJson(Any(std::vector<int>{1, 2})));
+
+    ptr<ZDynamicObject> loop(new ZDynamicObject());
+    loop->SetField("self", Any(loop.get()));
+    struct Case { Any value; std::string line; };
+    const Case cases[] = {
+        {Any(new Opaque()), "[ERR] Serializer: 'level.zsc' is not written: Invalid type conversion!\n"},
+        {Any(), "[ERR] Serializer: 'level.zsc' is not written: nothing to write\n"},
+        {Any(loop.get()), "[ERR] Serializer: value nested deeper than 512 levels (does an object contain itself?)\n"
+                          "[ERR] Serializer: 'level.zsc' is not written: nothing to write\n"},
+    };
+    for (const Case& c : cases)
+    {
+        ztest::CaptureStdout capture;
+        EXPECT_FALSE(SaveJsonFile("level.zsc", c.value));
+        EXPECT_EQ(capture.Finish(), c.line);
+        EXPECT_EQ(roots.writable.Get("level.zsc"), saved);
+    }
+    loop->RemoveField("self");
+
+    std::string text;
+    ASSERT_TRUE(ReadFile("level.zsc", text));
+    EXPECT_EQ(AnyCast<std::vector<int>>(DeserializeFromJson(text)), (std::vector<int>{1, 2}));
 }

@@ -4,6 +4,7 @@
 #include "core/ObjectJson.h"
 
 #include "core/JsonDocument.h"
+#include "core/ZFileUtils.h"
 #include "core/StringConversions.h"
 #include "core/ZClassField.h"
 #include "core/ZClassMember.h"
@@ -638,4 +639,24 @@ Any DeserializeFromJson(const std::string& text)
         LogError("Deserializer: unknown exception");
     }
     return Any();
+}
+
+bool SaveJsonFile(const std::string& path, const Any& value)
+{
+    std::string text;
+    try
+    {
+        text = SerializeToJson(value);
+    }
+    catch (const std::exception& error)
+    {
+        LogError("Serializer: '" + path + "' is not written: " + error.what());
+        return false;
+    }
+    if (text.empty())
+    {
+        LogError("Serializer: '" + path + "' is not written: nothing to write");
+        return false;
+    }
+    return WriteFile(path, text);
 }

@@ -14,3 +14,8 @@ std::string SerializeToJson(const Any& value);
 // The value the document describes, or an empty Any. Never throws: every failure is one
 // "Deserializer: " error line.
 Any DeserializeFromJson(const std::string& text);
+
+// Writes the value's document to `path` in the writable folder. The document is made first and the
+// file replaced as a whole only when it is complete, so a value that cannot be written (or an empty
+// one) leaves an existing file as it was; false, with an error line, in that case.
+bool SaveJsonFile(const std::string& path, const Any& value);
