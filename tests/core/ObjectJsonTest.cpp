@@ -404,3 +404,18 @@ TEST_F(ObjectJson, SavingAValueThatCannotBeWrittenKeepsTheFile)
     ASSERT_TRUE(ReadFile("level.zsc", text));
     EXPECT_EQ(AnyCast<std::vector<int>>(DeserializeFromJson(text)), (std::vector<int>{1, 2}));
 }
+
+TEST_F(ObjectJson, NestingJustWithinTheLimitIsReadAndWrittenBack)
+{
+    // Each list level is an object and its "Elements" array: 255 lists are 510 levels.
+    std::string text;
+    for (int i = 0; i < 255; ++i)
+        text += R"({"Type": "vector<Any>", "Elements": [)";
+    text += "1";
+    for (int i = 0; i < 255; ++i)
+        text += "]}";
+    ReadResult read = Read(text);
+    ASSERT_TRUE(read.value.HasBox()) << read.log;
+    EXPECT_EQ(read.log, "");
+    EXPECT_EQ(SerializeToJson(DeserializeFromJson(SerializeToJson(read.value))), SerializeToJson(read.value));
+}
