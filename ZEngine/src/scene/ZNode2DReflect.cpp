@@ -2,6 +2,7 @@
 // scripts and animation see), and the node's animation bridge, which works from that reflection.
 #include "animation/ZNodeChannelConnector.h"
 #include "core/RegisterType.h"
+#include "core/ZObjectVector.h"
 #include "scene/ZComponent.h"
 #include "scene/ZComponentSet.h"
 #include "scene/ZNode2D.h"
@@ -72,8 +73,10 @@ void ZNode2D::Reflect(ZMetaData& meta)
 namespace
 {
 const bool sSceneTypesRegistered = [] {
+    RegisterType<std::vector<ZComponent*>>("vector<ZComponent*>", &ReflectObjectVector<ZComponent>);
     RegisterType<ZComponent>("ZComponent", &ZComponent::Reflect);
     RegisterType<ZComponentSet>("ZComponentSet", &ZComponentSet::Reflect);
+    RegisterType<std::vector<ZNode2D*>>("vector<ZNode2D*>", &ReflectObjectVector<ZNode2D>);
     RegisterType<ZNode2D>("ZNode2D", &ZNode2D::Reflect);
     return true;
 }();

@@ -1,0 +1,123 @@
+#include "core/ObjectJson.h"
+#include "core/RegisterType.h"
+#include "core/Value.h"
+#include "core/ZTypeManager.h"
+#include "scene/ZComponent.h"
+#include "scene/ZNode2D.h"
+#include "scene/ZUICanvas.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+class NodeJson : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { ZTypeManager::Instance().ReflectAllTypes(); }
+};
+
+ptr<ZNode2D> SampleTree()
+{
+    ptr<ZNode2D> root(new ZNode2D());
+    root->SetName("root");
+    root->SetPosition(vec3(10, 20, 0.5f));
+    root->SetRotation(45);
+    root->SetScale(vec2(2, 3));
+    root->SetSize(vec2(100, 50));
+    root->SetIsAnchorPercent(true);
+    root->SetAnchor(vec2(0.5f, 0.25f));
+    root->SetColor(ZColor(1, 0.5f, 0.25f, 0.75f));
+    root->SetTag(7);
+    root->SetUniqueName("hero");
+    root->SetBlendModeName("Additive");
+    auto* component = new ZComponent();
+    component->SetName("Plain");
+    component->SetEnabled(false);
+    root->AddComponent(component);
+
+    ptr<ZNode2D> child(new ZNode2D());
+    child->SetName("child");
+    child->SetVisible(false);
+    root->AttachChild(child);
+    ptr<ZUICanvas> canvas(new ZUICanvas());
+    canvas->SetCanvasZOrder(3);
+    child->AttachChild(canvas);
+    return root;
+}
+
+size_t Find(const std::string& text, const std::string& what)
+{
+    const size_t at = text.find(what);
+    EXPECT_NE(at, std::string::npos) << what;
+    return at;
+}
+} // namespace
+
+TEST_F(NodeJson, MembersAreWrittenInTheirOrder)
+{
+    const std::string text = SerializeToJson(MakeObjectValue(SampleTree().get()));
+    // "Type" first, then the fields, then the properties in table order.
+    const char* const order[] = { "\"Type\": \"ZNode2D\"", "\"mComponents\"", "\"mChilds\"", "\"Name\"",
+                                  "\"UniqueName\"", "\"Tag\"", "\"PositionPercent\"", "\"AnchorPercent\"",
+                                  "\"SizePercent\"", "\"Position\"", "\"Rotation\"", "\"Scale\"", "\"Anchor\"",
+                                  "\"Size\"", "\"Color\"", "\"Opacity\"", "\"Visible\"", "\"CascadeOpacity\"",
+                                  "\"BlendMode\"" };
+    size_t last = 0;
+    for (const char* member : order)
+    {
+        const size_t at = Find(text, member);
+        EXPECT_GT(at, last) << member;
+        last = at;
+    }
+    EXPECT_NE(text.find("\"vector<ZNode2D*>\""), std::string::npos);
+    EXPECT_NE(text.find("\"ZUICanvas\""), std::string::npos);
+}
+
+TEST_F(NodeJson, TreeReadsBackEqual)
+{
+    const std::string first = SerializeToJson(MakeObjectValue(SampleTree().get()));
+    const Any read = DeserializeFromJson(first);
+    ZNode2D* root = AnyCast<ZNode2D*>(read);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->GetName(), "root");
+    EXPECT_EQ(root->GetAnchor(), vec2(0.5f, 0.25f));
+    EXPECT_TRUE(root->IsAnchorPercent());
+    EXPECT_EQ(root->GetTag(), 7);
+    EXPECT_EQ(root->GetBlendModeName(), "Additive");
+    ASSERT_EQ(root->GetChildsCount(), 1);
+    ZNode2D* child = root->GetChildNode(0);
+    EXPECT_EQ(child->GetParent(), root);
+    EXPECT_FALSE(child->IsVisible());
+    ASSERT_EQ(child->GetChildsCount(), 1);
+    auto* canvas = dynamic_cast<ZUICanvas*>(child->GetChildNode(0));
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas->GetCanvasZOrder(), 3);
+    ZComponent* component = root->GetComponent("Plain");
+    ASSERT_NE(component, nullptr);
+    EXPECT_EQ(component->GetOwner(), root);
+    EXPECT_FALSE(component->IsEnabled());
+    EXPECT_FLOAT_EQ(root->GetDisplayedOpacity(), 0.75f);
+
+    EXPECT_EQ(SerializeToJson(read), first);
+}
+
+TEST_F(NodeJson, OldChildsArrayIsRead)
+{
+    const std::string text = R"({
+    "Type": "ZNode2D",
+    "Childs": [
+        { "Type": "ZNode2D", "Name": "a" },
+        { "Type": "ZNode2D", "Name": "b" }
+    ],
+    "Name": "old"
+})";
+    const Any read = DeserializeFromJson(text);
+    ZNode2D* root = AnyCast<ZNode2D*>(read);
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->GetChildsCount(), 2);
+    EXPECT_EQ(root->GetChildNode(1)->GetName(), "b");
+    EXPECT_EQ(root->GetChildNode(1)->GetParent(), root);
+    EXPECT_EQ(root->GetChildNode(0)->GetReferencesCount(), 1);
+}
