@@ -7,6 +7,7 @@
 #include "scene/ZUICanvas.h"
 
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 
 #include <string>
 
@@ -46,33 +47,31 @@ ptr<ZNode2D> SampleTree()
     child->AttachChild(canvas);
     return root;
 }
-
-size_t Find(const std::string& text, const std::string& what)
-{
-    const size_t at = text.find(what);
-    EXPECT_NE(at, std::string::npos) << what;
-    return at;
-}
 } // namespace
 
 TEST_F(NodeJson, MembersAreWrittenInTheirOrder)
 {
     const std::string text = SerializeToJson(MakeObjectValue(SampleTree().get()));
+    rapidjson::Document document;
+    document.Parse(text.c_str());
+    ASSERT_TRUE(document.IsObject());
+    std::vector<std::string> names;
+    for (auto it = document.MemberBegin(); it != document.MemberEnd(); ++it)
+        names.emplace_back(it->name.GetString());
     // "Type" first, then the fields, then the properties in table order.
-    const char* const order[] = { "\"Type\": \"ZNode2D\"", "\"mComponents\"", "\"mChilds\"", "\"Name\"",
-                                  "\"UniqueName\"", "\"Tag\"", "\"PositionPercent\"", "\"AnchorPercent\"",
-                                  "\"SizePercent\"", "\"Position\"", "\"Rotation\"", "\"Scale\"", "\"Anchor\"",
-                                  "\"Size\"", "\"Color\"", "\"Opacity\"", "\"Visible\"", "\"CascadeOpacity\"",
-                                  "\"BlendMode\"" };
-    size_t last = 0;
-    for (const char* member : order)
-    {
-        const size_t at = Find(text, member);
-        EXPECT_GT(at, last) << member;
-        last = at;
-    }
-    EXPECT_NE(text.find("\"vector<ZNode2D*>\""), std::string::npos);
-    EXPECT_NE(text.find("\"ZUICanvas\""), std::string::npos);
+    const std::vector<std::string> expected = { "Type",       "mComponents",   "mChilds",       "Name",
+                                                "UniqueName", "Tag",           "PositionPercent", "AnchorPercent",
+                                                "SizePercent", "Position",     "Rotation",      "Scale",
+                                                "Anchor",     "Size",          "Color",         "Opacity",
+                                                "Visible",    "CascadeOpacity", "BlendMode" };
+    EXPECT_EQ(names, expected);
+    EXPECT_STREQ(document["Type"].GetString(), "ZNode2D");
+    EXPECT_STREQ(document["mChilds"]["Type"].GetString(), "vector<ZNode2D*>");
+    const auto& canvas = document["mChilds"]["Elements"][0]["mChilds"]["Elements"][0];
+    EXPECT_STREQ(canvas["Type"].GetString(), "ZUICanvas");
+    EXPECT_EQ(canvas["CanvasZOrder"].GetInt(), 3);
+    // A node without children writes no "Elements".
+    EXPECT_FALSE(canvas.HasMember("mChilds") && canvas["mChilds"].HasMember("Elements"));
 }
 
 TEST_F(NodeJson, TreeReadsBackEqual)

@@ -4,6 +4,7 @@
 #include "core/ZFileSystem.h"
 #include "core/ZFrameClock.h"
 #include "scene/ZSceneManager.h"
+#include "widgets/ZUIManager.h"
 
 #include <cmath>
 #include <filesystem>
@@ -60,6 +61,9 @@ void HeadlessShellTest::StartShell(const ZDeviceProfile& profile)
     settings.mProfile = profile;
     mShell = std::make_unique<ZHeadlessShell>(settings);
     mShell->Start();
+    // The recording scene draws the whole frame itself: the editor's view, which would paint the
+    // editor scene over it, is taken off the screen.
+    ZUIManager::Instance()->Clear();
     mScene = new RecordingScene();
     ZSceneManager::Instance()->AddScene(mScene);
     ZSceneManager::Instance()->SetCurrentScene(mScene->GetName(), false);
