@@ -1,0 +1,256 @@
+#include "scene/ZSprite2D.h"
+
+#include "core/RegisterType.h"
+#include "render/ZRender.h"
+#include "render/ZShader.h"
+#include "resources/ZTextureManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+const bool sSpriteRegistered = [] {
+    RegisterType<ZSprite2D>("ZSprite2D", &ZSprite2D::Reflect);
+    return true;
+}();
+} // namespace
+
+ZSprite2D::ZSprite2D()
+{
+    UseOwnQuad(mSize);
+}
+
+ZSprite2D::~ZSprite2D()
+{
+    if (mTexture)
+        mTexture->GetListeners().Unsubscribe(this);
+}
+
+ZMetaData* ZSprite2D::GetMetaData() const
+{
+    return ::GetMetaData<ZSprite2D>();
+}
+
+void ZSprite2D::Reflect(ZMetaData& meta)
+{
+    meta.AddBase<ZNode2D, ZSprite2D>()
+        .AddConstructor<ZSprite2D>()
+        .AddProperty("Texture", &ZSprite2D::GetTexturePath,
+                     static_cast<void (ZSprite2D::*)(const std::string&)>(&ZSprite2D::SetTexture),
+                     { "FilePath", "CanBeAnimated" });
+}
+
+void ZSprite2D::SetTexture(const std::string& path)
+{
+    SetTexture(ZTextureManager::Instance().GetTexture(path, 1, 2));
+}
+
+void ZSprite2D::SetTextureSync(const std::string& path)
+{
+    SetTexture(ZTextureManager::Instance().GetTexture(path, 0, 2));
+}
+
+void ZSprite2D::SetTexture(ptr<ZTexture> texture)
+{
+    if (mTexture)
+        mTexture->GetListeners().Unsubscribe(this);
+    mTexture = std::move(texture);
+    mMatrixDirty = true;
+    mColorDirty = true;
+    if (!mTexture)
+    {
+        UseOwnQuad(vec2(0.0f, 0.0f));
+        return;
+    }
+    if (mTexture->IsLoaded() && !mTexture->IsLoadInFlight())
+    {
+        TakeTextureGeometry();
+    }
+    else
+    {
+        mSize = vec2(0.0f, 0.0f);
+        mMesh.Clear();
+        mBoundingBox = mMesh.GetBounds();
+    }
+    mTexture->GetListeners().Subscribe(this, [this](Any, const ZSignal::Arguments&) { OnTextureChanged(); });
+}
+
+void ZSprite2D::OnTextureChanged()
+{
+    if (!mTexture)
+        return;
+    TakeTextureGeometry();
+    mMatrixDirty = true;
+    mColorDirty = true;
+}
+
+void ZSprite2D::TakeTextureGeometry()
+{
+    mSize = vec2(static_cast<float>(mTexture->GetWidth()), static_cast<float>(mTexture->GetHeight()));
+    mMesh = mTexture->GetMesh(1);
+    mBoundingBox = mMesh.GetBounds();
+}
+
+void ZSprite2D::UseOwnQuad(const vec2& size)
+{
+    mSize = size;
+    mMesh = ZMesh::CreateQuad(vec2(0.0f, 0.0f), size, vec2(0.0f, 0.0f));
+    mBoundingBox = mMesh.GetBounds();
+}
+
+std::string ZSprite2D::GetTexturePath() const
+{
+    return mTexture ? mTexture->GetSourcePath() : std::string();
+}
+
+ZBlendMode ZSprite2D::GetBlendMode() const
+{
+    if (mBlendModeAuto && mTexture && mTexture->IsPremultiplied())
+        return ZBlendMode::Premultiplied;
+    return mBlendMode;
+}
+
+vec2 ZSprite2D::GetSize()
+{
+    return mSize;
+}
+
+void ZSprite2D::OnUpdateColor()
+{
+    const ZColor& displayed = GetDisplayedColor();
+    vec4 color(displayed.r, displayed.g, displayed.b, GetDisplayedOpacity());
+    if (GetBlendMode() == ZBlendMode::Premultiplied)
+    {
+        color.x *= color.w;
+        color.y *= color.w;
+        color.z *= color.w;
+    }
+    mMesh.SetColor(color);
+}
+
+ZNode2D* ZSprite2D::PickNode(const vec2& point, bool recursive)
+{
+    if (recursive)
+    {
+        const std::vector<ZNode2D*> childs = mChilds;
+        for (auto it = childs.rbegin(); it != childs.rend(); ++it)
+            if (ZNode2D* hit = (*it)->PickNode(point, true))
+                return hit;
+    }
+    bool hit = false;
+    if (mTexture && mTexture->IsLoaded() && mTexture->GetWidth() >= 1 && mTexture->GetHeight() >= 1)
+    {
+        const vec3 local = mWorldMatrix.Inverse().TransformPoint(vec3(point.x, point.y, 0.0f));
+        hit = mTexture->HitTest(static_cast<int>(std::trunc(local.x)), static_cast<int>(std::trunc(-local.y)));
+    }
+    else
+    {
+        const vec2 size = GetSize();
+        const vec2 corners[4] = { mWorldMatrix.TransformPoint(vec2(0.0f, 0.0f)),
+                                  mWorldMatrix.TransformPoint(vec2(size.x, 0.0f)),
+                                  mWorldMatrix.TransformPoint(vec2(size.x, -size.y)),
+                                  mWorldMatrix.TransformPoint(vec2(0.0f, -size.y)) };
+        bool inside = false;
+        for (int i = 0, j = 3; i < 4; j = i++)
+        {
+            const vec2& a = corners[i];
+            const vec2& b = corners[j];
+            if ((point.y < a.y) != (point.y < b.y) && point.x < a.x + (point.y - a.y) * (b.x - a.x) / (b.y - a.y))
+                inside = !inside;
+        }
+        hit = inside;
+    }
+    return hit ? this : nullptr;
+}
+
+ZNode2D* ZSprite2D::PickNodesByRay(const vec3& from, const vec3& to, std::vector<RayHit>& hits, bool recursive,
+                                   uint32_t depth)
+{
+    if (!mVisible)
+        return nullptr;
+    UpdateMatrixIfNeeded();
+    if (recursive)
+    {
+        const std::vector<ZNode2D*> childs = mChilds;
+        for (auto it = childs.rbegin(); it != childs.rend(); ++it)
+            (*it)->PickNodesByRay(from, to, hits, true, depth + 1);
+    }
+    const vec3 localFrom = WorldToLocal(from);
+    const vec3 localTo = WorldToLocal(to);
+    const vec3 dir(localTo.x - localFrom.x, localTo.y - localFrom.y, localTo.z - localFrom.z);
+    if (std::fabs(dir.z) >= 0.000001f)
+    {
+        const float t = -localFrom.z / dir.z;
+        const vec3 local(localFrom.x + t * dir.x, localFrom.y + t * dir.y, 0.0f);
+        bool hit = t >= 0.0f && t <= 1.0f;
+        if (hit && mTexture && mTexture->IsLoaded() && mTexture->GetWidth() >= 1 && mTexture->GetHeight() >= 1)
+            hit = mTexture->HitTest(static_cast<int>(std::trunc(local.x)), static_cast<int>(std::trunc(-local.y)));
+        if (hit && ContainsLocalPoint(vec2(local.x, local.y)))
+        {
+            const vec3 world = LocalToWorld(local);
+            const float dx = world.x - from.x, dy = world.y - from.y, dz = world.z - from.z;
+            hits.emplace_back(this, std::sqrt(dx * dx + dy * dy + dz * dz));
+        }
+    }
+    if (depth != 0 || hits.empty())
+        return nullptr;
+    std::stable_sort(hits.begin(), hits.end(), [](const RayHit& a, const RayHit& b) { return a.second < b.second; });
+    return hits.front().first;
+}
+
+void ZSprite2D::DrawDebug()
+{
+    UpdateMatrixIfNeeded();
+    gRender.SetMatrix(ZMatrixType::Model, mWorldMatrix);
+    gRender.SetBlendMode(ZBlendMode::Normal);
+    const vec4 red(1.0f, 0.0f, 0.0f, 0.5f);
+    mMesh.ForEachTriangle([&red](ZVertex& a, ZVertex& b, ZVertex& c) {
+        gRender.DrawTriangle3D(a.mPosition, b.mPosition, c.mPosition, red);
+    });
+    ZNode2D::DrawDebug();
+}
+
+void ZSprite2D::Draw()
+{
+    if (!mTexture || !mTexture->IsLoaded() || mTexture->IsLoadInFlight())
+        return;
+    gRender.SetMatrix(ZMatrixType::Model, mWorldMatrix);
+    if (mVisibilityCheck)
+    {
+        if (!mBoundingBox.IsValid())
+            return;
+        const vec3 corners[4] = { vec3(mBoundingBox.mMin.x, mBoundingBox.mMin.y, 0.0f),
+                                  vec3(mBoundingBox.mMax.x, mBoundingBox.mMin.y, 0.0f),
+                                  vec3(mBoundingBox.mMax.x, mBoundingBox.mMax.y, 0.0f),
+                                  vec3(mBoundingBox.mMin.x, mBoundingBox.mMax.y, 0.0f) };
+        if (!gRender.IsVisible(corners, 4))
+            return;
+    }
+    if (mBlendMode == ZBlendMode::Overlay && !mSelected)
+    {
+        gRender.SetShader(gRender.mShaderTexturedGrab);
+        if (gRender.IsFramebufferFetchSupported())
+        {
+            gRender.SetBlendMode(ZBlendMode::Normal);
+            gRender.BindTexture(mTexture.get(), 0);
+            mMesh.Draw();
+            gRender.BindTexture(nullptr, 0);
+        }
+        else
+        {
+            // The shader reads what is drawn so far from unit 1; the renderer has no grab target yet,
+            // so the unit stays empty.
+            gRender.SetBlendMode(ZBlendMode::Normal);
+            gRender.BindTexture(mTexture.get(), 0);
+            mMesh.Draw();
+            gRender.BindTexture(nullptr, 0);
+            gRender.BindTexture(nullptr, 1);
+        }
+        return;
+    }
+    gRender.SetBlendMode(GetBlendMode());
+    gRender.SetShader(mSelected ? gRender.mShaderTexturedSelected : gRender.mMaterialTextured);
+    gRender.BindTexture(mTexture.get(), 0);
+    mMesh.Draw();
+}
