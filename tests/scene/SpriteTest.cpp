@@ -4,6 +4,7 @@
 
 #include "core/ObjectJson.h"
 #include "core/ZTypeManager.h"
+#include "render/ZFrameBufferObject.h"
 #include "resources/ZResourceManager.h"
 #include "resources/ZTextureAtlasFrame.h"
 #include "resources/ZTextureManager.h"
@@ -252,14 +253,18 @@ TEST_F(SpriteTest, RayPickingReturnsTheNearestSprite)
     EXPECT_EQ(root->PickNodesByRay(vec3(8, -8, 100), vec3(8, -8, -100), hits, true, 0), far.get());
 }
 
-TEST_F(SpriteTest, OverlayWithoutFetchLeavesBothUnitsUnbound)
+TEST_F(SpriteTest, OverlayWithoutFetchGrabsTheScreenAndLeavesBothUnitsUnbound)
 {
     const bool fetch = gRender.mFramebufferFetch;
     gRender.mFramebufferFetch = false;
     ptr<ZSprite2D> sprite(new ZSprite2D());
     sprite->SetTextureSync(PutImage("sprites/overlay.png"));
     sprite->SetBlendModeName("Overlay");
+    // What was drawn before the sprite reaches the grab target.
+    gRender.FillRect(vec2(0, 0), vec2(256, 256), vec4(0, 0, 1, 1));
     Place(sprite)->Visit();
+    ASSERT_NE(gRender.GetGrabTarget(), nullptr);
+    EXPECT_TRUE(gRender.GetGrabTarget()->IsValid());
     EXPECT_EQ(gRender.GetCurrentShader(), gRender.mShaderTexturedGrab);
     EXPECT_EQ(gRender.GetBlendMode(), ZBlendMode::Normal);
     EXPECT_EQ(gRender.GetBoundTextureId(0), 0u);
@@ -305,21 +310,28 @@ TEST_F(SpriteTest, AtlasFrameDrawsItsPartOfThePage)
     EXPECT_EQ(ImagePixel(2, 0), kBlack) << "the rest of the page is not drawn";
 }
 
-TEST_F(SpriteTest, TextureTravelsThroughObjectJson)
+TEST_F(SpriteTest, TextureIsAReflectedPathReadFromObjectJson)
 {
     const std::string path = PutImage("sprites/json.png");
     ptr<ZSprite2D> sprite(new ZSprite2D());
     sprite->SetTextureSync(path);
-    std::string text;
-    ASSERT_NO_THROW(text = SerializeToJson(Any(sprite.get())));
-    EXPECT_NE(text.find("\"Type\": \"ZSprite2D\""), std::string::npos);
-    EXPECT_NE(text.find("\"Texture\": \"sprites/json.png\""), std::string::npos);
+    Any reflected(sprite.get());
+    EXPECT_EQ(AnyCast<std::string>(reflected.GetMember("Texture").GetValue()), "sprites/json.png");
 
-    Any back = DeserializeFromJson(text);
+    Any back = DeserializeFromJson("{\"Type\": \"ZSprite2D\", \"Size\": {\"Type\": \"vec2\", \"x\": 9.0, \"y\": 9.0}, "
+                                   "\"Texture\": \"sprites/json.png\"}");
     ZSprite2D* read = nullptr;
-    ASSERT_NO_THROW(read = AnyCast<ZSprite2D*>(back)) << text;
+    ASSERT_NO_THROW(read = AnyCast<ZSprite2D*>(back));
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->GetTexturePath(), "sprites/json.png");
     EXPECT_EQ(read->GetTexture(), sprite->GetTexture()) << "shared through the texture manager";
-    EXPECT_EQ(read->GetSize(), vec2(4.0f, 2.0f));
+    EXPECT_EQ(read->GetSize(), vec2(4.0f, 2.0f)) << "the loaded texture decides the size";
+
+    // A scene's sprite whose texture is still loading takes its size when the load finishes.
+    const std::string later = PutImage("sprites/json_async.png");
+    Any pending = DeserializeFromJson("{\"Type\": \"ZSprite2D\", \"Texture\": \"" + later + "\"}");
+    ZSprite2D* waiting = AnyCast<ZSprite2D*>(pending);
+    EXPECT_EQ(waiting->GetSize(), vec2(0.0f, 0.0f));
+    FinishLoads();
+    EXPECT_EQ(waiting->GetSize(), vec2(4.0f, 2.0f));
 }

@@ -1,6 +1,7 @@
 #include "scene/ZSprite2D.h"
 
 #include "core/RegisterType.h"
+#include "render/ZFrameBufferObject.h"
 #include "render/ZRender.h"
 #include "render/ZShader.h"
 #include "resources/ZTextureManager.h"
@@ -218,13 +219,7 @@ void ZSprite2D::Draw()
     gRender.SetMatrix(ZMatrixType::Model, mWorldMatrix);
     if (mVisibilityCheck)
     {
-        if (!mBoundingBox.IsValid())
-            return;
-        const vec3 corners[4] = { vec3(mBoundingBox.mMin.x, mBoundingBox.mMin.y, 0.0f),
-                                  vec3(mBoundingBox.mMax.x, mBoundingBox.mMin.y, 0.0f),
-                                  vec3(mBoundingBox.mMax.x, mBoundingBox.mMax.y, 0.0f),
-                                  vec3(mBoundingBox.mMin.x, mBoundingBox.mMax.y, 0.0f) };
-        if (!gRender.IsVisible(corners, 4))
+        if (!mBoundingBox.IsValid() || !gRender.IsRectVisible(mBoundingBox))
             return;
     }
     if (mBlendMode == ZBlendMode::Overlay && !mSelected)
@@ -239,8 +234,10 @@ void ZSprite2D::Draw()
         }
         else
         {
-            // The shader reads what is drawn so far from unit 1; the renderer has no grab target yet,
-            // so the unit stays empty.
+            // The shader reads what is drawn so far from the grab target on unit 1.
+            gRender.GrabScreen();
+            if (ZFrameBufferObject* grab = gRender.GetGrabTarget())
+                gRender.BindTexture(grab->mTexture.get(), 1);
             gRender.SetBlendMode(ZBlendMode::Normal);
             gRender.BindTexture(mTexture.get(), 0);
             mMesh.Draw();
