@@ -1,9 +1,11 @@
 #include "SoundTestFixture.h"
 
+#include "audio/ZComponentWwiseListener.h"
 #include "audio/ZComponentWwiseSoundSource.h"
 #include "audio/ZSoundObject.h"
 #include "core/Any.h"
 #include "core/ZTypeManager.h"
+#include "scene/ZCameraNode.h"
 #include "scene/ZNode2D.h"
 #include "support/CaptureOutput.h"
 
@@ -76,4 +78,32 @@ TEST(AudioTypes, RegisteredByNameWithTheirBases)
     ASSERT_NE(source, nullptr);
     EXPECT_EQ(source->GetName(), "WwiseSoundSource");
     EXPECT_NE(AnyCast<ZComponent*>(created), nullptr);
+}
+
+TEST_F(SoundTest, ListenerFollowsOnlyACameraNode)
+{
+    StartAudio();
+    ptr<ZCameraNode> camera(new ZCameraNode());
+    camera->SetPosition(vec3(30, 40, 5));
+    auto* listener = new ZComponentWwiseListener();
+    camera->AddComponent(listener);
+    EXPECT_EQ(listener->GetCamera(), camera.get());
+    EXPECT_EQ(listener->GetName(), "WwiseListener");
+    mKit.mPositions.clear();
+    camera->Update(0.1f);
+    ASSERT_EQ(mKit.mPositions.count(Wwise::kListenerId), 1u);
+    const ZSoundTransform& t = mKit.mPositions[Wwise::kListenerId];
+    EXPECT_FLOAT_EQ(t.mPosition.x, -30.0f); // x mirrored
+    EXPECT_FLOAT_EQ(t.mPosition.y, 40.0f);
+    EXPECT_FLOAT_EQ(t.mPosition.z, 5.0f);
+    EXPECT_FLOAT_EQ(t.mFront.z, -1.0f);
+    EXPECT_FLOAT_EQ(t.mTop.y, 1.0f);
+
+    ptr<ZNode2D> plain(new ZNode2D());
+    auto* idle = new ZComponentWwiseListener();
+    plain->AddComponent(idle);
+    EXPECT_EQ(idle->GetCamera(), nullptr);
+    mKit.mPositions.clear();
+    plain->Update(0.1f);
+    EXPECT_TRUE(mKit.mPositions.empty());
 }
