@@ -1,0 +1,144 @@
+// True-type text nodes: the size follows the laid-out text, the setters' rules, and drawing with the
+// font's y axis turned up; and the demo level, whose scene must load with every texture and font.
+#include "render/RenderTestFixture.h"
+
+#include "core/ObjectJson.h"
+#include "core/ZConfig.h"
+#include "core/ZFileSystem.h"
+#include "core/ZFileUtils.h"
+#include "core/ZTypeManager.h"
+#include "render/ZFont.h"
+#include "resources/ZResourceManager.h"
+#include "resources/ZTextureManager.h"
+#include "scene/ZSprite2D.h"
+#include "scene/ZTTFText.h"
+#include "scene/ZUICanvas.h"
+#include "support/CaptureOutput.h"
+
+#include <functional>
+#include <string>
+
+namespace
+{
+class TTFTextTest : public RenderTest
+{
+protected:
+    void SetUp() override
+    {
+        RenderTest::SetUp();
+        if (IsSkipped())
+            return;
+        ZTypeManager::Instance().ReflectAllTypes();
+        ASSERT_TRUE(ZFont::InitLibrary());
+        // The build's content folder holds the default font as "fonts/segoeui.ttf".
+        ztest::HeadlessGL::MountContent();
+    }
+};
+} // namespace
+
+TEST_F(TTFTextTest, SizeFollowsTheTextAndTheSettersKeepTheirRules)
+{
+    ptr<ZTTFText> text(new ZTTFText());
+    EXPECT_EQ(text->GetColor(), ZColor(0, 0, 0, 1));
+    EXPECT_EQ(text->GetTextMesh().GetFont(), nullptr) << "no \"fonts/tavik.ttf\" in the content";
+    text->SetFontName("segoeui");
+    ASSERT_NE(text->GetTextMesh().GetFont(), nullptr);
+    text->SetString("Hi\nthere");
+    const vec2 size = text->GetSize();
+    EXPECT_EQ(size, text->GetTextMesh().GetBounds().mSize);
+    EXPECT_GT(size.x, 0.0f);
+    EXPECT_FLOAT_EQ(size.y, 2.0f * text->GetTextMesh().GetFont()->GetLineHeight());
+    EXPECT_EQ(text->GetString(), "Hi\nthere");
+
+    struct Case
+    {
+        int given, stored;
+    };
+    for (const Case& c : {Case{0, 1}, Case{-5, 1}, Case{1000, 256}, Case{24, 24}})
+    {
+        text->SetFontSize(c.given);
+        EXPECT_EQ(text->GetFontSize(), c.stored) << c.given;
+    }
+    EXPECT_GT(text->GetSize().y, size.y) << "a bigger font makes a bigger block";
+
+    text->SetAligmentName("Center");
+    EXPECT_EQ(text->GetAligment(), 2);
+    text->SetAligmentName("center");
+    EXPECT_EQ(text->GetAligment(), 2) << "names are case-sensitive";
+    text->SetAligment(7);
+    EXPECT_EQ(text->GetAligmentName(), "");
+
+    text->SetFontName("nosuchfont");
+    EXPECT_EQ(text->GetTextMesh().GetFont(), nullptr);
+    EXPECT_EQ(text->GetSize(), vec2(0.0f, 0.0f));
+}
+
+TEST_F(TTFTextTest, DrawsDownwardFromItsTopLeftCorner)
+{
+    ptr<ZTTFText> text(new ZTTFText());
+    text->SetFontName("segoeui");
+    text->SetFontSize(32);
+    text->SetString("Zorvane");
+    text->SetColor(ZColor(1, 1, 1, 1));
+    text->SetPosition(vec3(30.0f, 200.0f, 0.0f)); // y up: the block hangs below y = 200
+    text->Update(0.0f);
+    text->Visit();
+    gRender.Flush();
+    int minRow = 1 << 20, maxRow = -1, count = 0;
+    for (int y = 0; y < ztest::HeadlessGL::kHeight; ++y)
+        for (int x = 0; x < ztest::HeadlessGL::kWidth; ++x)
+            if ((ztest::HeadlessGL::PixelFromTop(x, y) >> 24) > 0x40)
+            {
+                minRow = std::min(minRow, y);
+                maxRow = std::max(maxRow, y);
+                ++count;
+                EXPECT_GE(x, 30);
+                EXPECT_LE(x, 30 + static_cast<int>(text->GetSize().x));
+            }
+    ASSERT_GT(count, 100);
+    EXPECT_GE(minRow, 256 - 200);
+    EXPECT_LE(maxRow, 256 - 200 + static_cast<int>(text->GetSize().y));
+}
+
+TEST_F(TTFTextTest, DemoLevelLoadsWithEveryTextureAndFont)
+{
+    ZConfig config;
+    ASSERT_TRUE(config.Load("gameConfig.json"));
+    EXPECT_TRUE(AnyCast<bool>(config.GetAny("AutoStart")));
+    EXPECT_EQ(AnyCast<std::string>(config.GetAny("AutoStartScene")), "scenes/demo.zsc");
+    std::string scenePath;
+    ASSERT_TRUE(ReadFile("scenes/demo.zsc", scenePath));
+
+    ztest::CaptureStdout capture;
+    Any loaded = DeserializeFromJson(scenePath);
+    ZNode2D* root = AnyCast<ZNode2D*>(loaded);
+    ZResourceManager::Instance().WaitUntilIdle();
+    ZResourceManager::Instance().Update();
+    const std::string log = capture.Finish();
+    ASSERT_NE(root, nullptr) << log;
+    EXPECT_EQ(log.find("Deserializer: "), std::string::npos) << log;
+
+    int worldSprites = 0, canvasSprites = 0, texts = 0;
+    std::function<void(ZNode2D*, bool)> walk = [&](ZNode2D* node, bool inCanvas) {
+        if (auto* sprite = dynamic_cast<ZSprite2D*>(node))
+        {
+            ++(inCanvas ? canvasSprites : worldSprites);
+            ASSERT_NE(sprite->GetTexture(), nullptr) << node->GetName();
+            EXPECT_TRUE(sprite->GetTexture()->IsLoaded()) << sprite->GetTexturePath();
+            EXPECT_GT(sprite->GetSize().x, 0.0f) << node->GetName();
+        }
+        if (auto* text = dynamic_cast<ZTTFText*>(node))
+        {
+            ++texts;
+            EXPECT_NE(text->GetTextMesh().GetFont(), nullptr) << node->GetName();
+            EXPECT_GT(text->GetSize().x, 0.0f) << node->GetName();
+        }
+        const bool canvas = inCanvas || dynamic_cast<ZUICanvas*>(node) != nullptr;
+        for (ZNode2D* child : node->GetChilds())
+            walk(child, canvas);
+    };
+    walk(root, false);
+    EXPECT_GE(worldSprites, 3);
+    EXPECT_GE(canvasSprites, 1);
+    EXPECT_GE(texts, 1);
+}
