@@ -1,5 +1,5 @@
 // Software decoding of ETC2 blocks (RGB8, RGB8 with punch-through alpha, RGBA8 with EAC alpha), for GLs
-// without native ETC2 support. Follows the ETC2/EAC formats of the OpenGL ES 3.0 specification.
+// without native ETC2 support. Follows the ETC2/EAC block formats as OpenGL ES 3.0 defines them.
 #pragma once
 
 #include <cstddef>
