@@ -391,3 +391,21 @@ TEST_F(FontTest, DistanceFieldFallsAcrossTheEdge)
               vec2i(int(plain->mWidth) + 2 * spreadPixels, int(plain->mHeight) + 2 * spreadPixels));
     EXPECT_EQ(spread->mTexture->GetWidth(), plain->mWidth) << "the glyph's own texture stays the plain bitmap";
 }
+
+TEST_F(FontTest, KerningPullsPairsTogetherAndIsAskedOncePerPair)
+{
+    ZFont* font = Font(48);
+    ASSERT_NE(font, nullptr);
+    if (!font->HasKerning())
+        GTEST_SKIP() << "the face has no kerning table";
+    ZFontGlyph* a = font->GetGlyph('A');
+    ZFontGlyph* v = font->GetGlyph('V');
+    const float unkerned = static_cast<float>(a->mAdvance - a->mBearingX + v->mBearingX + v->mWidth);
+    const float kerned = font->MeasureText(L"AV", vec2(0, 0)).mSize.x;
+    EXPECT_LT(kerned, unkerned);
+    ASSERT_EQ(v->mKerning.count('A'), 1u);
+    EXPECT_LT(v->mKerning.at('A').first, 0);
+    // The cached vector is what later layouts use.
+    v->mKerning['A'].first = 0;
+    EXPECT_FLOAT_EQ(font->MeasureText(L"AV", vec2(0, 0)).mSize.x, unkerned);
+}

@@ -1,0 +1,55 @@
+#include "scene/ZSprite2D.h"
+#include "scene/ZSprite2DLua.h"
+#include "script/ZLuaError.h"
+#include "support/CaptureOutput.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <lua.hpp>
+
+#include <string>
+
+namespace
+{
+class SpriteLuaTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        L = luaL_newstate();
+        luaL_openlibs(L);
+        RegisterSprite2DLua(L);
+    }
+    void TearDown() override { lua_close(L); }
+
+    std::string Eval(const std::string& chunk)
+    {
+        if (luaL_loadstring(L, chunk.c_str()) != LUA_OK || lua_pcall(L, 0, 1, 0) != LUA_OK)
+        {
+            std::string error = ZLuaErrorText(L, -1);
+            lua_pop(L, 1);
+            return "error: " + error;
+        }
+        std::string result = luaL_tolstring(L, -1, nullptr);
+        lua_pop(L, 2);
+        return result;
+    }
+
+    lua_State* L = nullptr;
+};
+} // namespace
+
+TEST_F(SpriteLuaTest, ScriptsMakeSpritesAndSetTheirTextures)
+{
+    ztest::MountedRoots roots;
+    ztest::CaptureStdout quiet;
+    EXPECT_EQ(Eval("local s = ZSprite2D.new(); return s:GetTexturePath()"), "");
+    // A path that names no image still gives the sprite a texture object, which never loads.
+    EXPECT_EQ(Eval("local s = ZSprite2D.new(); s:SetTextureSync('lua\\\\missing.png'); return s:GetTexturePath()"),
+              "lua/missing.png");
+    EXPECT_EQ(Eval("local s = ZSprite2D.new(); s:SetTexture('lua/later.png'); return s:GetTexturePath()"),
+              "lua/later.png");
+    EXPECT_NE(Eval("return ZSprite2D.new():SetTexture()").find("error"), std::string::npos);
+    quiet.Finish();
+}
