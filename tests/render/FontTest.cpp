@@ -409,3 +409,23 @@ TEST_F(FontTest, KerningPullsPairsTogetherAndIsAskedOncePerPair)
     v->mKerning['A'].first = 0;
     EXPECT_FLOAT_EQ(font->MeasureText(L"AV", vec2(0, 0)).mSize.x, unkerned);
 }
+
+TEST_F(FontTest, GlyphThatNoLongerFitsSamplesTheAtlasCorner)
+{
+    ZFont font;
+    ASSERT_TRUE(font.Load("fonts/DejaVuSans.ttf", 30));
+    ASSERT_NE(font.GetGlyph('H'), nullptr);
+    // Fill the atlas to the bottom: nothing more fits.
+    ZDynamicAtlas* atlas = font.GetAtlas();
+    for (int row = 0; atlas->Add("filler" + std::to_string(row), Image(1020, 60)); ++row)
+    {
+    }
+    ZMesh mesh;
+    font.BuildTextMesh(&mesh, L"HW", vec2(0, 0), 0);
+    ASSERT_EQ(mesh.GetVertexCount(), 8u);
+    EXPECT_NE(mesh.GetVertex(0)->mTexCoord, vec2(0.0f, 0.0f)) << "the glyph placed before keeps its item";
+    for (int k = 4; k < 8; ++k)
+        EXPECT_EQ(mesh.GetVertex(k)->mTexCoord, vec2(0.0f, 0.0f));
+    EXPECT_GT(mesh.GetVertex(5)->mPosition.x, mesh.GetVertex(4)->mPosition.x) << "it is still laid out";
+    EXPECT_EQ(atlas->GetImage()->GetPixels()[0], 0) << "the corner texel stays empty";
+}

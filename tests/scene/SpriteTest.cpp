@@ -335,3 +335,23 @@ TEST_F(SpriteTest, TextureIsAReflectedPathReadFromObjectJson)
     FinishLoads();
     EXPECT_EQ(waiting->GetSize(), vec2(4.0f, 2.0f));
 }
+
+TEST_F(SpriteTest, DebugDrawingOutlinesTheMeshTriangles)
+{
+    ptr<ZSprite2D> sprite(new ZSprite2D());
+    sprite->SetTextureSync(PutImage("sprites/debug.png"));
+    Place(sprite)->DrawDebug();
+    gRender.Flush();
+    // The quad's diagonal runs through the inside of the rectangle, in half-transparent red.
+    int diagonal = 0;
+    for (int y = 165; y < 188; ++y)
+        for (int x = 70; x < 122; ++x)
+        {
+            const uint32_t p = Pixel(x, y);
+            if ((p >> 24) > 0x40 && ((p >> 16) & 0xFF) == 0 && ((p >> 8) & 0xFF) == 0)
+                ++diagonal;
+        }
+    EXPECT_GT(diagonal, 20);
+    EXPECT_EQ(Pixel(64, 168), kGreen) << "the node's own outline follows";
+    EXPECT_EQ(gRender.GetBlendMode(), ZBlendMode::Normal);
+}

@@ -6,6 +6,7 @@
 #include "core/ZConfig.h"
 #include "core/ZFileSystem.h"
 #include "core/ZFileUtils.h"
+#include "core/ZLocalization.h"
 #include "core/ZTypeManager.h"
 #include "render/ZFont.h"
 #include "resources/ZResourceManager.h"
@@ -13,7 +14,12 @@
 #include "scene/ZSprite2D.h"
 #include "scene/ZTTFText.h"
 #include "scene/ZUICanvas.h"
+#include "render/ZFontManager.h"
 #include "support/CaptureOutput.h"
+#include "support/TempFolder.h"
+
+#include <fstream>
+#include <sstream>
 
 #include <functional>
 #include <string>
@@ -141,4 +147,43 @@ TEST_F(TTFTextTest, DemoLevelLoadsWithEveryTextureAndFont)
     EXPECT_GE(worldSprites, 3);
     EXPECT_GE(canvasSprites, 1);
     EXPECT_GE(texts, 1);
+}
+
+TEST_F(TTFTextTest, LocalisedTextFollowsTheLanguageAndItsFont)
+{
+    std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+    std::ostringstream font;
+    font << in.rdbuf();
+    ztest::MountedRoots roots;
+    roots.content.Put("fonts/segoeui.ttf", font.str());
+    roots.content.Put("fonts/wide.ttf", font.str());
+    roots.content.Put("loc/en.json", R"({"Strings": {"greet": "Hello"}})");
+    roots.content.Put("loc/de.json", R"({"Strings": {"greet": "Hallo Welt"}, "Fonts": {"segoeui": "wide"}})");
+    ZLocalization& loc = ZLocalization::Instance();
+    ztest::CaptureStdout quiet;
+    loc.LoadFiles({"en.json", "de.json"});
+    loc.SetLanguage("en");
+
+    ptr<ZTTFText> text(new ZTTFText());
+    text->SetFontName("segoeui");
+    text->SetLocalizationId("greet");
+    EXPECT_EQ(text->GetString(), "Hello");
+    text->SetString("ignored");
+    EXPECT_EQ(text->GetString(), "Hello") << "a localised node takes its text from the tables only";
+    const float english = text->GetSize().x;
+
+    loc.SetLanguage("de");
+    EXPECT_EQ(text->GetString(), "Hallo Welt");
+    EXPECT_GT(text->GetSize().x, english);
+    EXPECT_EQ(text->GetTextMesh().GetFont(), ZFontManager::Instance().GetFont("wide", 16));
+
+    // Clearing the identifier keeps the last text until a new one is set.
+    text->SetLocalizationId("");
+    EXPECT_EQ(text->GetString(), "Hallo Welt");
+    text->SetString("Plain");
+    EXPECT_EQ(text->GetString(), "Plain");
+    loc.SetLanguage("en");
+    EXPECT_EQ(text->GetString(), "Plain");
+    loc.LoadFiles({});
+    quiet.Finish();
 }
