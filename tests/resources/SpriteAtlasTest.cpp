@@ -1,6 +1,7 @@
 // Atlas records as object JSON, the numbered atlas files of a scene, and atlas frames as textures.
 #include "core/ObjectJson.h"
 #include "core/ZTypeManager.h"
+#include "resources/ZResourceManager.h"
 #include "resources/ZSpriteAtlasData.h"
 #include "resources/ZSpriteAtlasFiles.h"
 #include "resources/ZTextureAtlasFrame.h"
@@ -313,6 +314,9 @@ TEST_F(SpriteAtlasFiles, PreloadRegistersFramesWithTheTextureManager)
     ASSERT_TRUE(ZSpriteAtlasFiles::Save("pre.zsc", pages));
     ztest::CaptureStdout quiet;
     EXPECT_EQ(ZSpriteAtlasFiles::Preload("pre.zsc"), 1);
+    // The page loads in the background; it must finish while the roots are mounted.
+    ZResourceManager::Instance().WaitUntilIdle();
+    ZResourceManager::Instance().Update();
     quiet.Finish();
     ptr<ZTexture> b = ZTextureManager::Instance().FindTexture("preload/b.png");
     auto* frame = dynamic_cast<ZTextureAtlasFrame*>(b.get());

@@ -1,3 +1,4 @@
+#include "resources/ZResourceManager.h"
 #include "scene/ZSprite2D.h"
 #include "scene/ZSprite2DLua.h"
 #include "script/ZLuaError.h"
@@ -51,5 +52,8 @@ TEST_F(SpriteLuaTest, ScriptsMakeSpritesAndSetTheirTextures)
     EXPECT_EQ(Eval("local s = ZSprite2D.new(); s:SetTexture('lua/later.png'); return s:GetTexturePath()"),
               "lua/later.png");
     EXPECT_NE(Eval("return ZSprite2D.new():SetTexture()").find("error"), std::string::npos);
+    // The background load must end while the roots it reads are still mounted.
+    ZResourceManager::Instance().WaitUntilIdle();
+    ZResourceManager::Instance().Update();
     quiet.Finish();
 }
