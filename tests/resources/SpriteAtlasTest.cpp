@@ -246,7 +246,9 @@ TEST(TextureAtlasFrame, UvRectangleSizeAndQuad)
             vmax = std::max(vmax, v.mTexCoord.y);
             // The top edge of the quad samples the top of the frame (the larger v).
             if (v.mPosition.y == 0.0f)
+            {
                 EXPECT_FLOAT_EQ(v.mTexCoord.y, c.upper.y);
+            }
         }
         EXPECT_FLOAT_EQ(umin, c.lower.x);
         EXPECT_FLOAT_EQ(umax, c.upper.x);
