@@ -350,9 +350,8 @@ ZRectF ZNode2D::GetWorldRect()
 
 ZRectF ZNode2D::GetWorldBoundingBox() const
 {
-    const vec2 size = GetSizeInPoints();
-    const vec2 corners[4] = { Transform2(mWorldMatrix, 0.0f, 0.0f), Transform2(mWorldMatrix, size.x, 0.0f),
-                              Transform2(mWorldMatrix, size.x, -size.y), Transform2(mWorldMatrix, 0.0f, -size.y) };
+    vec2 corners[4];
+    WorldCorners(corners);
     vec2 lo = corners[0], hi = corners[0];
     for (const vec2& p : corners)
     {
@@ -360,6 +359,15 @@ ZRectF ZNode2D::GetWorldBoundingBox() const
         hi.x = std::max(hi.x, p.x), hi.y = std::max(hi.y, p.y);
     }
     return ZRectF(lo, vec2{ hi.x - lo.x, hi.y - lo.y });
+}
+
+void ZNode2D::WorldCorners(vec2 (&corners)[4]) const
+{
+    const vec2 size = GetSizeInPoints();
+    corners[0] = Transform2(mWorldMatrix, 0.0f, 0.0f);
+    corners[1] = Transform2(mWorldMatrix, size.x, 0.0f);
+    corners[2] = Transform2(mWorldMatrix, size.x, -size.y);
+    corners[3] = Transform2(mWorldMatrix, 0.0f, -size.y);
 }
 
 ZRectF ZNode2D::GetLocalBoundingBox() const
@@ -506,12 +514,8 @@ bool ZNode2D::AttachChild(ZNode2D* child)
         return false;
     if (!CanAttachChild(child->GetMetaData()))
         return false;
-    // A node can never become its own ancestor: that would make a cycle that owns itself.
-    if (child == this || IsChildOf(child))
-    {
-        LogError("AttachChild: a node cannot be attached to itself or to one of its descendants");
+    if (RefuseCycle(child, "AttachChild"))
         return false;
-    }
     child->Reference();
     if (child->mParent)
         child->mParent->DetachChild(child);
@@ -523,6 +527,15 @@ bool ZNode2D::AttachChild(ZNode2D* child)
     if (mStarted)
         child->Start();
     child->UpdateDisplayedOpacity();
+    return true;
+}
+
+bool ZNode2D::RefuseCycle(ZNode2D* child, const char* operation) const
+{
+    // A node can never become its own ancestor: that would make a cycle that owns itself.
+    if (child != this && !IsChildOf(child))
+        return false;
+    LogError(std::string(operation) + ": a node cannot be placed under itself or one of its descendants");
     return true;
 }
 
@@ -546,11 +559,8 @@ bool ZNode2D::InsertChild(ZNode2D* child, int index)
 {
     if (!child)
         return false;
-    if (child == this || IsChildOf(child))
-    {
-        LogError("InsertChild: a node cannot be inserted into itself or into one of its descendants");
+    if (RefuseCycle(child, "InsertChild"))
         return false;
-    }
     child->Reference();
     if (child->mParent)
         child->mParent->DetachChild(child);
@@ -783,9 +793,8 @@ ZNode2D* ZNode2D::PickNode(const vec2& point, bool recursive)
                 return hit;
         }
     }
-    const vec2 size = GetSizeInPoints();
-    const vec2 corners[4] = { Transform2(mWorldMatrix, 0.0f, 0.0f), Transform2(mWorldMatrix, size.x, 0.0f),
-                              Transform2(mWorldMatrix, size.x, -size.y), Transform2(mWorldMatrix, 0.0f, -size.y) };
+    vec2 corners[4];
+    WorldCorners(corners);
     return PointInPolygon(corners, 4, point) ? this : nullptr;
 }
 

@@ -182,6 +182,10 @@ protected:
     void PropagateDisplayedOpacity(float factor);
     void DisableCascadeOpacity();
     bool ContainsLocalPoint(const vec2& localPoint) const;
+    // The rectangle's corners (0, 0), (w, 0), (w, -h), (0, -h) through the current world matrix.
+    void WorldCorners(vec2 (&corners)[4]) const;
+    // Logs and answers true when `child` is this node or one of its ancestors.
+    bool RefuseCycle(ZNode2D* child, const char* operation) const;
     ZNode2D* PickNodesByRayImpl(const vec3& from, const vec3& to, std::vector<RayHit>& hits, bool recursive,
                                 uint32_t depth);
 
