@@ -1,7 +1,18 @@
 #include "core/ZObject.h"
 
+#include "core/ZObjectHooks.h"
+
 #include <cstdlib>
 #include <new>
+
+void (*gObjectDestroyedHook)(ZObject* object) = nullptr;
+void (*gObjectReflectHook)(ZMetaData& meta) = nullptr;
+
+ZObject::~ZObject()
+{
+    if (gObjectDestroyedHook)
+        gObjectDestroyedHook(this);
+}
 
 void ZObject::OnLastReference()
 {

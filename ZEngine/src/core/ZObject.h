@@ -16,7 +16,7 @@ public:
 
     // Called by the release that takes the count from 1 to 0: deletes the object.
     virtual void OnLastReference();
-    virtual ~ZObject() = default;
+    virtual ~ZObject();
     virtual ZMetaData* GetMetaData() const;
     static void Reflect(ZMetaData& meta);
 

@@ -6,6 +6,8 @@
 #include "scene/ZComponent.h"
 #include "scene/ZComponentSet.h"
 #include "scene/ZNode2D.h"
+#include "script/ZComponentLua.h"
+#include "script/ZNode2DLua.h"
 
 ZMetaData* ZNode2D::GetMetaData() const
 {
@@ -26,6 +28,7 @@ void ZComponent::Reflect(ZMetaData& meta)
 {
     meta.AddBase<ZObject, ZComponent>()
         .AddConstructor<ZComponent>()
+        .AddStaticMethod("RegisterTypeLua", &RegisterComponentLua)
         .AddProperty("Name", &ZComponent::GetName, &ZComponent::SetName, { "ReadOnly" })
         .AddProperty("Enabled", &ZComponent::IsEnabled, &ZComponent::SetEnabled);
 }
@@ -42,6 +45,7 @@ void ZNode2D::Reflect(ZMetaData& meta)
     using N = ZNode2D;
     meta.AddBase<ZObject, N>()
         .AddConstructor<N>()
+        .AddStaticMethod("RegisterTypeLua", &RegisterNode2DLua)
         .AddProperty("Name", &N::GetName, &N::SetName)
         .AddProperty("UniqueName", &N::GetUniqueName, &N::SetUniqueName)
         .AddProperty("Tag", &N::GetTag, &N::SetTag)

@@ -5,6 +5,7 @@
 #include "render/ZRender.h"
 #include "scene/ZNode2D.h"
 #include "scene/ZUICanvas.h"
+#include "script/ZSceneLua.h"
 
 #include <algorithm>
 #include <cmath>
@@ -74,7 +75,9 @@ ZMetaData* ZScene::GetMetaData() const
 
 void ZScene::Reflect(ZMetaData& meta)
 {
-    meta.AddBase<ZObject, ZScene>().AddConstructor<ZScene>();
+    meta.AddBase<ZObject, ZScene>()
+        .AddConstructor<ZScene>()
+        .AddStaticMethod("RegisterTypeLua", &RegisterSceneLua);
 }
 
 void ZScene::SetRoot(ZNode2D* root)

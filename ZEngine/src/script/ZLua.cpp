@@ -10,7 +10,11 @@
 #include "core/ZTypeManager.h"
 #include "platform/ZPlatform.h"
 #include "script/ZLuaClass.h"
+#include "script/ZComponentLua.h"
+#include "script/ZNode2DLua.h"
 #include "script/ZObjectLua.h"
+#include "script/ZSceneLua.h"
+#include "script/ZUICanvasLua.h"
 
 #include <cstdio>
 #include <stdexcept>
@@ -160,6 +164,11 @@ void ZLua::RegisterHostItems()
     ZLuaClass<ZMetaData>(L, "ZMetaData").Method("GetTypeName", [](const ZMetaData& meta) { return meta.GetTypeName(); });
     // Engine objects pushed by their type operations are "ZObject" values; the class is there from the start.
     RegisterObjectLua(L);
+    // The scene graph's classes, until a pass runs every reflected "RegisterTypeLua".
+    RegisterNode2DLua(mState.get());
+    RegisterComponentLua(mState.get());
+    RegisterSceneLua(mState.get());
+    RegisterUICanvasLua(mState.get());
     lua_pushcfunction(L, CastTo);
     lua_setglobal(L, "CastTo");
     lua_pushcfunction(L, CastToType);

@@ -1,7 +1,36 @@
+// The script class "ZObject", and the two hooks that tie engine objects to scripts: a dying object
+// clears the references scripts hold to it, and the reflection of "ZObject" lists "RegisterTypeLua".
 #include "script/ZObjectLua.h"
 
-#include "core/ZMetaData.h"
+#include "core/RegisterType.h"
+#include "core/ZObjectHooks.h"
 #include "script/ZLuaClass.h"
+
+#include <thread>
+
+namespace
+{
+// Scripts run on the main thread only; an object the resource loader drops on its own thread was never
+// handed to a script, and the handle table is not touched from there.
+const std::thread::id sMainThread = std::this_thread::get_id();
+
+void OnObjectDestroyed(ZObject* object)
+{
+    if (std::this_thread::get_id() == sMainThread)
+        ZLuaObjectDestroyed(object);
+}
+
+void ReflectObjectForScripts(ZMetaData& meta)
+{
+    meta.AddStaticMethod("RegisterTypeLua", &RegisterObjectTypeLua);
+}
+
+const bool sObjectHooksSet = [] {
+    gObjectDestroyedHook = &OnObjectDestroyed;
+    gObjectReflectHook = &ReflectObjectForScripts;
+    return true;
+}();
+} // namespace
 
 void RegisterObjectLua(lua_State* L)
 {
@@ -10,4 +39,10 @@ void RegisterObjectLua(lua_State* L)
         .Method("Dereference", [](ZObject& object) { object.Dereference(); })
         .Method("GetReferencesCount", [](const ZObject& object) { return object.GetReferencesCount(); })
         .Method("MetaData", [](const ZObject& object) { return object.GetMetaData(); });
+}
+
+void RegisterObjectTypeLua(ZLuaState* state)
+{
+    if (state)
+        RegisterObjectLua(state->GetLuaState());
 }

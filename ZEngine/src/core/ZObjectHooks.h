@@ -1,0 +1,11 @@
+// Hooks through which a layer above core learns of object events. Core includes none of that layer's
+// headers; the layer sets the hooks from a static initialiser, and each is null until then.
+#pragma once
+
+class ZObject;
+class ZMetaData;
+
+// Called by ~ZObject with the dying object, after the destructors of its classes have run.
+extern void (*gObjectDestroyedHook)(ZObject* object);
+// Called by ZObject::Reflect with the record of "ZObject", for members only that layer can describe.
+extern void (*gObjectReflectHook)(ZMetaData& meta);
