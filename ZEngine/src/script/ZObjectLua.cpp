@@ -6,17 +6,17 @@
 #include "core/ZObjectHooks.h"
 #include "script/ZLuaClass.h"
 
-#include <thread>
+#include <pthread.h>
 
 namespace
 {
 // Scripts run on the main thread only; an object the resource loader drops on its own thread was never
 // handed to a script, and the handle table is not touched from there.
-const std::thread::id sMainThread = std::this_thread::get_id();
+const pthread_t sMainThread = pthread_self();
 
 void OnObjectDestroyed(ZObject* object)
 {
-    if (std::this_thread::get_id() == sMainThread)
+    if (pthread_equal(pthread_self(), sMainThread))
         ZLuaObjectDestroyed(object);
 }
 
