@@ -127,3 +127,22 @@ TEST(GLWidgetMapping, DesignRectanglesForEachResizeMode)
     plain->SetResizeModeByName("FixedHeight");
     EXPECT_EQ(plain->GetResizeMode(), ZGLWidget::FixedHeight);
 }
+
+TEST_F(SceneDraw, CanvasWithoutAViewDrawsNothingAndKeepsItsPlace)
+{
+    ptr<ZScene> scene(new ZScene("noview"));
+    ptr<ZUICanvas> canvas(new ZUICanvas());
+    ptr<FilledNode> child(new FilledNode(vec4(0, 0, 1, 1)));
+    child->SetSize(vec2(256, 256));
+    child->SetPosition(vec3(0, 256, 0));
+    canvas->AttachChild(child);
+    scene->GetRoot()->AttachChild(canvas);
+    EXPECT_EQ(canvas->GetPosition(), vec3(0, 0, 0));
+
+    scene->DrawRoot();
+    scene->DrawCanvases();
+    canvas->DrawCanvas();
+    gRender.Flush();
+    EXPECT_EQ(Pixel(128, 128), kBlack);
+    EXPECT_EQ(canvas->GetPosition(), vec3(0, 0, 0));
+}
