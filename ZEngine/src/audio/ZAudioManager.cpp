@@ -3,6 +3,7 @@
 #include "audio/Wwise.h"
 #include "audio/ZSoundObject.h"
 #include "core/RegisterType.h"
+#include "script/ZAudioManagerLua.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -18,7 +19,9 @@ ZMetaData* ZAudioManager::GetMetaData() const
 
 void ZAudioManager::Reflect(ZMetaData& meta)
 {
-    meta.AddBase<ZObject, ZAudioManager>().AddConstructor<ZAudioManager>();
+    meta.AddBase<ZObject, ZAudioManager>()
+        .AddConstructor<ZAudioManager>()
+        .AddStaticMethod("RegisterTypeLua", &RegisterAudioManagerLua);
 }
 
 namespace

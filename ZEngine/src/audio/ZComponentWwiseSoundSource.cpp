@@ -3,6 +3,7 @@
 #include "audio/ZAudioManager.h"
 #include "audio/ZSoundObject.h"
 #include "core/RegisterType.h"
+#include "script/ZComponentWwiseSoundSourceLua.h"
 #include "scene/ZNode2D.h"
 
 ZComponentWwiseSoundSource::ZComponentWwiseSoundSource()
@@ -50,7 +51,9 @@ bool ZComponentWwiseSoundSource::PostEvent(const std::string& event)
 
 void ZComponentWwiseSoundSource::Reflect(ZMetaData& meta)
 {
-    meta.AddBase<ZComponent, ZComponentWwiseSoundSource>().AddConstructor<ZComponentWwiseSoundSource>();
+    meta.AddBase<ZComponent, ZComponentWwiseSoundSource>()
+        .AddConstructor<ZComponentWwiseSoundSource>()
+        .AddStaticMethod("RegisterTypeLua", &RegisterComponentWwiseSoundSourceLua);
 }
 
 namespace

@@ -1,6 +1,7 @@
 #include "resources/ZTextureManager.h"
 
 #include "core/ZPathUtils.h"
+#include "resources/ZTextureAtlasFrame.h"
 
 #include <cstdio>
 #include <vector>
@@ -84,7 +85,13 @@ void ZTextureManager::ReloadAll()
     std::printf("Reloading all textures...\n");
     std::vector<ptr<ZTexture>> textures;
     for (const auto& [key, texture] : mTextures)
+    {
+        // A frame's name is no file: reloading it would clear its uv rectangle and leave it failed.
+        // Frames draw from their page, which reloads as a texture of its own.
+        if (dynamic_cast<ZTextureAtlasFrame*>(texture.get()))
+            continue;
         textures.push_back(texture);
+    }
     for (const ptr<ZTexture>& texture : textures)
         texture->Reload(0);
 }
@@ -93,12 +100,45 @@ void ZTextureManager::RemoveUnused()
 {
     std::printf("Removing unused textures...\n");
     std::vector<std::string> removal;
+    // Atlas page path -> frames of that page that something besides the cache holds.
+    std::map<std::string, std::vector<std::string>> atlasesInUse;
     for (const auto& [key, texture] : mTextures)
     {
+        if (auto* frame = dynamic_cast<ZTextureAtlasFrame*>(texture.get()))
+        {
+            const ptr<ZTexture> page = frame->GetAtlasTexture();
+            const std::string pagePath = page ? page->GetSourcePath() : std::string();
+            std::vector<std::string>& held = atlasesInUse[pagePath];
+            if (frame->GetReferencesCount() > 1)
+                held.push_back(frame->GetSourcePath());
+            continue;
+        }
         // The cache's own reference is the only one, and the load has finished one way or the other.
         if (!texture->IsLoadInFlight() && texture->GetReferencesCount() == 1 &&
             (texture->IsLoaded() || texture->IsFailed()))
             removal.push_back(key);
+    }
+    for (const auto& [pagePath, held] : atlasesInUse)
+    {
+        if (!held.empty())
+        {
+            // One frame in use keeps the whole page, its unused frames included.
+            std::printf("Skipping atlas '%s', referenced by:\n", pagePath.c_str());
+            for (const std::string& framePath : held)
+                std::printf(" - '%s'\n", framePath.c_str());
+            continue;
+        }
+        removal.push_back(pagePath);
+        for (const auto& [key, texture] : mTextures)
+        {
+            auto* frame = dynamic_cast<ZTextureAtlasFrame*>(texture.get());
+            if (!frame)
+                continue;
+            const ptr<ZTexture> page = frame->GetAtlasTexture();
+            // By key: a frame registered under another name than its own must still leave the cache.
+            if ((page ? page->GetSourcePath() : std::string()) == pagePath)
+                removal.push_back(key);
+        }
     }
     for (const std::string& key : removal)
         RemoveTextureByName(key);

@@ -10,7 +10,9 @@
 #include "core/ZTypeManager.h"
 #include "platform/ZPlatform.h"
 #include "script/ZLuaClass.h"
+#include "script/ZAudioManagerLua.h"
 #include "script/ZComponentLua.h"
+#include "script/ZComponentWwiseSoundSourceLua.h"
 #include "script/ZNode2DLua.h"
 #include "script/ZObjectLua.h"
 #include "script/ZSceneLua.h"
@@ -169,6 +171,8 @@ void ZLua::RegisterHostItems()
     RegisterComponentLua(mState.get());
     RegisterSceneLua(mState.get());
     RegisterUICanvasLua(mState.get());
+    RegisterAudioManagerLua(mState.get());
+    RegisterComponentWwiseSoundSourceLua(mState.get());
     lua_pushcfunction(L, CastTo);
     lua_setglobal(L, "CastTo");
     lua_pushcfunction(L, CastToType);

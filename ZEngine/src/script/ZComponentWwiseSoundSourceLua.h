@@ -1,0 +1,6 @@
+// Script binding of the sound-source component class "ZComponentWwiseSoundSource".
+#pragma once
+
+#include "script/ZLuaState.h"
+
+void RegisterComponentWwiseSoundSourceLua(ZLuaState* state);
