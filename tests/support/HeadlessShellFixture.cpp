@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <unistd.h>
 
 namespace ztest
@@ -59,6 +60,11 @@ void HeadlessShellTest::StartShell(const ZDeviceProfile& profile)
     settings.mContentDir = ZORVANE_CONTENT_BUILD_DIR "/";
     settings.mWritableDir = mWritable;
     settings.mProfile = profile;
+    // The demo content starts its level by itself, and the level's textures load (and print) on the
+    // loader thread while a test watches the output. A game configuration in the writable folder,
+    // which the file system searches first, keeps the editor scene from starting it.
+    std::filesystem::create_directories(mWritable);
+    std::ofstream(mWritable + "gameConfig.json") << "{}";
     mShell = std::make_unique<ZHeadlessShell>(settings);
     mShell->Start();
     // The recording scene draws the whole frame itself: the editor's view, which would paint the
