@@ -9,6 +9,7 @@
 #include "platform/linux/ZKeyTable.h"
 #include "platform/linux/ZSDLGameController.h"
 #include "platform/linux/ZSDLInput.h"
+#include "support/RecordingApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -16,14 +17,7 @@
 
 namespace
 {
-class RecordingApplication : public ZApplication
-{
-public:
-    void DispatchMouseEvent(ZMouseEvent* event) override { mMouse.push_back(*event); }
-    void DispatchKeyboardEvent(ZKeyboardEvent* event) override { mKeys.push_back(*event); }
-    std::vector<ZMouseEvent> mMouse;
-    std::vector<ZKeyboardEvent> mKeys;
-};
+using ztest::RecordingApplication;
 
 class SDLInputTest : public ::testing::Test
 {

@@ -1,6 +1,7 @@
 #include "core/ZApplication.h"
 #include "platform/ZKeyboard.h"
 #include "platform/ZMouse.h"
+#include "support/RecordingApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -14,16 +15,7 @@ int64_t FakeClock()
     return sNow;
 }
 
-// Records what the mouse and keyboard hand to the application's routing.
-class RecordingApplication : public ZApplication
-{
-public:
-    void DispatchMouseEvent(ZMouseEvent* event) override { mMouse.push_back(*event); }
-    void DispatchKeyboardEvent(ZKeyboardEvent* event) override { mKeys.push_back(*event); }
-
-    std::vector<ZMouseEvent> mMouse;
-    std::vector<ZKeyboardEvent> mKeys;
-};
+using ztest::RecordingApplication;
 
 class MouseKeyboardTest : public ::testing::Test
 {
