@@ -30,5 +30,6 @@ void main()
     float span = max(maxGradient - minGradient, 0.00001);
     float place = clamp((gradient - minGradient) / span, 0.0, 1.0);
     float shown = fillValue > 0.0 && place <= fillValue ? 1.0 : 0.0;
-    fragColor = vec4(colour.rgb, colour.a * shown);
+    // Premultiplied or not, a hidden texel adds nothing.
+    fragColor = colour * shown;
 }

@@ -1,6 +1,6 @@
 // Sprites: texture adoption (at once and in the background), drawing in node space, tint and the
 // automatic blend mode, alpha-mask picking by point and by ray, the overlay path and atlas frames.
-#include "render/RenderTestFixture.h"
+#include "scene/DrawableTestFixture.h"
 
 #include "core/ObjectJson.h"
 #include "core/ZTypeManager.h"
@@ -21,52 +21,19 @@ constexpr uint32_t kGreenPixel = 0x00FF00FFu;
 constexpr uint32_t kBluePixel = 0x0000FFFFu;
 constexpr uint32_t kWhitePixel = 0xFFFFFFFFu;
 
-uint32_t RGBA(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255)
-{
-    return uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16 | uint32_t(a) << 24;
-}
-
-class SpriteTest : public RenderTest
+class SpriteTest : public DrawableTest
 {
 protected:
-    void SetUp() override
-    {
-        RenderTest::SetUp();
-        if (IsSkipped())
-            return;
-        ZTypeManager::Instance().ReflectAllTypes();
-    }
-
-    void TearDown() override
-    {
-        for (const std::string& path : mPaths)
-            ZTextureManager::Instance().RemoveTextureByName(path);
-        RenderTest::TearDown();
-    }
+    using DrawableTest::PutImage;
 
     // A 4 × 2 image under the content root: top row red, green, green, transparent; bottom row blue,
     // white, white, white.
     std::string PutImage(const std::string& path)
     {
-        ptr<ZImageData> image = new ZImageData(4, 2, 4);
-        image->SetPixel(0, 0, RGBA(255, 0, 0));
-        image->SetPixel(1, 0, RGBA(0, 255, 0));
-        image->SetPixel(2, 0, RGBA(0, 255, 0));
-        image->SetPixel(3, 0, RGBA(0, 0, 0, 0));
-        image->SetPixel(0, 1, RGBA(0, 0, 255));
-        for (int x = 1; x < 4; ++x)
-            image->SetPixel(x, 1, RGBA(255, 255, 255));
-        EXPECT_TRUE(image->Save("fixture.png"));
-        mRoots.content.Put(path, mRoots.writable.Get("fixture.png"));
-        mPaths.push_back(path);
-        return path;
-    }
-
-    static void FinishLoads()
-    {
-        ZResourceManager::Instance().WaitUntilIdle();
-        ztest::CaptureStdout quiet;
-        ZResourceManager::Instance().Update();
+        return PutImage(path, 4, 2, [](int x, int row) {
+            static const uint32_t kTop[4] = { RGBA(255, 0, 0), RGBA(0, 255, 0), RGBA(0, 255, 0), RGBA(0, 0, 0, 0) };
+            return row == 0 ? kTop[x] : x == 0 ? RGBA(0, 0, 255) : RGBA(255, 255, 255);
+        });
     }
 
     // A sprite scaled 16 times with its top-left corner at (64.5, 192.5), so that frame pixel centres fall on
@@ -81,9 +48,6 @@ protected:
     }
 
     static uint32_t ImagePixel(int x, int row) { return Pixel(64 + 16 * x + 8, 192 - 16 * row - 8); }
-
-    ztest::MountedRoots mRoots;
-    std::vector<std::string> mPaths;
 };
 } // namespace
 

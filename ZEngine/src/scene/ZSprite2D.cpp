@@ -107,9 +107,27 @@ std::string ZSprite2D::GetTexturePath() const
 
 ZBlendMode ZSprite2D::GetBlendMode() const
 {
-    if (mBlendModeAuto && mTexture && mTexture->IsPremultiplied())
+    return TextureBlendMode(*this, mTexture.get());
+}
+
+ZBlendMode ZSprite2D::TextureBlendMode(const ZNode2D& node, const ZTexture* texture)
+{
+    if (node.mBlendModeAuto && texture && texture->IsPremultiplied())
         return ZBlendMode::Premultiplied;
-    return mBlendMode;
+    return node.mBlendMode;
+}
+
+vec4 ZSprite2D::VertexColor(ZNode2D& node)
+{
+    const ZColor& displayed = node.GetDisplayedColor();
+    vec4 color(displayed.r, displayed.g, displayed.b, node.GetDisplayedOpacity());
+    if (node.GetBlendMode() == ZBlendMode::Premultiplied)
+    {
+        color.x *= color.w;
+        color.y *= color.w;
+        color.z *= color.w;
+    }
+    return color;
 }
 
 vec2 ZSprite2D::GetSize()
@@ -119,39 +137,36 @@ vec2 ZSprite2D::GetSize()
 
 void ZSprite2D::OnUpdateColor()
 {
-    const ZColor& displayed = GetDisplayedColor();
-    vec4 color(displayed.r, displayed.g, displayed.b, GetDisplayedOpacity());
-    if (GetBlendMode() == ZBlendMode::Premultiplied)
-    {
-        color.x *= color.w;
-        color.y *= color.w;
-        color.z *= color.w;
-    }
-    mMesh.SetColor(color);
+    mMesh.SetColor(VertexColor(*this));
 }
 
 ZNode2D* ZSprite2D::PickNode(const vec2& point, bool recursive)
 {
+    return PickByAlphaMask(*this, mTexture.get(), point, recursive);
+}
+
+ZNode2D* ZSprite2D::PickByAlphaMask(ZNode2D& node, ZTexture* texture, const vec2& point, bool recursive)
+{
     if (recursive)
     {
-        const std::vector<ZNode2D*> childs = mChilds;
+        const std::vector<ZNode2D*> childs = node.mChilds;
         for (auto it = childs.rbegin(); it != childs.rend(); ++it)
             if (ZNode2D* hit = (*it)->PickNode(point, true))
                 return hit;
     }
     bool hit = false;
-    if (mTexture && mTexture->IsLoaded() && mTexture->GetWidth() >= 1 && mTexture->GetHeight() >= 1)
+    if (texture && texture->IsLoaded() && texture->GetWidth() >= 1 && texture->GetHeight() >= 1)
     {
-        const vec3 local = mWorldMatrix.Inverse().TransformPoint(vec3(point.x, point.y, 0.0f));
-        hit = mTexture->HitTest(static_cast<int>(std::trunc(local.x)), static_cast<int>(std::trunc(-local.y)));
+        const vec3 local = node.mWorldMatrix.Inverse().TransformPoint(vec3(point.x, point.y, 0.0f));
+        hit = texture->HitTest(static_cast<int>(std::trunc(local.x)), static_cast<int>(std::trunc(-local.y)));
     }
     else
     {
-        const vec2 size = GetSize();
-        const vec2 corners[4] = { mWorldMatrix.TransformPoint(vec2(0.0f, 0.0f)),
-                                  mWorldMatrix.TransformPoint(vec2(size.x, 0.0f)),
-                                  mWorldMatrix.TransformPoint(vec2(size.x, -size.y)),
-                                  mWorldMatrix.TransformPoint(vec2(0.0f, -size.y)) };
+        const vec2 size = node.GetSize();
+        const mat4x4& world = node.mWorldMatrix;
+        const vec2 corners[4] = { world.TransformPoint(vec2(0.0f, 0.0f)), world.TransformPoint(vec2(size.x, 0.0f)),
+                                  world.TransformPoint(vec2(size.x, -size.y)),
+                                  world.TransformPoint(vec2(0.0f, -size.y)) };
         bool inside = false;
         for (int i = 0, j = 3; i < 4; j = i++)
         {
@@ -162,7 +177,7 @@ ZNode2D* ZSprite2D::PickNode(const vec2& point, bool recursive)
         }
         hit = inside;
     }
-    return hit ? this : nullptr;
+    return hit ? &node : nullptr;
 }
 
 ZNode2D* ZSprite2D::PickNodesByRay(const vec3& from, const vec3& to, std::vector<RayHit>& hits, bool recursive,

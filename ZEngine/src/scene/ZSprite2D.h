@@ -39,6 +39,16 @@ public:
 
     static void Reflect(ZMetaData& meta);
 
+    // Point picking of a textured node: children last to first when recursive, then the texture's alpha
+    // mask at the local point once the texture has loaded, else the node's rectangle.
+    static ZNode2D* PickByAlphaMask(ZNode2D& node, ZTexture* texture, const vec2& point, bool recursive);
+    // The blend mode of a node drawing `texture`: Premultiplied under "Auto" for a premultiplied texture,
+    // else the node's stored mode.
+    static ZBlendMode TextureBlendMode(const ZNode2D& node, const ZTexture* texture);
+    // The node's displayed colour and opacity for its vertices, red, green and blue multiplied by the
+    // opacity when the node draws Premultiplied.
+    static vec4 VertexColor(ZNode2D& node);
+
 protected:
     void OnTextureChanged();
     void TakeTextureGeometry();
