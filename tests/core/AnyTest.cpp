@@ -1,8 +1,8 @@
 // Any and the box kinds: shared boxes, write-through assignment, conversions and casts.
 #include "core/Any.h"
 #include "core/RegisterType.h"
-#include "physics/geometry/ZColor.h"
-#include "physics/geometry/vec2.h"
+#include "math/ZColor.h"
+#include "math/vec2.h"
 
 #include "support/CaptureOutput.h"
 

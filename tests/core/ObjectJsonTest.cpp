@@ -6,8 +6,8 @@
 #include "core/ZDynamicObject.h"
 #include "core/ZFileUtils.h"
 #include "core/ZTypeManager.h"
-#include "physics/geometry/ZColor.h"
-#include "physics/geometry/vec2.h"
+#include "math/ZColor.h"
+#include "math/vec2.h"
 #include "support/CaptureOutput.h"
 #include "support/TempFolder.h"
 

@@ -2,8 +2,8 @@
 #include "core/RegisterType.h"
 #include "core/VectorTypes.h"
 #include "core/ZTypeManager.h"
-#include "physics/geometry/ZColor.h"
-#include "physics/geometry/vec2.h"
+#include "math/ZColor.h"
+#include "math/vec2.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Class members, reflected functions and member references on a small reflected object.
 #include "core/RegisterType.h"
-#include "physics/geometry/vec2.h"
+#include "math/vec2.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "core/ZBoxedClassMethod.h"
 #include "core/ZBoxedClassProperty.h"
 #include "core/ZMemoryPool.h"
-#include "physics/geometry/ZColor.h"
-#include "physics/geometry/mat4x4.h"
+#include "math/ZColor.h"
+#include "math/mat4x4.h"
 
 #include "support/CaptureOutput.h"
 

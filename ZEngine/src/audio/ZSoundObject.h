@@ -3,7 +3,7 @@
 #pragma once
 
 #include "audio/ZSoundKit.h"
-#include "physics/geometry/vec3.h"
+#include "math/vec3.h"
 
 class ZSoundObject
 {

@@ -6,10 +6,10 @@
 #include "core/StringConversions.h"
 #include "core/VectorTypes.h"
 #include "core/ZTypeManager.h"
-#include "physics/geometry/ZColor.h"
-#include "physics/geometry/ZInterval.h"
-#include "physics/geometry/vec2.h"
-#include "physics/geometry/vec3.h"
+#include "math/ZColor.h"
+#include "math/ZInterval.h"
+#include "math/vec2.h"
+#include "math/vec3.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "core/VectorTypes.h"
 
-#include "physics/geometry/ZColor.h"
-#include "physics/geometry/vec2.h"
+#include "math/ZColor.h"
+#include "math/vec2.h"
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 // Delaunay nodes.
 #pragma once
 
-#include "physics/geometry/ZColor.h"
+#include "math/ZColor.h"
 
 namespace ZColors
 {

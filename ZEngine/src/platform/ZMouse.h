@@ -2,7 +2,7 @@
 // then hands it to the application's routing. While input is locked events are dropped.
 #pragma once
 
-#include "physics/geometry/vec2.h"
+#include "math/vec2.h"
 #include "platform/ZMouseEvent.h"
 
 #include <cstdint>

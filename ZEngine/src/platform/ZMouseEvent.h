@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/ZEventBase.h"
-#include "physics/geometry/vec2.h"
+#include "math/vec2.h"
 
 enum class ZMouseEventType : int32_t
 {

@@ -3,8 +3,8 @@
 // per-frame step from the draw callback; everything else reads them.
 #pragma once
 
-#include "physics/geometry/ZRectF.h"
-#include "physics/geometry/vec2i.h"
+#include "math/ZRectF.h"
+#include "math/vec2i.h"
 
 #include <cstdint>
 #include <functional>

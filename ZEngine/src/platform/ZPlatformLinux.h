@@ -3,7 +3,7 @@
 // queues that tests and the editor fill; an empty queue gives the dialog's empty result.
 #pragma once
 
-#include "physics/geometry/ZColor.h"
+#include "math/ZColor.h"
 #include "platform/ZPlatform.h"
 
 #include <deque>

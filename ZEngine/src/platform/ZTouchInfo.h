@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/ZObject.h"
-#include "physics/geometry/vec2.h"
+#include "math/vec2.h"
 
 #include <cstdint>
 

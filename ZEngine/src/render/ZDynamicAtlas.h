@@ -4,9 +4,9 @@
 #pragma once
 
 #include "core/ptr.h"
-#include "physics/geometry/ZRectF.h"
-#include "physics/geometry/ZRectI.h"
-#include "physics/geometry/vec2i.h"
+#include "math/ZRectF.h"
+#include "math/ZRectI.h"
+#include "math/vec2i.h"
 #include "resources/ZImageData.h"
 #include "resources/ZTexture.h"
 

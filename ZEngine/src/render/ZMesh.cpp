@@ -65,11 +65,6 @@ ZMesh BuildGrid(uint32_t cols, uint32_t rows, const char* builder, Place place)
     return mesh;
 }
 
-float Clamp01(float v)
-{
-    return std::clamp(v, 0.0f, 1.0f);
-}
-
 // The colour type's saturating interpolation: start + clamp01(end - start) × t, each step clamped.
 vec4 SaturatingLerp(const vec4& start, const vec4& end, float t)
 {

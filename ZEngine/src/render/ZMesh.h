@@ -3,11 +3,11 @@
 // ellipses and tapering strips.
 #pragma once
 
-#include "physics/geometry/ZBoundingBox.h"
-#include "physics/geometry/ZRectF.h"
-#include "physics/geometry/vec2.h"
-#include "physics/geometry/vec3.h"
-#include "physics/geometry/vec4.h"
+#include "math/ZBoundingBox.h"
+#include "math/ZRectF.h"
+#include "math/vec2.h"
+#include "math/vec3.h"
+#include "math/vec4.h"
 #include "render/ZVertex.h"
 
 #include <cstdint>

@@ -7,14 +7,14 @@
 #pragma once
 
 #include "core/ZObject.h"
-#include "physics/geometry/ZBoundingBox.h"
-#include "physics/geometry/ZColor.h"
-#include "physics/geometry/ZRectF.h"
-#include "physics/geometry/ZRectI.h"
-#include "physics/geometry/mat4x4.h"
-#include "physics/geometry/vec2.h"
-#include "physics/geometry/vec3.h"
-#include "physics/geometry/vec4.h"
+#include "math/ZBoundingBox.h"
+#include "math/ZColor.h"
+#include "math/ZRectF.h"
+#include "math/ZRectI.h"
+#include "math/mat4x4.h"
+#include "math/vec2.h"
+#include "math/vec3.h"
+#include "math/vec4.h"
 #include "render/ZBlendMode.h"
 #include "render/ZVertex.h"
 

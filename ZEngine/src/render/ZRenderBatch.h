@@ -4,7 +4,7 @@
 // Main thread only: runs are added and flushed on the thread that owns the GL context.
 #pragma once
 
-#include "physics/geometry/mat4x4.h"
+#include "math/mat4x4.h"
 #include "render/ZVertex.h"
 
 #include <GLES3/gl3.h>

@@ -3,7 +3,7 @@
 // typed uniform parameters. Rebuilds itself when "ContextRecreated" is posted.
 #pragma once
 
-#include "physics/geometry/mat4x4.h"
+#include "math/mat4x4.h"
 #include "render/ZShaderUniformParameter.h"
 
 #include <GLES3/gl3.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "physics/geometry/mat4x4.h"
+#include "math/mat4x4.h"
 #include "render/ZShaderUniformParameter.h"
 
 class ZShaderUniformMatrix4 : public ZShaderUniformParameter

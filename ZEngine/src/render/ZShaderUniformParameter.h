@@ -2,7 +2,7 @@
 // to GL at once. The caller must have the owning program in use.
 #pragma once
 
-#include "physics/geometry/mat4x4.h"
+#include "math/mat4x4.h"
 
 #include <GLES3/gl3.h>
 

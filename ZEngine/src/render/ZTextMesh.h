@@ -3,8 +3,8 @@
 // only rewrites the vertex colours. Drawing is the caller's: bind the font's atlas texture on unit 0.
 #pragma once
 
-#include "physics/geometry/ZRectF.h"
-#include "physics/geometry/vec4.h"
+#include "math/ZRectF.h"
+#include "math/vec4.h"
 #include "render/ZMesh.h"
 
 #include <string>

@@ -2,9 +2,9 @@
 // Attribute locations: vPosition 0, vNormal 1, vColor 2, vTexCoord 3.
 #pragma once
 
-#include "physics/geometry/vec2.h"
-#include "physics/geometry/vec3.h"
-#include "physics/geometry/vec4.h"
+#include "math/vec2.h"
+#include "math/vec3.h"
+#include "math/vec4.h"
 
 struct ZVertex
 {

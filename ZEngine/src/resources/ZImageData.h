@@ -4,8 +4,8 @@
 // (stb_image_write), always inside the writable folder.
 #pragma once
 
-#include "physics/geometry/ZRectI.h"
-#include "physics/geometry/vec2i.h"
+#include "math/ZRectI.h"
+#include "math/vec2i.h"
 #include "resources/ZResource.h"
 
 #include <cstddef>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/ptr.h"
-#include "physics/geometry/vec2i.h"
+#include "math/vec2i.h"
 #include "resources/ZImageData.h"
 #include "resources/ZSpriteFrameInfo.h"
 

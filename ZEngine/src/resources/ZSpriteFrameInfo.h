@@ -2,8 +2,8 @@
 // A plain value.
 #pragma once
 
-#include "physics/geometry/ZRectI.h"
-#include "physics/geometry/vec2i.h"
+#include "math/ZRectI.h"
+#include "math/vec2i.h"
 #include "resources/ZTriangleMesh2D.h"
 
 class ZMetaData;

@@ -6,7 +6,7 @@
 // flags; FinishLoad, CreateId, GetId and every GL call run on the main thread.
 #pragma once
 
-#include "physics/geometry/ZRectF.h"
+#include "math/ZRectF.h"
 #include "render/ZMesh.h"
 #include "resources/ZImageData.h"
 

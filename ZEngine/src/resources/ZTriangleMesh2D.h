@@ -2,7 +2,7 @@
 // origin, y down). A plain value; only the vertices and indices are stored in atlas files.
 #pragma once
 
-#include "physics/geometry/vec2.h"
+#include "math/vec2.h"
 
 #include <cstdint>
 #include <vector>

@@ -3,10 +3,10 @@
 // The camera node uses it as its second base; the editor turns and flies it.
 #pragma once
 
-#include "physics/geometry/ZQuaternion.h"
-#include "physics/geometry/mat4x4.h"
-#include "physics/geometry/vec2.h"
-#include "physics/geometry/vec3.h"
+#include "math/ZQuaternion.h"
+#include "math/mat4x4.h"
+#include "math/vec2.h"
+#include "math/vec3.h"
 
 class ZCamera
 {

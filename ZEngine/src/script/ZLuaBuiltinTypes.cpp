@@ -6,8 +6,8 @@
 #include "core/StringAnyMap.h"
 #include "core/ZArray.h"
 #include "core/ZDynamicObject.h"
-#include "physics/geometry/ZColor.h"
-#include "physics/geometry/vec2.h"
+#include "math/ZColor.h"
+#include "math/vec2.h"
 #include "script/ZLuaState.h"
 
 #include <cmath>

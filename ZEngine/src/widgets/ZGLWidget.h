@@ -3,9 +3,9 @@
 // controls read the mapping; the editor's viewport draws the scene through DrawContent.
 #pragma once
 
-#include "physics/geometry/ZRectF.h"
-#include "physics/geometry/ZRectI.h"
-#include "physics/geometry/vec2.h"
+#include "math/ZRectF.h"
+#include "math/ZRectI.h"
+#include "math/vec2.h"
 #include "scene/ZNode2D.h"
 
 #include <string>

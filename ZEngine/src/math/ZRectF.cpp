@@ -1,6 +1,6 @@
-#include "physics/geometry/ZRectF.h"
+#include "math/ZRectF.h"
 
-#include "physics/geometry/ZRectI.h"
+#include "math/ZRectI.h"
 
 #include <algorithm>
 

@@ -2,9 +2,9 @@
 // The element of row r and column c is m[4c + r]; the translation lives in m[12], m[13], m[14].
 #pragma once
 
-#include "physics/geometry/vec2.h"
-#include "physics/geometry/vec3.h"
-#include "physics/geometry/vec4.h"
+#include "math/vec2.h"
+#include "math/vec3.h"
+#include "math/vec4.h"
 
 struct mat4x4
 {

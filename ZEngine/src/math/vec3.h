@@ -1,7 +1,7 @@
 // vec3: the 3D float vector of node positions and of the camera's and renderer's points. A plain value.
 #pragma once
 
-#include "physics/geometry/vec2.h"
+#include "math/vec2.h"
 
 #include <cmath>
 

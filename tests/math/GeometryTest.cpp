@@ -1,14 +1,14 @@
 // The geometry value types: vector and colour comparisons, matrices, rectangles.
 #include "core/RegisterType.h"
-#include "physics/geometry/ZColor.h"
-#include "physics/geometry/ZInterval.h"
-#include "physics/geometry/ZRectF.h"
-#include "physics/geometry/ZRectI.h"
-#include "physics/geometry/mat4x4.h"
-#include "physics/geometry/vec2.h"
-#include "physics/geometry/vec2i.h"
-#include "physics/geometry/vec3.h"
-#include "physics/geometry/vec4.h"
+#include "math/ZColor.h"
+#include "math/ZInterval.h"
+#include "math/ZRectF.h"
+#include "math/ZRectI.h"
+#include "math/mat4x4.h"
+#include "math/vec2.h"
+#include "math/vec2i.h"
+#include "math/vec3.h"
+#include "math/vec4.h"
 
 #include <gtest/gtest.h>
 

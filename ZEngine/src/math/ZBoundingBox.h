@@ -1,7 +1,7 @@
 // ZBoundingBox: an axis-aligned box given by its min and max corners.
 #pragma once
 
-#include "physics/geometry/vec2.h"
+#include "math/vec2.h"
 
 #include <algorithm>
 

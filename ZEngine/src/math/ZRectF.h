@@ -2,7 +2,7 @@
 // the smaller coordinates; the minus-height accessors serve rectangles that hang down from their position.
 #pragma once
 
-#include "physics/geometry/vec2.h"
+#include "math/vec2.h"
 
 struct ZRectI;
 

@@ -1,6 +1,6 @@
-#include "physics/geometry/vec2.h"
+#include "math/vec2.h"
 
-#include "physics/geometry/vec2i.h"
+#include "math/vec2i.h"
 
 vec2::vec2(const vec2i& v) : x(static_cast<float>(v.x)), y(static_cast<float>(v.y)) {}
 

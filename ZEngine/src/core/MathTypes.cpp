@@ -1,11 +1,15 @@
-// Registration of the geometry value types with the type registry, so that they can be boxed,
-// written to object JSON and edited in property grids. Their script bindings live in the script area.
+// Registration of the math value types with the type registry, so that they can be boxed, written
+// to object JSON and edited in property grids. The types themselves know nothing of the registry;
+// their script bindings live in the script area.
 #include "core/RegisterType.h"
-#include "physics/geometry/ZRectF.h"
-#include "physics/geometry/ZRectI.h"
-#include "physics/geometry/vec2.h"
-#include "physics/geometry/vec2i.h"
-#include "physics/geometry/vec3.h"
+#include "core/StringConversions.h"
+#include "math/ZColor.h"
+#include "math/ZInterval.h"
+#include "math/ZRectF.h"
+#include "math/ZRectI.h"
+#include "math/vec2.h"
+#include "math/vec2i.h"
+#include "math/vec3.h"
 
 namespace
 {
@@ -42,6 +46,37 @@ void ReflectRectI(ZMetaData& meta)
         .AddProperty("Size", &ZRectI::GetSize, &ZRectI::SetSize);
 }
 
+std::string ColorToString(ZColor* color)
+{
+    return ToString<ZColor>(*color);
+}
+
+std::string IntervalToString(ZInterval* interval)
+{
+    return ToString<ZInterval>(*interval);
+}
+
+void ReflectColor(ZMetaData& meta)
+{
+    meta.AddConstructor<ZColor>()
+        .AddConstructor<ZColor, const ZColor&>()
+        .AddField("r", &ZColor::r)
+        .AddField("g", &ZColor::g)
+        .AddField("b", &ZColor::b)
+        .AddField("a", &ZColor::a)
+        .AddMethod("Set", &ZColor::Set)
+        .AddStaticMethod("(cast)", &ColorToString);
+}
+
+void ReflectInterval(ZMetaData& meta)
+{
+    meta.AddConstructor<ZInterval>()
+        .AddConstructor<ZInterval, const ZInterval&>()
+        .AddField("mMin", &ZInterval::mMin)
+        .AddField("mMax", &ZInterval::mMax)
+        .AddStaticMethod("(cast)", &IntervalToString);
+}
+
 void ReflectRectF(ZMetaData& meta)
 {
     meta.AddConstructor<ZRectF>()
@@ -50,12 +85,14 @@ void ReflectRectF(ZMetaData& meta)
         .AddProperty("Size", &ZRectF::Size, &ZRectF::SetSize);
 }
 
-const bool sGeometryRegistered = [] {
+const bool sMathTypesRegistered = [] {
     RegisterType<vec2>("vec2", &ReflectVec2);
     RegisterType<vec3>("vec3", &ReflectVec3);
     RegisterType<vec2i>("vec2i", &ReflectVec2i);
     RegisterType<ZRectI>("ZRectI", &ReflectRectI);
     RegisterType<ZRectF>("ZRectF", &ReflectRectF);
+    RegisterType<ZColor>("ZColor", &ReflectColor);
+    RegisterType<ZInterval>("ZInterval", &ReflectInterval);
     return true;
 }();
 } // namespace

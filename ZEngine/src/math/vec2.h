@@ -13,6 +13,16 @@ inline bool NearlyEqual(float a, float b)
     return std::fabs((a - b) / scale) < 1e-6f;
 }
 
+// Limits a colour channel or a blend factor to [0, 1]; NaN passes through.
+inline float Clamp01(float v)
+{
+    if (v > 1.0f)
+        return 1.0f;
+    if (v <= 0.0f)
+        return 0.0f;
+    return v;
+}
+
 struct vec2
 {
     float x = 0.0f;

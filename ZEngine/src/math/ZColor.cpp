@@ -1,18 +1,6 @@
-#include "physics/geometry/ZColor.h"
+#include "math/ZColor.h"
 
-#include "physics/geometry/vec2.h"
-
-namespace
-{
-float Clamp01(float v)
-{
-    if (v > 1.0f)
-        return 1.0f;
-    if (v <= 0.0f)
-        return 0.0f;
-    return v;
-}
-}
+#include "math/vec2.h"
 
 ZColor ZColor::operator*(float f) const
 {

@@ -1,4 +1,4 @@
-#include "physics/geometry/mat4x4.h"
+#include "math/mat4x4.h"
 
 #include <cmath>
 

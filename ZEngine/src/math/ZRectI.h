@@ -1,7 +1,7 @@
 // ZRectI: an integer rectangle, position and size (viewports, texture regions, atlas cells).
 #pragma once
 
-#include "physics/geometry/vec2i.h"
+#include "math/vec2i.h"
 
 struct ZRectI
 {

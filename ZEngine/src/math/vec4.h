@@ -1,8 +1,8 @@
 // vec4: four floats (homogeneous points, rectangles handed to GL, quaternions stored {w, x, y, z}).
 #pragma once
 
-#include "physics/geometry/vec2.h"
-#include "physics/geometry/vec3.h"
+#include "math/vec2.h"
+#include "math/vec3.h"
 
 struct vec4
 {

@@ -1,4 +1,4 @@
-#include "physics/geometry/ZQuaternion.h"
+#include "math/ZQuaternion.h"
 
 #include <cmath>
 

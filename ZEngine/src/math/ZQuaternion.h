@@ -2,8 +2,8 @@
 // model, view and projection matrix onto a viewport, and back.
 #pragma once
 
-#include "physics/geometry/mat4x4.h"
-#include "physics/geometry/vec3.h"
+#include "math/mat4x4.h"
+#include "math/vec3.h"
 
 struct ZQuaternion
 {
