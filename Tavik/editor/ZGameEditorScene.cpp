@@ -10,6 +10,7 @@
 #include "editor/ZEditorView.h"
 #include "physics/ZPhysicsManager.h"
 #include "platform/ZPlatform.h"
+#include "scene/ZBitmapFontCache.h"
 #include "scene/ZNode2D.h"
 #include "widgets/ZUIManager.h"
 
@@ -45,6 +46,7 @@ bool ZGameEditorScene::Initialize()
     SetEditorConfig(new ZEditorConfig());
     gEditorConfig->Load("editorConfig.json");
     mGameConfig.Load("gameConfig.json");
+    ZBitmapFontCache::LoadFont("TavikBigFont", "fonts/TavikBigFont.fnt");
 
     mEditorView = new ZEditorView(this);
     SetView(mEditorView.get());
