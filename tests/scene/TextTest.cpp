@@ -3,6 +3,7 @@
 #include "render/RenderTestFixture.h"
 
 #include "core/ObjectJson.h"
+#include "core/ZFileUtils.h"
 #include "core/ZTypeManager.h"
 #include "resources/ZImageData.h"
 #include "resources/ZResourceManager.h"
@@ -14,6 +15,7 @@
 #include "support/TempFolder.h"
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -132,4 +134,71 @@ TEST_F(TextTest, GlyphQuadsHangBelowTheOrigin)
     EXPECT_EQ(Pixel(60, 176), kBlack);
     EXPECT_EQ(Pixel(136, 176), kBlack) << "the kerning gap";
     EXPECT_EQ(Pixel(160, 150), kBlack) << "B samples transparent texels";
+}
+
+// The demo's HUD text, in the bitmap font the build renders from the free font.
+TEST(DemoBitmapFont, HudTextDrawsInTheGeneratedFont)
+{
+    ztest::HeadlessGL::MountContent();
+    ZTypeManager::Instance().ReflectAllTypes();
+    {
+        ztest::CaptureStdout quiet;
+        ZBitmapFontCache::LoadFont("TavikBigFont", "fonts/TavikBigFont.fnt");
+        ZResourceManager::Instance().WaitUntilIdle();
+        ZResourceManager::Instance().Update();
+    }
+    ZBitmapFont* font = ZBitmapFontCache::GetFont("TavikBigFont");
+    ASSERT_NE(font, nullptr);
+    EXPECT_FLOAT_EQ(font->GetSize(), 48.0f);
+    ASSERT_NE(font->GetTexture(), nullptr);
+    EXPECT_TRUE(font->GetTexture()->IsLoaded());
+    EXPECT_GE(font->GetGlyphs().size(), 96u) << "printable ASCII and the line feed";
+
+    std::string scene;
+    ASSERT_TRUE(ReadFile("scenes/demo.zsc", scene));
+    Any loaded = DeserializeFromJson(scene);
+    auto* root = AnyCast<ZNode2D*>(loaded);
+    ASSERT_NE(root, nullptr);
+    std::vector<ZNode2D*> texts = root->FindNodes([](ZNode2D* n) { return dynamic_cast<ZText*>(n) != nullptr; });
+    ASSERT_EQ(texts.size(), 1u);
+    auto* hud = static_cast<ZText*>(texts[0]);
+    EXPECT_EQ(hud->GetFont(), font);
+    const vec2 size = hud->GetSize();
+    EXPECT_GT(size.x, 100.0f);
+    EXPECT_NEAR(size.y, 36.0f * 56.0f / 48.0f, 1.0f) << "one line of the font's line height";
+}
+
+TEST_F(TextTest, GeneratedFontDrawsLegibleInk)
+{
+    ztest::HeadlessGL::MountContent();
+    {
+        ztest::CaptureStdout quiet;
+        ZBitmapFontCache::LoadFont("TavikBigFont", "fonts/TavikBigFont.fnt");
+        ZResourceManager::Instance().WaitUntilIdle();
+        ZResourceManager::Instance().Update();
+    }
+    ptr<ZText> text(new ZText());
+    ASSERT_NE(text->GetFont(), nullptr);
+    text->SetColor(ZColor(1, 1, 1, 1));
+    text->SetFontSize(48);
+    text->SetText("Il");
+    text->SetPosition(vec3(20, 200, 0));
+    text->Update(0);
+    text->Visit();
+    gRender.Flush();
+    const vec2 size = text->GetSize();
+    // Count lit pixels inside the measured box and outside it.
+    int inside = 0, outside = 0;
+    for (int y = 0; y < 256; ++y)
+    {
+        for (int x = 0; x < 256; ++x)
+        {
+            if ((Pixel(x, y) >> 24) < 128)
+                continue;
+            const bool in = x >= 20 && x < 20 + size.x && y <= 200 && y > 200 - size.y;
+            ++(in ? inside : outside);
+        }
+    }
+    EXPECT_GT(inside, 200) << "two upright strokes about 5 x 35 pixels each";
+    EXPECT_EQ(outside, 0);
 }

@@ -5,9 +5,9 @@
 #pragma once
 
 #include "core/ptr.h"
-#include "physics/geometry/ZRectF.h"
-#include "physics/geometry/vec2.h"
-#include "physics/geometry/vec4.h"
+#include "math/ZRectF.h"
+#include "math/vec2.h"
+#include "math/vec4.h"
 
 #include <cstdint>
 #include <string>
