@@ -1,5 +1,7 @@
 #include "widgets/ZGLWidget.h"
 
+#include "core/NotificationManager.h"
+#include "core/ZTaskManager.h"
 #include "render/ZRender.h"
 
 #include <algorithm>
@@ -8,6 +10,47 @@
 namespace
 {
 const char* const kResizeModeNames[] = { "FixedWidth", "FixedHeight", "FixedWidthAndHeight", "NoBorder" };
+}
+
+ZGLWidget::ZGLWidget()
+{
+    mOverlay = new ZWidget();
+    mOverlay->SetMargins(0, 0, 0, 0);
+    mOverlay->SetBorderColor(ZColor(0.0f, 0.0f, 0.0f, 0.0f));
+    mOverlay->SetColor(ZColor(0.0f, 0.0f, 0.0f, 0.0f));
+    AttachChild(mOverlay.get());
+}
+
+ZGLWidget::~ZGLWidget()
+{
+    mDrawHook = nullptr;
+    mMouseHandler = nullptr;
+    mKeyHandler = nullptr;
+    mOverlay.reset();
+}
+
+void ZGLWidget::OnResize(vec2& newSize)
+{
+    ZWidget::OnResize(newSize);
+    // Listeners learn of the new size at the task list's next update, not in the middle of a layout.
+    ZTaskManager::Instance().Add(std::make_shared<ZTask>(
+        [](ZTask* task) {
+            task->Finish();
+            NotificationManager::Instance().Notify("SceneViewResized");
+        },
+        0));
+}
+
+void ZGLWidget::OnMouseEvent(ZMouseEvent* event)
+{
+    if (mMouseHandler)
+        mMouseHandler(this, event);
+}
+
+void ZGLWidget::OnKeyEvent(ZKeyboardEvent* event)
+{
+    if (mKeyHandler)
+        mKeyHandler(this, event);
 }
 
 void ZGLWidget::SetDesignResolution(const vec2& resolution)
@@ -80,11 +123,21 @@ void ZGLWidget::ComputeMapping(float x0, float y0, float w, float h)
                                 designW - std::max(2.0f * ox, 0.0f), designH - std::max(2.0f * oy, 0.0f));
 }
 
+void ZGLWidget::LayOutOverlay(float w, float h)
+{
+    const vec2 size = GetSize();
+    const float offX = std::trunc(std::max(size.x - static_cast<float>(mPixelViewport.GetWidth()), 0.0f) / 2.0f);
+    const float offY = std::trunc(std::max(size.y - static_cast<float>(mPixelViewport.GetHeight()), 0.0f) / 2.0f);
+    mOverlay->SetPosition(vec3(offX, offY, 0.0f));
+    mOverlay->SetSize(vec2(std::trunc(w) - 2.0f * offX, std::trunc(h) - 2.0f * offY));
+}
+
 void ZGLWidget::UpdateViewport()
 {
     float x0, y0, w, h;
     Measure(x0, y0, w, h);
     ComputeMapping(x0, y0, w, h);
+    LayOutOverlay(w, h);
 }
 
 vec2 ZGLWidget::WindowToDesign(const vec2& window)
@@ -92,6 +145,13 @@ vec2 ZGLWidget::WindowToDesign(const vec2& window)
     const vec3 local = WorldToLocal(vec3(window.x, window.y, 0.0f));
     const vec2 origin = GetDesignViewportOrigin();
     return vec2(local.x / mScale + origin.x, local.y / mScale + origin.y);
+}
+
+vec2 ZGLWidget::WindowToCanvas(const vec2& window)
+{
+    const vec2 design = WindowToDesign(window);
+    const vec2 origin = GetDesignViewportOrigin();
+    return vec2(design.x - std::max(origin.x, 0.0f), std::max(origin.y, 0.0f) - design.y);
 }
 
 void ZGLWidget::Draw()
@@ -114,11 +174,14 @@ void ZGLWidget::Draw()
     gRender.SetClearColor(clear);
 
     ComputeMapping(x0, y0, w, h);
+    LayOutOverlay(w, h);
     const ZRectI& vp = mPixelViewport;
     gRender.SetViewportRect(vp);
     gRender.SetScissor(std::max(static_cast<int>(x0), vp.GetX()), std::max(static_cast<int>(y0), vp.GetY()),
                        std::min(static_cast<int>(w), vp.GetWidth()), std::min(static_cast<int>(h), vp.GetHeight()));
     DrawContent();
+    if (mDrawHook)
+        mDrawHook(this);
 
     gRender.PopState(ZRenderState::Viewport);
     gRender.PopState(ZRenderState::Projection);

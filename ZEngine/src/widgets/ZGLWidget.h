@@ -6,11 +6,12 @@
 #include "math/ZRectF.h"
 #include "math/ZRectI.h"
 #include "math/vec2.h"
-#include "scene/ZNode2D.h"
+#include "widgets/ZWidget.h"
 
+#include <functional>
 #include <string>
 
-class ZGLWidget : public ZNode2D
+class ZGLWidget : public ZWidget
 {
 public:
     enum ResizeMode
@@ -21,9 +22,13 @@ public:
         NoBorder = 3,
     };
 
-    ZGLWidget() = default;
+    ZGLWidget();
+    ~ZGLWidget() override;
 
     void Draw() override;
+    void OnResize(vec2& newSize) override;
+    void OnMouseEvent(ZMouseEvent* event) override;
+    void OnKeyEvent(ZKeyboardEvent* event) override;
     // Renders the hosted content inside the prepared viewport.
     virtual void DrawContent() {}
 
@@ -42,14 +47,24 @@ public:
     std::string GetResizeModeName() const;
     void SetResizeModeByName(const std::string& name);
 
-    // Recomputes the mapping from the widget's current size without drawing.
+    // Recomputes the mapping from the widget's current size without drawing, and lays out the overlay.
     void UpdateViewport();
+    // A window point in design units: widget-local pixels scaled and offset by the design origin.
     vec2 WindowToDesign(const vec2& window);
+    // Design units from the left and top edges of the visible design area, y pointing up.
+    vec2 WindowToCanvas(const vec2& window);
+    // The child that covers exactly the visible design area; panels go on it.
+    ZWidget* GetOverlay() const { return mOverlay.get(); }
+
+    std::function<void(ZGLWidget*)> mDrawHook;
+    std::function<void(ZGLWidget*, ZMouseEvent*)> mMouseHandler;
+    std::function<void(ZGLWidget*, ZKeyboardEvent*)> mKeyHandler;
 
 protected:
     // The widget's rectangle in window pixels, from its world matrix.
     void Measure(float& x0, float& y0, float& w, float& h);
     void ComputeMapping(float x0, float y0, float w, float h);
+    void LayOutOverlay(float w, float h);
 
     vec2 mDesignResolution{ 0.0f, 0.0f };
     bool mUseDesignResolution = false;
@@ -58,4 +73,5 @@ protected:
     ZRectF mVisibleDesignRect;
     ZRectI mPixelViewport;
     int mResizeMode = NoBorder;
+    ptr<ZWidget> mOverlay;
 };

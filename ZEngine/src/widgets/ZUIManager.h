@@ -1,39 +1,89 @@
-// The UI manager: the top-level widgets, focus, hover and drag. The application updates it, draws
-// it over the scene and routes mouse, keyboard and file-drop events through it. The widget toolkit
-// grows it with focus, hover and drag; here it keeps the top-level widgets and draws them in window
-// pixels (origin top-left, y down).
+// ZUIManager: the single owner of the top-level widgets. The application updates it, draws it over the
+// scene and routes mouse, keyboard and file-drop events through it before the scene sees them. It
+// tracks the hovered widget, the widget that captured the press and the one with keyboard focus, runs
+// the single drag, opens context menus on a right release, keeps popups on screen and closes them on a
+// press elsewhere. Main thread only.
 #pragma once
 
 #include "core/ptr.h"
+#include "math/vec2.h"
 
+#include <memory>
 #include <vector>
 
 class ZMouseEvent;
 class ZKeyboardEvent;
 class ZFileDropEvent;
-class ZNode2D;
+class ZWidget;
+class ZDragHandler;
 
 class ZUIManager
 {
 public:
+    // Key code held to outline the hovered widget in red.
+    static constexpr int kOutlineKey = 84;
+
     static ZUIManager* Instance();
+    // The manager, or null once static destruction has taken it (widgets dying later ask this).
+    static ZUIManager* InstanceIfAlive();
 
     void Update();
     void Draw();
-    // Releases every top-level widget.
+    // Releases every widget it holds (the current list, the saved lists, the pending releases) and
+    // forgets focus, hover, press and the running drag.
     void Clear();
-    // Sets the event's handled flag when a widget takes it.
+    // The outcome is the event's handled flag.
     void OnMouseEvent(ZMouseEvent* event);
     void OnKeyEvent(ZKeyboardEvent* event);
     void OnFilesDropped(ZFileDropEvent* event);
 
-    // Top-level widgets, drawn in the order they were added; each holds one reference.
-    void AddWidget(ZNode2D* widget);
-    void RemoveWidget(ZNode2D* widget);
-    const std::vector<ptr<ZNode2D>>& GetWidgets() const { return mWidgets; }
+    // Top-level widgets: index 0 is drawn first, the last is on top and hit first. Each entry holds one
+    // reference. A context view is moved to stay inside the window.
+    void AddWidget(ZWidget* widget);
+    // Removes the first occurrence and releases it at once.
+    void RemoveWidget(ZWidget* widget);
+    // Removes the first occurrence; without releaseNow the widget lives until the next mouse event
+    // handled outside a drag, so that a widget may close itself from its own handler.
+    void CloseWidget(ZWidget* widget, bool releaseNow);
+    bool HasWidget(const ZWidget* widget) const;
+    const std::vector<ptr<ZWidget>>& GetWidgets() const { return mWidgets; }
+
+    void SetFocus(ZWidget* widget);
+    ZWidget* GetFocus() const { return mFocused; }
+    ZWidget* GetHoveredWidget() const { return mHoveredWidget; }
+    ZWidget* GetPressedWidget() const { return mPressedWidget; }
+    bool IsPressing() const { return mPressing; }
+    vec2 GetPressPosition() const { return mPressPosition; }
+
+    // Hides the current widgets until the matching PopWidgets, which releases what was added since.
+    void PushWidgets();
+    void PopWidgets();
+    size_t GetSavedListCount() const { return mSavedLists.size(); }
+
+    // Takes ownership of the handler in every case; false while another drag runs or when refused.
+    bool BeginDrag(ZDragHandler* handler);
+    void FinishDrag();
+    ZDragHandler* GetDragHandler() const { return mDragHandler.get(); }
+
+    void OnWidgetDestroyed(ZWidget* widget);
 
 private:
     ZUIManager() = default;
+    ~ZUIManager();
 
-    std::vector<ptr<ZNode2D>> mWidgets;
+    void RouteDrag(ZMouseEvent* event);
+    void CloseContextViews();
+    void KeepOnScreen(ZWidget* widget);
+
+    std::unique_ptr<ZDragHandler> mDragHandler;
+    ZWidget* mFocused = nullptr;
+    // Under the pointer; during a drag, the current drop target.
+    ZWidget* mHoveredWidget = nullptr;
+    ZWidget* mPressedWidget = nullptr;
+    bool mPressing = false;
+    bool mDragAccepted = false;
+    vec2 mPressPosition{ 0.0f, 0.0f };
+    std::vector<ptr<ZWidget>> mWidgets;
+    std::vector<ptr<ZWidget>> mPendingRelease;
+    std::vector<std::vector<ptr<ZWidget>>> mSavedLists;
 };

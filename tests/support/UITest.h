@@ -1,0 +1,38 @@
+// Fixture of the widget tests: the headless frame set up for the UI manager's drawing (viewport over
+// the whole 256 x 256 frame, cleared to black), an empty UI manager before and after each test, and
+// mouse input sent the way the platform sends it (the pointer's state first, then the UI routing).
+#pragma once
+
+#include "math/vec2.h"
+#include "platform/ZMouseEvent.h"
+#include "support/HeadlessGL.h"
+
+#include <cstdint>
+
+namespace ztest
+{
+class UITest : public HeadlessGLTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Records the event in gMouse and routes it through the UI manager; answers the handled flag.
+    static bool Mouse(ZMouseEventType type, ZMouseButton button, float x, float y);
+    static bool Move(float x, float y) { return Mouse(ZMouseEventType::MouseMove, ZMouseButton::None, x, y); }
+    static bool Down(float x, float y, ZMouseButton button = ZMouseButton::Left)
+    {
+        return Mouse(ZMouseEventType::MouseDown, button, x, y);
+    }
+    static bool Up(float x, float y, ZMouseButton button = ZMouseButton::Left)
+    {
+        return Mouse(ZMouseEventType::MouseUp, button, x, y);
+    }
+    // A press and release at one point.
+    static void Click(float x, float y, ZMouseButton button = ZMouseButton::Left);
+    // Clears the frame, draws the UI manager and flushes.
+    static void DrawUI();
+    // 0xRRGGBBAA at (x, y) from the top-left, as widgets count.
+    static uint32_t Pixel(int x, int y) { return HeadlessGL::PixelFromTop(x, y); }
+};
+} // namespace ztest
