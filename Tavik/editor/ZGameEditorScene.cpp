@@ -101,6 +101,7 @@ void ZGameEditorScene::Deinitialize()
 
 void ZGameEditorScene::Update(float dt)
 {
+    ZPhysicsManager::Instance()->GetWorld()->Update(dt);
     if (mRoot)
     {
         ptr<ZNode2D> root(mRoot);
@@ -125,7 +126,9 @@ void ZGameEditorScene::StartScene()
     NotificationManager::Instance().Notify("SceneStart");
     if (mRoot)
         mRoot->Start();
-    ZPhysicsManager::Instance()->GetWorld()->SetTimeScale(1.0f);
+    ZPhysicsWorld* world = ZPhysicsManager::Instance()->GetWorld();
+    world->SetTimeScale(1.0f);
+    world->SetPaused(false);
 }
 
 void ZGameEditorScene::StopScene()
@@ -144,7 +147,9 @@ void ZGameEditorScene::StopScene()
                 parent->DetachChild(node);
         }
     }
-    ZPhysicsManager::Instance()->GetWorld()->SetTimeScale(0.0f);
+    ZPhysicsWorld* world = ZPhysicsManager::Instance()->GetWorld();
+    world->SetTimeScale(0.0f);
+    world->SetPaused(true);
 }
 
 void ZGameEditorScene::LoadScene(const std::string& path)

@@ -1,9 +1,477 @@
 #include "physics/ZPhysicsWorld.h"
 
+#include "core/Value.h"
+#include "physics/ZBody.h"
+#include "physics/ZCollision.h"
+#include "physics/ZContactSolver.h"
+#include "physics/ZJoint.h"
+#include "physics/ZParticle.h"
+#include "physics/ZSpring.h"
 #include "render/ZRender.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace
+{
+constexpr float kPi = 3.1415925f;
+constexpr int kSubSteps = 4;
+constexpr int kSleepInterval = 128;
+
+bool BoxesOverlap(const ZBoundingBox& a, const ZBoundingBox& b)
+{
+    return !(a.mMin.x > b.mMax.x || b.mMin.x > a.mMax.x || a.mMin.y > b.mMax.y || b.mMin.y > a.mMax.y);
+}
+} // namespace
+
+size_t ZPhysicsWorld::PairKeyHash::operator()(const PairKey& key) const
+{
+    const size_t a = std::hash<const void*>()(key.mFirst);
+    const size_t b = std::hash<const void*>()(key.mSecond);
+    return a ^ (b + 0x9e3779b97f4a7c15ull + (a << 6) + (a >> 2));
+}
+
+ZPhysicsWorld::ZPhysicsWorld(const ZRectF& bounds, unsigned long count) : mBounds(bounds), mCount(count)
+{
+    auto set = [this](int a, int b, bool test, bool solve) {
+        mTypeMatrix[a][b] = { test, solve };
+        mTypeMatrix[b][a] = { test, solve };
+    };
+    set(0, 1, true, true);
+    set(1, 1, true, true);
+    set(1, 2, true, false);
+    set(1, 3, true, false);
+    set(2, 3, true, false);
+    ZGroupPairCallbacks& solid = GetCollisionTest("Solid", "Solid");
+    solid.mCollisionTest = CollideBodies;
+    solid.mPrepare = PrepareContact;
+    solid.mSolve = SolveContact;
+}
+
+ZPhysicsWorld::~ZPhysicsWorld()
+{
+    mContacts.clear();
+    mPending.clear();
+    for (ZBody* body : mBodies)
+    {
+        body->mWorld = nullptr;
+        body->Dereference();
+    }
+    for (ZJoint* joint : mJoints)
+    {
+        joint->mWorld = nullptr;
+        joint->Dereference();
+    }
+}
+
+void ZPhysicsWorld::Emit(const ZSignal& signal, const ZSignal::Arguments& arguments)
+{
+    if (signal.GetEntryCount() == 0)
+        return;
+    signal.Emit(MakeObjectValue(this), arguments);
+}
+
+void ZPhysicsWorld::Update(float dt)
+{
+    if (!std::isfinite(dt) || dt < 0.0f || mStepping > 0)
+        return;
+    if (mPaused)
+    {
+        mAccumulator = 0.0f;
+        if (mResetClockWhilePaused)
+            mClock.Reset();
+        return;
+    }
+    mAccumulator += mTimeScale * dt;
+    uint64_t steps = 0;
+    while (mAccumulator >= mStep)
+    {
+        Step();
+        mAccumulator = std::max(mAccumulator - mStep, 0.0f);
+        if (++steps >= mMaxSteps)
+        {
+            mAccumulator = 0.0f;
+            Emit(mOnStepBudgetExhausted, ZSignal::Arguments());
+            break;
+        }
+    }
+}
+
+void ZPhysicsWorld::Step()
+{
+    ++mStepping;
+    Emit(mOnBeforeStep, ZSignal::Arguments());
+    const ZSignal::Arguments arguments{ { "Delta", Any(mStep / kSubSteps) } };
+    for (int i = 0; i < kSubSteps; ++i)
+        SubStep(arguments);
+    if (++mStepCounter >= kSleepInterval)
+    {
+        mStepCounter = 0;
+        SleepTest();
+    }
+    Emit(mOnAfterStep, ZSignal::Arguments());
+    --mStepping;
+    ApplyPending();
+}
+
+void ZPhysicsWorld::SubStep(const ZSignal::Arguments& arguments)
+{
+    mClock.Advance(mStep / kSubSteps);
+    Emit(mOnSubStep, arguments);
+
+    for (ZBody* body : mBodies)
+    {
+        body->ApplyForces();
+        body->Integrate(mStep);
+        if (!(body->mCanSleep && body->mFreezeed))
+        {
+            mCounters.mParticles += body->mParticles.size();
+            mCounters.mConstraintUpdates += body->mConstraints.size() + body->mOutlineSprings.size();
+        }
+    }
+
+    for (auto& entry : mContacts)
+        entry.second.mTouched = false;
+    mTouched.clear();
+
+    const size_t count = mBodies.size();
+    for (size_t i = 0; i + 1 < count; ++i)
+    {
+        ZBody* a = mBodies[i];
+        for (size_t j = i + 1; j < count; ++j)
+        {
+            ZBody* b = mBodies[j];
+            if (a->mFreezeed && b->mFreezeed)
+                continue;
+            if (a->mLayer != b->mLayer)
+                continue;
+            if (!FlagsOf(a, b).mTest)
+                continue;
+            ++mCounters.mBroadPhasePairs;
+            if (!BoxesOverlap(a->mBoundingBox, b->mBoundingBox))
+                continue;
+            CollidePair(a, b);
+        }
+    }
+
+    for (auto it = mContacts.begin(); it != mContacts.end();)
+    {
+        if (!it->second.mTouched)
+        {
+            it = mContacts.erase(it);
+            ++mCounters.mErases;
+        }
+        else
+            ++it;
+    }
+    for (ZContactHandler* handler : mTouched)
+    {
+        if (FlagsOf(handler->mBodyA, handler->mBodyB).mSolve)
+        {
+            mCounters.mContacts += handler->mContacts.size();
+            handler->Prepare();
+        }
+    }
+    for (ZContactHandler* handler : mTouched)
+    {
+        if (FlagsOf(handler->mBodyA, handler->mBodyB).mSolve)
+            handler->Solve();
+    }
+
+    for (ZJoint* joint : mJoints)
+        joint->Solve(mStep);
+    Emit(mOnAfterSubStep, arguments);
+}
+
+void ZPhysicsWorld::CollidePair(ZBody* first, ZBody* second)
+{
+    ++mCounters.mTestedPairs;
+    const PairKey key{ first, second };
+    auto found = mContacts.find(key);
+    ZGroupPairCallbacks* callbacks = ZContactHandler::Collect(first, second, mScratch);
+    if (mScratch.empty())
+    {
+        if (found != mContacts.end())
+        {
+            mContacts.erase(found);
+            ++mCounters.mErases;
+        }
+        return;
+    }
+    first->mFreezeed = false;
+    second->mFreezeed = false;
+    ZContactHandler* handler;
+    if (found == mContacts.end())
+    {
+        handler = &mContacts[key];
+        handler->mBodyA = first;
+        handler->mBodyB = second;
+        handler->mContacts.assign(mScratch.begin(), mScratch.end());
+        handler->mFriction = std::sqrt(first->mFriction * second->mFriction);
+        handler->mCallbacks = callbacks;
+        handler->mTouched = true;
+        handler->Adopt();
+        ++mCounters.mInserts;
+    }
+    else
+    {
+        handler = &found->second;
+        handler->Merge(mScratch);
+        ++mCounters.mMerges;
+    }
+    mTouched.push_back(handler);
+}
+
+const ZPhysicsWorld::TypeFlags& ZPhysicsWorld::FlagsOf(const ZBody* a, const ZBody* b) const
+{
+    static const TypeFlags kNone;
+    if (a->mType < 0 || a->mType > 3 || b->mType < 0 || b->mType > 3)
+        return kNone;
+    return mTypeMatrix[a->mType][b->mType];
+}
+
+void ZPhysicsWorld::SleepTest()
+{
+    for (ZBody* body : mBodies)
+    {
+        if (!body->mCanSleep || body->mFreezeed)
+            continue;
+        if (body->mPosition.y < -512.0f)
+        {
+            body->mFreezeed = true;
+            continue;
+        }
+        const vec2 moved = body->mPosition - body->mSavedCenter;
+        const float turn = body->mAccumulatedTurn / static_cast<float>(kSleepInterval);
+        body->mSavedCenter = body->mPosition;
+        body->mAccumulatedTurn = 0.0f;
+        if (moved.LengthSq() < 0.05f && turn < kPi / 180.0f)
+            body->mFreezeed = true;
+    }
+}
+
+void ZPhysicsWorld::SetPaused(bool paused, bool resetTime)
+{
+    mPaused = paused;
+    mResetClockWhilePaused = resetTime || !paused;
+    if (!paused)
+        return;
+    if (resetTime)
+        mClock.Reset();
+    mContacts.clear();
+    mTouched.clear();
+}
+
+void ZPhysicsWorld::AddBody(ZBody* body)
+{
+    if (!body)
+        return;
+    if (mStepping > 0)
+        mPending.push_back({ true, ptr<ZPhysicsWorldEntity>(body) });
+    else
+        AddBodyNow(body);
+}
+
+void ZPhysicsWorld::RemoveBody(ZBody* body)
+{
+    if (!body)
+        return;
+    if (mStepping > 0)
+        mPending.push_back({ false, ptr<ZPhysicsWorldEntity>(body) });
+    else
+        RemoveBodyNow(body);
+}
+
+void ZPhysicsWorld::AddJoint(ZJoint* joint)
+{
+    if (!joint)
+        return;
+    if (mStepping > 0)
+        mPending.push_back({ true, ptr<ZPhysicsWorldEntity>(joint) });
+    else
+        AddJointNow(joint);
+}
+
+void ZPhysicsWorld::RemoveJoint(ZJoint* joint)
+{
+    if (!joint)
+        return;
+    if (mStepping > 0)
+        mPending.push_back({ false, ptr<ZPhysicsWorldEntity>(joint) });
+    else
+        RemoveJointNow(joint);
+}
+
+void ZPhysicsWorld::ApplyPending()
+{
+    // Requests made by the handlers of these requests queue up behind them.
+    for (size_t i = 0; i < mPending.size(); ++i)
+    {
+        Pending pending = mPending[i];
+        ZPhysicsWorldEntity* entity = pending.mEntity.get();
+        if (ZBody* body = dynamic_cast<ZBody*>(entity))
+            pending.mAdd ? AddBodyNow(body) : RemoveBodyNow(body);
+        else if (ZJoint* joint = dynamic_cast<ZJoint*>(entity))
+            pending.mAdd ? AddJointNow(joint) : RemoveJointNow(joint);
+    }
+    mPending.clear();
+}
+
+void ZPhysicsWorld::AddBodyNow(ZBody* body)
+{
+    if (body->mWorld || std::find(mBodies.begin(), mBodies.end(), body) != mBodies.end())
+        return;
+    body->Reference();
+    mBodies.push_back(body);
+    body->mWorld = this;
+}
+
+void ZPhysicsWorld::AddJointNow(ZJoint* joint)
+{
+    if (joint->mWorld || std::find(mJoints.begin(), mJoints.end(), joint) != mJoints.end())
+        return;
+    joint->Reference();
+    mJoints.push_back(joint);
+    joint->mWorld = this;
+}
+
+void ZPhysicsWorld::NotifyRemoving(ZPhysicsWorldEntity* entity)
+{
+    for (ZBody* other : mBodies)
+        if (other != entity)
+            other->OnEntityRemoving(entity);
+    for (ZJoint* other : mJoints)
+        if (other != entity)
+            other->OnEntityRemoving(entity);
+}
+
+void ZPhysicsWorld::NotifyRemoved(ZPhysicsWorldEntity* entity)
+{
+    for (ZBody* other : mBodies)
+        other->OnEntityRemoved(entity);
+    for (ZJoint* other : mJoints)
+        other->OnEntityRemoved(entity);
+}
+
+void ZPhysicsWorld::RemoveBodyNow(ZBody* body)
+{
+    auto it = std::find(mBodies.begin(), mBodies.end(), body);
+    if (body->mWorld != this || it == mBodies.end())
+        return;
+    NotifyRemoving(body);
+    RemoveContactsOf(body);
+    mBodies.erase(std::find(mBodies.begin(), mBodies.end(), body));
+    body->mWorld = nullptr;
+    body->Dereference();
+    NotifyRemoved(body);
+}
+
+void ZPhysicsWorld::RemoveJointNow(ZJoint* joint)
+{
+    auto it = std::find(mJoints.begin(), mJoints.end(), joint);
+    if (joint->mWorld != this || it == mJoints.end())
+        return;
+    NotifyRemoving(joint);
+    mJoints.erase(std::find(mJoints.begin(), mJoints.end(), joint));
+    joint->mWorld = nullptr;
+    joint->Dereference();
+    NotifyRemoved(joint);
+}
+
+ZGroupPairCallbacks& ZPhysicsWorld::GetCollisionTest(const std::string& a, const std::string& b)
+{
+    return mGroupPairs[a][b];
+}
+
+std::function<void(ZContact&, ZContactHandler&)>& ZPhysicsWorld::GetContactSolver(const std::string& a,
+                                                                                 const std::string& b)
+{
+    return GetCollisionTest(a, b).mSolve;
+}
+
+void ZPhysicsWorld::SetCollisionTest(const std::string& a, const std::string& b,
+                                     std::function<bool(ZBody*, ZBody*, std::vector<ZContact>&)> test)
+{
+    GetCollisionTest(a, b).mCollisionTest = test;
+    GetCollisionTest(b, a).mCollisionTest = test;
+}
+
+void ZPhysicsWorld::SetContactPrepare(const std::string& a, const std::string& b,
+                                      std::function<void(ZContact&, ZContactHandler&)> prepare)
+{
+    GetCollisionTest(a, b).mPrepare = prepare;
+    GetCollisionTest(b, a).mPrepare = prepare;
+}
+
+void ZPhysicsWorld::SetContactSolver(const std::string& a, const std::string& b,
+                                     std::function<void(ZContact&, ZContactHandler&)> solve)
+{
+    GetCollisionTest(a, b).mSolve = solve;
+    GetCollisionTest(b, a).mSolve = solve;
+}
+
+void ZPhysicsWorld::RemoveContactsOf(ZBody* body)
+{
+    for (auto it = mContacts.begin(); it != mContacts.end();)
+    {
+        if (it->first.mFirst == body || it->first.mSecond == body)
+        {
+            ZContactHandler* handler = &it->second;
+            mTouched.erase(std::remove(mTouched.begin(), mTouched.end(), handler), mTouched.end());
+            it = mContacts.erase(it);
+        }
+        else
+            ++it;
+    }
+}
+
+void ZPhysicsWorld::ForEachContact(ZBody* body, const std::function<void(ZContact&)>& fn)
+{
+    for (ZContactHandler* handler : mTouched)
+    {
+        if (handler->mBodyA != body && handler->mBodyB != body)
+            continue;
+        for (ZContact& contact : handler->mContacts)
+            fn(contact);
+    }
+}
+
+bool ZPhysicsWorld::FindClosestBodyPoint(const vec2& point, vec2& outPoint, ZBody*& outBody,
+                                         const std::function<bool(ZBody*)>& filter) const
+{
+    bool found = false;
+    float best = 0.0f;
+    vec2 bestPoint;
+    ZBody* bestBody = nullptr;
+    for (ZBody* body : mBodies)
+    {
+        if (filter && !filter(body))
+            continue;
+        vec2 candidate;
+        if (!body->GetClosestOutlinePoint(point, candidate))
+            continue;
+        const float distance = (candidate - point).LengthSq();
+        if (!found || distance < best)
+        {
+            found = true;
+            best = distance;
+            bestPoint = candidate;
+            bestBody = body;
+        }
+    }
+    if (!found)
+        return false;
+    outPoint = bestPoint;
+    outBody = bestBody;
+    return true;
+}
 
 void ZPhysicsWorld::DrawDebug()
 {
     gRender.ResetMatrix(ZMatrixType::Model);
-    // The world holds no bodies or joints until the physics subsystem adds them.
+    for (ZBody* body : mBodies)
+        body->DrawDebug();
+    for (ZJoint* joint : mJoints)
+        joint->DrawDebug();
 }

@@ -1,19 +1,182 @@
-// ZPhysicsWorld: the particle-and-constraint world. This is the part the scene drives (its time
-// scale for pausing, and the debug draw); the physics subsystem grows bodies, joints and stepping.
+// ZPhysicsWorld: the one simulation. It owns the bodies and joints, advances them in fixed steps of
+// 1/120 s (at most three per update, four sub-steps each), finds and solves the contacts between
+// bodies, lets bodies fall asleep and answers queries. Created paused by the physics manager.
+// Main thread only; adds and removes asked for while a step runs are applied after that step.
 #pragma once
 
+#include "core/ZClock.h"
 #include "core/ZObject.h"
+#include "core/ZSignal.h"
+#include "physics/ZContactHandler.h"
+#include "physics/ZGroupPairCallbacks.h"
+#include "math/ZRectF.h"
+#include "math/vec2.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class ZBody;
+class ZJoint;
+class ZPhysicsWorldEntity;
+
+// What the contact solver does with the impulses a contact carries from the previous sub-step.
+enum class ZWarmStarting
+{
+    // Carried and used only as the start of the accumulated clamping.
+    Carry,
+    // Carried and applied to the bodies before solving (the usual warm start).
+    Apply,
+    // Every sub-step starts from zero impulses.
+    None,
+};
+
+// Counters of the work done, summed over sub-steps until reset.
+struct ZPhysicsCounters
+{
+    uint64_t mParticles = 0;
+    uint64_t mConstraintUpdates = 0;
+    uint64_t mBroadPhasePairs = 0;
+    uint64_t mTestedPairs = 0;
+    uint64_t mContacts = 0;
+    uint64_t mInserts = 0;
+    uint64_t mMerges = 0;
+    uint64_t mErases = 0;
+};
 
 class ZPhysicsWorld : public ZObject
 {
 public:
+    // Bounds and count are kept; nothing in the simulation reads them.
+    explicit ZPhysicsWorld(const ZRectF& bounds = ZRectF(), unsigned long count = 5);
+    ~ZPhysicsWorld() override;
+
+    // Advances by dt x time scale in fixed steps. A negative or non-finite dt is ignored.
+    void Update(float dt);
+
+    // Pausing drops every contact (and zeroes the clock when resetTime is set).
+    void SetPaused(bool paused, bool resetTime = false);
+    bool IsPaused() const { return mPaused; }
     // A value not greater than 0 is stored as 0.
     void SetTimeScale(float scale) { mTimeScale = scale > 0.0f ? scale : 0.0f; }
     float GetTimeScale() const { return mTimeScale; }
+    // Stored normalised; a zero vector stays zero (no gravity).
+    void SetGravityDirection(const vec2& direction) { mGravityDirection = direction.Normalize(); }
+    const vec2& GetGravityDirection() const { return mGravityDirection; }
+    // Displacement per sub-step given to each particle with mass.
+    float GetGravity() const { return mGravity; }
+    float GetStep() const { return mStep; }
+    float GetAccumulator() const { return mAccumulator; }
+    ZClock& GetClock() { return mClock; }
+    void SetWarmStarting(ZWarmStarting mode) { mWarmStarting = mode; }
+    ZWarmStarting GetWarmStarting() const { return mWarmStarting; }
+
+    // Ignored for an entity that already belongs to a world or is in the list.
+    void AddBody(ZBody* body);
+    // Ignored unless the body is in this world.
+    void RemoveBody(ZBody* body);
+    void AddJoint(ZJoint* joint);
+    void RemoveJoint(ZJoint* joint);
+    const std::vector<ZJoint*>& GetJoints() const { return mJoints; }
+
+    // Set for the pair (a, b) and for (b, a).
+    void SetCollisionTest(const std::string& a, const std::string& b,
+                          std::function<bool(ZBody*, ZBody*, std::vector<ZContact>&)> test);
+    void SetContactPrepare(const std::string& a, const std::string& b,
+                           std::function<void(ZContact&, ZContactHandler&)> prepare);
+    void SetContactSolver(const std::string& a, const std::string& b,
+                          std::function<void(ZContact&, ZContactHandler&)> solve);
+    // Creates the entry when missing. The records stay at their addresses for the world's life.
+    ZGroupPairCallbacks& GetCollisionTest(const std::string& a, const std::string& b);
+    std::function<void(ZContact&, ZContactHandler&)>& GetContactSolver(const std::string& a, const std::string& b);
+
+    void RemoveContactsOf(ZBody* body);
+    // Every contact of every pair that includes the body, pair by pair in solving order.
+    void ForEachContact(ZBody* body, const std::function<void(ZContact&)>& fn);
+    size_t GetContactPairCount() const { return mContacts.size(); }
+
+    // The nearest point of any accepted body's outline; false (outputs untouched) when there is none.
+    bool FindClosestBodyPoint(const vec2& point, vec2& outPoint, ZBody*& outBody,
+                              const std::function<bool(ZBody*)>& filter) const;
 
     // Sets the model matrix to identity, then draws every body's and joint's debug shapes.
     void DrawDebug();
 
+    const ZPhysicsCounters& GetCounters() const { return mCounters; }
+    void ResetCounters() { mCounters = ZPhysicsCounters(); }
+
+    // Walked in list order by whoever pushes bodies; only the world changes it.
+    std::vector<ZBody*> mBodies;
+
+    ZSignal mOnStepBudgetExhausted;
+    ZSignal mOnBeforeStep;
+    ZSignal mOnAfterStep;
+    // Argument "Delta": the sub-step length.
+    ZSignal mOnSubStep;
+    ZSignal mOnAfterSubStep;
+
 private:
+    struct TypeFlags
+    {
+        bool mTest = false;
+        bool mSolve = false;
+    };
+    struct PairKey
+    {
+        ZBody* mFirst;
+        ZBody* mSecond;
+        bool operator==(const PairKey& o) const { return mFirst == o.mFirst && mSecond == o.mSecond; }
+    };
+    struct PairKeyHash
+    {
+        size_t operator()(const PairKey& key) const;
+    };
+    struct Pending
+    {
+        bool mAdd;
+        ptr<ZPhysicsWorldEntity> mEntity;
+    };
+
+    void Step();
+    void SubStep(const ZSignal::Arguments& arguments);
+    void CollidePair(ZBody* first, ZBody* second);
+    void SleepTest();
+    const TypeFlags& FlagsOf(const ZBody* a, const ZBody* b) const;
+    void ApplyPending();
+    void AddBodyNow(ZBody* body);
+    void RemoveBodyNow(ZBody* body);
+    void AddJointNow(ZJoint* joint);
+    void RemoveJointNow(ZJoint* joint);
+    void NotifyRemoving(ZPhysicsWorldEntity* entity);
+    void NotifyRemoved(ZPhysicsWorldEntity* entity);
+    void Emit(const ZSignal& signal, const ZSignal::Arguments& arguments);
+
+    bool mPaused = true;
+    bool mResetClockWhilePaused = false;
+    ZRectF mBounds;
+    uint64_t mCount;
+    float mAccumulator = 0.0f;
+    float mStep = 1.0f / 120.0f;
     float mTimeScale = 1.0f;
+    uint64_t mMaxSteps = 3;
+    int mStepCounter = 0;
+    TypeFlags mTypeMatrix[4][4];
+    // Node-based maps: a contact set keeps a pointer to its record across lookups that add entries.
+    std::unordered_map<std::string, std::unordered_map<std::string, ZGroupPairCallbacks>> mGroupPairs;
+    ZClock mClock;
+    vec2 mGravityDirection{ 0.0f, 1.0f };
+    float mGravity = 0.0002f;
+    std::vector<ZJoint*> mJoints;
+    // Keyed by the two bodies in list order; node-based, so sets stay where their contacts point.
+    std::unordered_map<PairKey, ZContactHandler, PairKeyHash> mContacts;
+    // The sets touched in the current sub-step, in broad-phase order (pairs by list positions): they
+    // are prepared and solved in this order, whatever the addresses of the bodies.
+    std::vector<ZContactHandler*> mTouched;
+    std::vector<ZContact> mScratch;
+    std::vector<Pending> mPending;
+    int mStepping = 0;
+    ZWarmStarting mWarmStarting = ZWarmStarting::Carry;
+    ZPhysicsCounters mCounters;
 };

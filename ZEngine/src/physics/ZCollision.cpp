@@ -1,0 +1,147 @@
+#include "physics/ZCollision.h"
+
+#include "physics/ZBody.h"
+#include "physics/ZParticle.h"
+
+#include <cfloat>
+#include <cmath>
+
+namespace
+{
+struct PartView
+{
+    ZBody* body;
+    const ZConvexPart* part;
+    vec2 offset;
+
+    size_t Count() const { return part->mIndices.size(); }
+    ZParticle* Particle(size_t k) const { return body->mParticles[static_cast<size_t>(part->mIndices[k])]; }
+    vec2 Point(size_t k) const { return Particle(k)->mPosition + offset; }
+};
+
+void Project(const PartView& view, const vec2& axis, float& low, float& high)
+{
+    low = FLT_MAX;
+    high = -FLT_MAX;
+    for (size_t k = 0; k < view.Count(); ++k)
+    {
+        const float d = view.Point(k).Dot(axis);
+        low = d < low ? d : low;
+        high = d > high ? d : high;
+    }
+}
+
+vec2 Mean(const PartView& view)
+{
+    vec2 sum;
+    for (size_t k = 0; k < view.Count(); ++k)
+        sum += view.Point(k);
+    return sum / static_cast<float>(view.Count());
+}
+
+bool CollideConvexParts(const PartView& p, const PartView& q, ZContact& contact)
+{
+    contact.mBodyA = p.body;
+    contact.mBodyB = q.body;
+    contact.mDepth = FLT_MAX;
+    bool found = false;
+    bool edgeOfP = false;
+
+    const PartView* owners[2] = { &p, &q };
+    for (int side = 0; side < 2; ++side)
+    {
+        const PartView& owner = *owners[side];
+        const size_t n = owner.Count();
+        for (size_t k = 0; k < n; ++k)
+        {
+            const vec2 s = owner.Point(k);
+            const vec2 e = owner.Point((k + 1) % n);
+            const vec2 edge = e - s;
+            const float length = edge.Length();
+            // A zero-length edge has no normal: it is no axis (testing it would read as separated).
+            if (!(length > 0.0f))
+                continue;
+            const vec2 axis = vec2(-edge.y, edge.x) / length;
+            float minP, maxP, minQ, maxQ;
+            Project(p, axis, minP, maxP);
+            Project(q, axis, minQ, maxQ);
+            const float gap = minP <= minQ ? minQ - maxP : minP - maxQ;
+            if (gap >= 0.0f)
+            {
+                contact.mNoCollision = true;
+                return false;
+            }
+            if (std::fabs(gap) < contact.mDepth)
+            {
+                contact.mDepth = std::fabs(gap);
+                contact.mNormal = axis;
+                contact.mEdgeParticle1 = owner.Particle(k);
+                contact.mEdgeParticle2 = owner.Particle((k + 1) % n);
+                edgeOfP = side == 0;
+                found = true;
+            }
+        }
+    }
+    if (!found)
+    {
+        contact.mNoCollision = true;
+        return false;
+    }
+    // Body B owns the reference edge, body A the incident vertex.
+    const PartView& incident = edgeOfP ? q : p;
+    const PartView& reference = edgeOfP ? p : q;
+    contact.mBodyA = incident.body;
+    contact.mBodyB = reference.body;
+    const vec2 centreA = Mean(incident);
+    const vec2 centreB = Mean(reference);
+    if (contact.mNormal.Dot(centreA - centreB) < 0.0f)
+        contact.mNormal = -contact.mNormal;
+
+    float deepest = FLT_MAX;
+    for (size_t k = 0; k < incident.Count(); ++k)
+    {
+        const vec2 point = incident.Point(k);
+        const float d = (point - centreB).Dot(contact.mNormal);
+        if (d < deepest)
+        {
+            deepest = d;
+            contact.mVertexParticle = incident.Particle(k);
+            contact.mPoint = point;
+        }
+    }
+    contact.mNoCollision = false;
+    return true;
+}
+
+bool BoxesOverlap(const ZBoundingBox& a, const vec2& offsetA, const ZBoundingBox& b, const vec2& offsetB)
+{
+    return !(a.mMin.x + offsetA.x > b.mMax.x + offsetB.x || b.mMin.x + offsetB.x > a.mMax.x + offsetA.x ||
+             a.mMin.y + offsetA.y > b.mMax.y + offsetB.y || b.mMin.y + offsetB.y > a.mMax.y + offsetA.y);
+}
+} // namespace
+
+bool CollideBodiesWithOffsets(ZBody* a, const vec2* offsetA, ZBody* b, const vec2* offsetB, std::vector<ZContact>& out)
+{
+    out.clear();
+    const vec2 shiftA = offsetA ? *offsetA : vec2();
+    const vec2 shiftB = offsetB ? *offsetB : vec2();
+    for (const ZConvexPart& partA : a->mConvexParts)
+    {
+        if (partA.mIndices.empty())
+            continue;
+        for (const ZConvexPart& partB : b->mConvexParts)
+        {
+            if (partB.mIndices.empty() || !BoxesOverlap(partA.mBox, shiftA, partB.mBox, shiftB))
+                continue;
+            ZContact contact;
+            if (CollideConvexParts({ a, &partA, shiftA }, { b, &partB, shiftB }, contact))
+                out.push_back(contact);
+        }
+    }
+    return !out.empty();
+}
+
+bool CollideBodies(ZBody* a, ZBody* b, std::vector<ZContact>& out)
+{
+    return CollideBodiesWithOffsets(a, nullptr, b, nullptr, out);
+}

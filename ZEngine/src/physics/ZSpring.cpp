@@ -1,0 +1,29 @@
+#include "physics/ZSpring.h"
+
+#include "physics/ZParticle.h"
+
+ZSpring::ZSpring(ZParticle* a, ZParticle* b, float stiffness)
+    : mA(a), mB(b), mRestLength((b->mPosition - a->mPosition).Length()), mStiffness(stiffness)
+{
+}
+
+ZSpring::ZSpring(ZParticle* a, ZParticle* b, float restLength, float stiffness)
+    : mA(a), mB(b), mRestLength(restLength), mStiffness(stiffness)
+{
+}
+
+void ZSpring::Update(float)
+{
+    const float wa = mA->mInvMass;
+    const float wb = mB->mInvMass;
+    const float w = wa + wb;
+    if (w < 1e-6f)
+        return;
+    const vec2 d = mB->mPosition - mA->mPosition;
+    const float length = d.Length();
+    if (length < 1e-6f)
+        return;
+    const float k = mStiffness * (length - mRestLength) / (w * length);
+    mA->mPosition += d * (k * wa);
+    mB->mPosition -= d * (k * wb);
+}
