@@ -1,0 +1,236 @@
+// The fixed-step world: the dt table, pause and time scale, signals, sleep, deferred adds and
+// removes, removal notifications and the closest-point query.
+#include "support/PhysicsScenes.h"
+
+#include "physics/ZBody.h"
+#include "physics/ZJoint.h"
+#include "physics/ZPhysicsManager.h"
+#include "physics/ZPhysicsWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+using namespace physics_scenes;
+
+namespace
+{
+struct StepCounter
+{
+    int steps = 0;
+    int subSteps = 0;
+    int budget = 0;
+    std::vector<float> deltas;
+
+    explicit StepCounter(ZPhysicsWorld& world)
+    {
+        world.mOnBeforeStep.Subscribe(this, [this](Any, const ZSignal::Arguments&) { ++steps; });
+        world.mOnSubStep.Subscribe(this, [this](Any, const ZSignal::Arguments& arguments) {
+            ++subSteps;
+            deltas.push_back(AnyCast<float>(arguments.at("Delta")));
+        });
+        world.mOnStepBudgetExhausted.Subscribe(this, [this](Any, const ZSignal::Arguments&) { ++budget; });
+    }
+};
+
+ptr<ZPhysicsWorld> RunningWorld()
+{
+    ptr<ZPhysicsWorld> world(new ZPhysicsWorld());
+    world->SetPaused(false);
+    return world;
+}
+
+// Records the removal notifications it hears.
+class ListeningJoint : public ZJoint
+{
+public:
+    void OnEntityRemoving(ZPhysicsWorldEntity* e) override { heard.push_back(e == watched ? "removing" : "?"); }
+    void OnEntityRemoved(ZPhysicsWorldEntity* e) override { heard.push_back(e == watched ? "removed" : "?"); }
+    ZPhysicsWorldEntity* watched = nullptr;
+    std::vector<std::string> heard;
+};
+} // namespace
+
+TEST(PhysicsWorld, StartsPausedWithTheManager)
+{
+    ZPhysicsWorld* world = ZPhysicsManager::Instance()->GetWorld();
+    ASSERT_NE(world, nullptr);
+    ptr<ZPhysicsWorld> fresh(new ZPhysicsWorld());
+    EXPECT_TRUE(fresh->IsPaused());
+    EXPECT_FLOAT_EQ(fresh->GetStep(), 1.0f / 120.0f);
+    EXPECT_EQ(fresh->GetGravity(), 0.0002f);
+    EXPECT_EQ(fresh->GetGravityDirection(), vec2(0, 1));
+}
+
+TEST(PhysicsWorld, DeltaTimeTable)
+{
+    struct Case
+    {
+        float dt;
+        int steps;
+        int budget;
+        float carried;
+    };
+    const Case cases[] = {
+        { 1.0f / 60.0f, 2, 0, 0.0f },       { 1.0f / 120.0f, 1, 0, 0.0f },  { 0.1f, 3, 1, 0.0f },
+        { 1.0f / 30.0f, 3, 1, 0.0f },       { 0.025000002f, 3, 1, 0.0f },   { 0.015f, 1, 0, 0.0066667f },
+        { 0.004f, 0, 0, 0.004f },           { -1.0f, 0, 0, 0.0f },          { NAN, 0, 0, 0.0f },
+        { INFINITY, 0, 0, 0.0f },
+    };
+    for (const Case& c : cases)
+    {
+        ptr<ZPhysicsWorld> world = RunningWorld();
+        StepCounter counter(*world);
+        world->Update(c.dt);
+        EXPECT_EQ(counter.steps, c.steps) << c.dt;
+        EXPECT_EQ(counter.budget, c.budget) << c.dt;
+        EXPECT_NEAR(world->GetAccumulator(), c.carried, 1e-6f) << c.dt;
+        EXPECT_EQ(counter.subSteps, 4 * c.steps) << c.dt;
+    }
+
+    // Carry-over: the second 0.015 runs two steps and carries about 0.005.
+    ptr<ZPhysicsWorld> world = RunningWorld();
+    StepCounter counter(*world);
+    world->Update(0.015f);
+    world->Update(0.015f);
+    EXPECT_EQ(counter.steps, 3);
+    EXPECT_NEAR(world->GetAccumulator(), 0.005f, 1e-6f);
+}
+
+TEST(PhysicsWorld, FourSubStepsWithTheirDeltaAndThePhysicsClock)
+{
+    ptr<ZPhysicsWorld> world = RunningWorld();
+    StepCounter counter(*world);
+    world->Update(1.0f / 120.0f);
+    ASSERT_EQ(counter.subSteps, 4);
+    for (float delta : counter.deltas)
+        EXPECT_FLOAT_EQ(delta, 1.0f / 480.0f);
+    EXPECT_NEAR(world->GetClock().GetTime(), 1.0f / 120.0f, 1e-7f);
+}
+
+TEST(PhysicsWorld, PauseAndTimeScale)
+{
+    ptr<ZPhysicsWorld> world = RunningWorld();
+    StepCounter counter(*world);
+    world->Update(1.0f / 120.0f);
+    world->SetPaused(true, true);
+    EXPECT_EQ(world->GetClock().GetTime(), 0.0f);
+    world->Update(1.0f);
+    EXPECT_EQ(counter.steps, 1);
+    EXPECT_EQ(world->GetAccumulator(), 0.0f);
+
+    world->SetPaused(false);
+    world->Update(1.0f / 120.0f);
+    world->SetPaused(true, false);
+    const float time = world->GetClock().GetTime();
+    world->Update(1.0f);
+    EXPECT_EQ(world->GetClock().GetTime(), time);
+
+    world->SetPaused(false);
+    world->SetTimeScale(-1.0f);
+    EXPECT_EQ(world->GetTimeScale(), 0.0f);
+    const int before = counter.steps;
+    world->Update(1.0f);
+    EXPECT_EQ(counter.steps, before);
+    world->SetTimeScale(0.5f);
+    world->Update(1.0f / 60.0f);
+    EXPECT_EQ(counter.steps, before + 1);
+}
+
+TEST(PhysicsWorld, BodiesSleepAfter128QuietStepsAndBelowTheLevel)
+{
+    ptr<ZPhysicsWorld> world = RunningWorld();
+    ZBody* still = MakeBox(vec2(0, 0), vec2(1, 1), true);
+    still->mGravityEnabled = false;
+    ZBody* restless = MakeBox(vec2(5, 0), vec2(1, 1), true);
+    restless->mGravityEnabled = false;
+    restless->mCanSleep = false;
+    ZBody* lost = MakeBox(vec2(0, -600), vec2(1, 1), true);
+    lost->mGravityEnabled = false;
+    lost->AddLinearVelocity(vec2(0.5f, 0));
+    for (ZBody* b : { still, restless, lost })
+        world->AddBody(b);
+
+    RunSteps(*world, 127);
+    EXPECT_FALSE(still->mFreezeed);
+    RunSteps(*world, 1);
+    EXPECT_TRUE(still->mFreezeed);
+    EXPECT_TRUE(lost->mFreezeed);
+    EXPECT_FALSE(restless->mFreezeed);
+
+    // A frozen body is not integrated until something wakes it.
+    still->AddLinearVelocity(vec2(0.1f, 0));
+    RunSteps(*world, 1);
+    EXPECT_FLOAT_EQ(still->GetPosition().x, 0.0f);
+    still->Move(vec2(1, 0));
+    EXPECT_FALSE(still->mFreezeed);
+}
+
+TEST(PhysicsWorld, AddsAndRemovesFromInsideAStepWaitForItsEnd)
+{
+    ptr<ZPhysicsWorld> world = RunningWorld();
+    ZBody* kept = MakeBox(vec2(0, 0), vec2(1, 1), true);
+    ZBody* doomed = MakeBox(vec2(5, 0), vec2(1, 1), true);
+    world->AddBody(kept);
+    world->AddBody(doomed);
+    ptr<ZBody> newcomer(MakeBox(vec2(10, 0), vec2(1, 1), true));
+    std::vector<size_t> sizes;
+    world->mOnSubStep.Subscribe(nullptr, [&](Any, const ZSignal::Arguments&) {
+        world->RemoveBody(doomed);
+        world->AddBody(newcomer.get());
+        sizes.push_back(world->mBodies.size());
+    });
+    world->Update(1.0f / 120.0f);
+    EXPECT_EQ(sizes, (std::vector<size_t>{ 2, 2, 2, 2 }));
+    ASSERT_EQ(world->mBodies.size(), 2u);
+    EXPECT_EQ(world->mBodies[0], kept);
+    EXPECT_EQ(world->mBodies[1], newcomer.get());
+    EXPECT_EQ(newcomer->GetWorld(), world.get());
+    world->mOnSubStep.Clear();
+}
+
+TEST(PhysicsWorld, RemovalNotifiesOthersAndDropsContacts)
+{
+    ptr<ZPhysicsWorld> world = RunningWorld();
+    AddGround(*world, 10.0f);
+    ptr<ZBody> box(MakeBox(vec2(0, 0.45f), vec2(1, 1), true));
+    world->AddBody(box.get());
+    ptr<ListeningJoint> joint(new ListeningJoint());
+    joint->watched = box.get();
+    world->AddJoint(joint.get());
+    world->AddBody(box.get());
+    EXPECT_EQ(world->mBodies.size(), 2u);
+
+    world->Update(1.0f / 120.0f);
+    EXPECT_EQ(world->GetContactPairCount(), 1u);
+    world->RemoveBody(box.get());
+    EXPECT_EQ(world->GetContactPairCount(), 0u);
+    EXPECT_EQ(box->GetWorld(), nullptr);
+    EXPECT_EQ(joint->heard, (std::vector<std::string>{ "removing", "removed" }));
+    ptr<ZPhysicsWorld> other(new ZPhysicsWorld());
+    other->RemoveBody(world->mBodies[0]);
+    EXPECT_EQ(world->mBodies.size(), 1u);
+    world->RemoveJoint(joint.get());
+    EXPECT_TRUE(world->GetJoints().empty());
+}
+
+TEST(PhysicsWorld, ClosestBodyPointKeepsTheFirstOfTiesAndHonoursTheFilter)
+{
+    ptr<ZPhysicsWorld> world(new ZPhysicsWorld());
+    vec2 point(7, 7);
+    ZBody* body = nullptr;
+    EXPECT_FALSE(world->FindClosestBodyPoint(vec2(0, 0), point, body, nullptr));
+    EXPECT_EQ(point, vec2(7, 7));
+
+    ZBody* left = MakeBox(vec2(-2, 0), vec2(1, 1), true);
+    ZBody* right = MakeBox(vec2(2, 0), vec2(1, 1), true);
+    world->AddBody(left);
+    world->AddBody(right);
+    ASSERT_TRUE(world->FindClosestBodyPoint(vec2(0, 0), point, body, nullptr));
+    EXPECT_EQ(body, left);
+    EXPECT_FLOAT_EQ(point.x, -1.5f);
+    ASSERT_TRUE(world->FindClosestBodyPoint(vec2(0, 0), point, body, [&](ZBody* b) { return b != left; }));
+    EXPECT_EQ(body, right);
+}
