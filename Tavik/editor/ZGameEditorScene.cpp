@@ -8,12 +8,16 @@
 #include "core/ZTaskManager.h"
 #include "editor/ZEditorConfig.h"
 #include "editor/ZEditorView.h"
+#include "editor/ZGameEditorScripts.h"
 #include "physics/ZPhysicsManager.h"
 #include "platform/ZPlatform.h"
 #include "scene/ZBitmapFontCache.h"
 #include "scene/ZNode2D.h"
+#include "script/ZComponentScript.h"
+#include "script/ZLua.h"
 #include "widgets/ZUIManager.h"
 
+#include <exception>
 #include <memory>
 
 namespace
@@ -47,6 +51,7 @@ bool ZGameEditorScene::Initialize()
     gEditorConfig->Load("editorConfig.json");
     mGameConfig.Load("gameConfig.json");
     ZBitmapFontCache::LoadFont("TavikBigFont", "fonts/TavikBigFont.fnt");
+    RegisterScripts();
 
     mEditorView = new ZEditorView(this);
     SetView(mEditorView.get());
@@ -57,6 +62,23 @@ bool ZGameEditorScene::Initialize()
     ApplyGameConfig();
     mInitialized = true;
     return true;
+}
+
+void ZGameEditorScene::RegisterScripts()
+{
+    ZLuaState* state = ZLua::Instance().GetState();
+    if (!state)
+        return;
+    RegisterApplicationScripts(state->GetLuaState());
+    RegisterNotificationScripts(state->GetLuaState());
+    try
+    {
+        ZComponentScript::RegisterLuaTypes();
+    }
+    catch (const std::exception& e)
+    {
+        LogError(std::string("LUA: ") + e.what());
+    }
 }
 
 void ZGameEditorScene::ApplyGameConfig()

@@ -31,6 +31,10 @@ public:
     // The load itself: false, with the old root kept, when the file is missing or not a node tree.
     bool LoadSceneNow(const std::string& path);
 
+    // The script API: the editor's globals, then the bindings that end by running "scripts/root.lua".
+    // Registration happens once per run; an error in root.lua is reported and start-up goes on.
+    void RegisterScripts();
+
     ZEditorView* GetEditorView() const { return mEditorView.get(); }
     const ZConfig& GetGameConfig() const { return mGameConfig; }
 

@@ -10,6 +10,8 @@
 #include "platform/ZPadListener.h"
 #include "platform/ZPlatform.h"
 #include "render/ZRender.h"
+#include "script/ZLua.h"
+#include "script/ZLuaBind.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -37,6 +39,9 @@ void ZShell::Start()
         analytics->Configure();
     // The gamepad listener exists from the platform's start; it opens no device until its first update.
     ZPadListener::Create();
+    // So does the Lua host, whose first global is the pad query.
+    if (ZLuaState* state = ZLua::Instance().GetState())
+        ZLuaSetFunction(state->GetLuaState(), "IsPadConnected", &IsPadConnected);
 
     // The view load: the stored consent answer, then the request for fresh consent information.
     ZGDPRController::Instance()->LoadStoredConsent();

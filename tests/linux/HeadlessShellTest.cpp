@@ -6,6 +6,7 @@
 #include "platform/linux/ZPlatformSetup.h"
 #include "platform/linux/ZScreenshot.h"
 #include "scene/ZSceneManager.h"
+#include "script/ZLua.h"
 #include "support/CaptureOutput.h"
 #include "support/HeadlessShellFixture.h"
 
@@ -320,4 +321,21 @@ TEST_F(HeadlessShell, RunStopsAtTheFrameCountOrAtTheExitRequest)
     EXPECT_TRUE(std::filesystem::exists(shot));
 
     gApplication = global;
+}
+
+TEST_F(HeadlessShell, StartUpMakesTheLuaHostAndRegistersTheScriptApi)
+{
+    StartShell();
+    ZLuaState* state = ZLua::Instance().GetState();
+    ASSERT_NE(state, nullptr);
+    ztest::CaptureStdout quiet;
+    ZLua::Instance().RunString("padKind = type(IsPadConnected) pad = IsPadConnected() exitKind = type(ExitApplication)"
+                               " registered = gPlatform ~= nil and ZComponentScript ~= nil",
+                               nullptr);
+    quiet.Finish();
+    ZLuaTable globals = ZLuaTable::Globals(state->GetLuaState());
+    EXPECT_EQ(globals.GetAs<std::string>("padKind"), "function");
+    EXPECT_FALSE(globals.GetAs<bool>("pad", true)) << "no pad is attached";
+    EXPECT_EQ(globals.GetAs<std::string>("exitKind"), "function");
+    EXPECT_TRUE(globals.GetAs<bool>("registered"));
 }

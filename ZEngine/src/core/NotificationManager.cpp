@@ -38,6 +38,18 @@ void NotificationManager::Unsubscribe(const std::string& name, const void* owner
     }
 }
 
+void NotificationManager::UnsubscribeAll(const void* owner)
+{
+    for (auto& entry : mTable)
+    {
+        SubscriptionList& list = entry.second;
+        for (const auto& subscription : list)
+            if (subscription->owner == owner)
+                subscription->removed = true;
+        std::erase_if(list, [owner](const std::shared_ptr<Subscription>& s) { return s->owner == owner; });
+    }
+}
+
 void NotificationManager::Notify(const std::string& name, const Any& argument)
 {
     auto found = mTable.find(name);

@@ -24,6 +24,8 @@ public:
     void Subscribe(const std::string& name, const void* owner, Handler handler);
     // Removes the first subscription of `owner` under `name`.
     void Unsubscribe(const std::string& name, const void* owner);
+    // Removes every subscription of `owner`, under any name (an owner that is going away).
+    void UnsubscribeAll(const void* owner);
     // An exception thrown by a handler passes to the poster; the handlers after it are not called.
     void Notify(const std::string& name, const Any& argument = Any());
 

@@ -9,8 +9,10 @@
 #include "core/ZFunction.h"
 #include "core/ZMetaData.h"
 #include "core/ZMetaMethod.h"
+#include "core/RegisterType.h"
 #include "core/ZTypeManager.h"
 #include "script/ZLuaClass.h"
+#include "script/ZLuaState.h"
 #include "script/ZLuaTypeOperations.h"
 
 #include <cstdio>
@@ -236,3 +238,18 @@ void RegisterAnyLua(lua_State* L)
         })
         .NewIndexFallback([](Any& self, ZLuaStateArg state) { AssignProperty(self, KeyOf(state.mState, 2), state.mState, 3); });
 }
+
+namespace
+{
+void RegisterAnyTypeLua(ZLuaState* state)
+{
+    if (state)
+        RegisterAnyLua(state->GetLuaState());
+}
+
+// Any's reflection lives in core; its script type is added from here.
+const bool sAnyForScripts = [] {
+    GetMetaData<Any>()->AddStaticMethod("RegisterTypeLua", &RegisterAnyTypeLua);
+    return true;
+}();
+} // namespace

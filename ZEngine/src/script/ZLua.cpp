@@ -283,9 +283,10 @@ void ZLua::RunRootScript() const
     std::string text;
     if (!ReadFile("scripts/root.lua", text))
     {
-        std::printf("LUA ERROR: file not found: %s", "scripts/root.lua");
+        std::printf("root.lua NOT found!");
         std::fflush(stdout);
         return;
     }
+    LogMessage("Executing 'root.lua'");
     RunString(text.substr(0, text.find('\0')), nullptr);
 }

@@ -1,0 +1,87 @@
+// Scripts post and hear notifications and run functions later through the task list, the first step
+// of every application update. A failing scheduled function is logged ("LUA: " + message) and the
+// task list goes on; an interval of 0 ms fires at most once per update.
+#include "editor/ZGameEditorScripts.h"
+
+#include "core/NotificationManager.h"
+#include "core/ZApplication.h"
+#include "core/ZLog.h"
+#include "core/ZTask.h"
+#include "core/ZTaskManager.h"
+#include "script/ZComponentScript.h"
+#include "script/ZLuaBind.h"
+
+#include <memory>
+
+namespace
+{
+// Runs a scheduled function; false when it failed or the script state is gone.
+bool RunScheduled(const ZLuaFunction& function, bool& truthy)
+{
+    truthy = false;
+    const ZLuaCallResult result = static_cast<const ZLuaProtectedFunction&>(function).Call();
+    if (!result.mOk)
+    {
+        LogError("LUA: " + result.mError);
+        return false;
+    }
+    if (!result.mResults.empty() && result.mResults[0].IsStateAlive())
+    {
+        lua_State* L = result.mResults[0].GetState();
+        result.mResults[0].Push(L);
+        truthy = lua_toboolean(L, -1) != 0;
+        lua_pop(L, 1);
+    }
+    return true;
+}
+
+// A task that calls the function once its elapsed time reaches the delay or interval; a one-shot task
+// then finishes, a repeating one finishes when the function returns a true value.
+void Schedule(const ZLuaFunction& callback, int milliseconds, bool repeating)
+{
+    const double wait = milliseconds * 0.001;
+    ZTaskManager::Instance().Add(std::make_shared<ZTask>(
+        [callback, wait, repeating](ZTask* task) {
+            if (!callback.IsStateAlive())
+            {
+                task->Finish();
+                return;
+            }
+            if (static_cast<double>(task->GetElapsed()) < wait)
+                return;
+            bool done = false;
+            const bool ran = RunScheduled(callback, done);
+            if (!repeating || (ran && done))
+                task->Finish();
+        },
+        milliseconds));
+}
+} // namespace
+
+void RegisterApplicationScripts(lua_State* L)
+{
+    ZLuaSetFunction(L, "ExitApplication", [] {
+        if (gApplication)
+            gApplication->RequestExit();
+    });
+}
+
+void RegisterNotificationScripts(lua_State* L)
+{
+    ZLuaSetFunction(L, "NotificationManager_SubscribeComponent", [](ZComponentScript* component, const std::string& name) {
+        if (component && !name.empty())
+            component->SubscribeNotification(name);
+    });
+    ZLuaSetFunction(L, "NotificationManager_UnsubscribeComponent",
+                    [](ZComponentScript* component, const std::string& name) {
+                        if (component && !name.empty())
+                            component->UnsubscribeNotification(name);
+                    });
+    ZLuaSetFunction(L, "NotificationManager_Notify", [](const std::string& name, const Any* payload) {
+        NotificationManager::Instance().Notify(name, payload ? Any(*payload) : Any());
+    });
+    ZLuaSetFunction(L, "ZUtils_ScheduleOnce",
+                    [](const ZLuaFunction& callback, int delayMs) { Schedule(callback, delayMs, false); });
+    ZLuaSetFunction(L, "ZUtils_ScheduleInterval",
+                    [](const ZLuaFunction& callback, int intervalMs) { Schedule(callback, intervalMs, true); });
+}

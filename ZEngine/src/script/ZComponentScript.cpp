@@ -1,0 +1,355 @@
+// The script component. Every hook runs in a protected call: an error is reported with the script's
+// path and name and the engine goes on; the hook stays bound and is called again next time.
+#include "script/ZComponentScript.h"
+
+#include "core/NotificationManager.h"
+#include "core/RegisterType.h"
+#include "core/ZLog.h"
+#include "platform/ZEventDispatcher.h"
+#include "platform/ZEventListeners.h"
+#include "platform/ZPlatform.h"
+#include "scene/ZNode2D.h"
+#include "script/ZLua.h"
+#include "script/ZLuaTypeOperations.h"
+
+#include <exception>
+#include <functional>
+#include <utility>
+#include <vector>
+
+std::set<ZMetaData*> gLuaRegisteredTypes;
+
+namespace
+{
+lua_State* ScriptState()
+{
+    ZLuaState* state = ZLua::Instance().GetState();
+    return state ? state->GetLuaState() : nullptr;
+}
+
+ZLuaReference Adopt(const ZLuaRef& raw)
+{
+    return ZLuaReference::Adopt(raw);
+}
+
+// Installs the listener while the hook is present, removes it when the hook is gone.
+template <typename TListener, typename TEvent>
+void UpdateListener(ptr<TListener>& listener, bool wanted, std::function<void(TEvent*)> callback)
+{
+    if (!wanted)
+    {
+        if (listener)
+        {
+            ZEventDispatcher::Instance()->RemoveListener(listener);
+            listener.reset();
+        }
+        return;
+    }
+    if (listener)
+        return;
+    listener = new TListener(std::move(callback), 0);
+    ZEventDispatcher::Instance()->AddListener(listener);
+}
+
+template <typename TListener>
+void DropListener(ptr<TListener>& listener)
+{
+    if (!listener)
+        return;
+    ZEventDispatcher::Instance()->RemoveListener(listener);
+    listener.reset();
+}
+} // namespace
+
+ZComponentScript::ZComponentScript()
+{
+    SetName("Script");
+    mEnvironment = ZLua::Instance().NewEnvironment();
+}
+
+ZComponentScript::~ZComponentScript()
+{
+    RemoveListeners();
+    // Subscriptions name this component; none may reach it once it is gone.
+    if (mSubscribed)
+        NotificationManager::Instance().UnsubscribeAll(this);
+}
+
+ZMetaData* ZComponentScript::GetMetaData() const
+{
+    return ::GetMetaData<ZComponentScript>();
+}
+
+bool ZComponentScript::CanCall(const ZLuaProtectedFunction& hook) const
+{
+    return hook.IsValid() && mOwnerObject.IsValid();
+}
+
+template <typename... Args>
+void ZComponentScript::CallHook(const ZLuaProtectedFunction& hook, const Args&... args)
+{
+    if (!CanCall(hook))
+        return;
+    // A copy: the hook may reload this script, which replaces the member.
+    const ZLuaProtectedFunction function = hook;
+    const ZLuaCallResult result = function.Call(args...);
+    if (!result.mOk)
+        ReportError(result.mError.c_str());
+}
+
+void ZComponentScript::OnStart()
+{
+    ZComponent::OnStart();
+    CallHook(mOnStart);
+}
+
+void ZComponentScript::OnStop()
+{
+    ZComponent::OnStop();
+    CallHook(mOnStop);
+}
+
+void ZComponentScript::OnReset()
+{
+    ZComponent::OnReset();
+    CallHook(mOnReset);
+}
+
+void ZComponentScript::OnAdd()
+{
+    ZComponent::OnAdd();
+    Refresh();
+    CallHook(mOnAdd);
+}
+
+void ZComponentScript::OnRemove()
+{
+    ZComponent::OnRemove();
+    CallHook(mOnRemove);
+    RemoveListeners();
+}
+
+void ZComponentScript::OnUpdate(float dt)
+{
+    if (IsEnabled() && IsStarted())
+        CallHook(mOnUpdate, dt);
+}
+
+void ZComponentScript::SetScript(const std::string& path)
+{
+    if (mOwner)
+        CallHook(mOnReload);
+    mScriptPath = path;
+    // Nothing of the previous run is visible to the new one.
+    mEnvironment = ZLua::Instance().NewEnvironment();
+    try
+    {
+        ZLua::Instance().RunFile(mScriptPath, mEnvironment.get());
+    }
+    catch (const std::exception& e)
+    {
+        ReportError(e.what());
+    }
+    if (!mOwner)
+        return;
+    Refresh();
+    CallHook(mOnLoad);
+}
+
+void ZComponentScript::Refresh()
+{
+    lua_State* L = ScriptState();
+    if (!mOwner || !mEnvironment || !L)
+        return;
+    try
+    {
+        // The owner as its own class when that class is bound for scripts, else as a plain node.
+        ZMetaData* nodeType = ::GetMetaData<ZNode2D>();
+        ZMetaData* ownType = mOwner->GetMetaData();
+        void* owner = mOwner;
+        ZMetaData* pushType = nodeType;
+        if (ownType && ownType != nodeType && gLuaRegisteredTypes.count(ownType) && ownType->GetTypeOperations().LuaPush)
+        {
+            if (void* cast = CastPointer(nodeType, mOwner, ownType))
+            {
+                owner = cast;
+                pushType = ownType;
+            }
+        }
+        mOwnerObject = Adopt(pushType->PushToLua(L, owner));
+        mSelfObject = Adopt(GetMetaData()->PushToLua(L, this));
+        mEnvironment->Set("mSelf", mSelfObject);
+        mEnvironment->Set("mOwner", mOwnerObject);
+
+        BindProperties();
+
+        const ZLuaReference meta = mEnvironment->Get("MetaData");
+        if (meta.GetType() == LUA_TTABLE)
+        {
+            const int top = lua_gettop(L);
+            ZLuaTable(meta).PushField("Name");
+            const int kind = lua_type(L, -1);
+            if (kind == LUA_TSTRING || kind == LUA_TNUMBER)
+            {
+                size_t length = 0;
+                const char* text = lua_tolstring(L, -1, &length);
+                mScriptName.assign(text, length);
+            }
+            else if (kind != LUA_TNIL)
+            {
+                mScriptName.clear();
+            }
+            lua_settop(L, top);
+        }
+
+        auto hook = [this](const char* name) { return ZLuaProtectedFunction(mEnvironment->Get(name)); };
+        mOnUpdate = hook("OnUpdate");
+        mOnAdd = hook("OnAdd");
+        mOnRemove = hook("OnRemove");
+        mOnStart = hook("OnStart");
+        mOnStop = hook("OnStop");
+        mOnReset = hook("OnReset");
+        mOnMouseEvent = hook("OnMouseEvent");
+        mOnTouchEvent = hook("OnTouchEvent");
+        mOnKeyboardEvent = hook("OnKeyboardEvent");
+        mOnInputActionEvent = hook("OnInputActionEvent");
+        mOnNotification = hook("OnNotification");
+        mOnLoad = hook("OnLoad");
+        mOnReload = hook("OnReload");
+    }
+    catch (const std::exception& e)
+    {
+        ReportError(e.what());
+    }
+    BindListeners();
+}
+
+void ZComponentScript::BindProperties()
+{
+    const ZLuaReference properties = mEnvironment->Get("Properties");
+    if (properties.GetType() != LUA_TTABLE)
+        return;
+    lua_State* L = properties.GetState();
+    const std::vector<std::string> stored = DynamicObject->GetFieldNames();
+    std::set<std::string> declared;
+
+    const int top = lua_gettop(L);
+    properties.Push(L);
+    const int table = lua_gettop(L);
+    lua_pushnil(L);
+    while (lua_next(L, table) != 0)
+    {
+        // Numbers are not keys here: they are not converted to names.
+        if (lua_type(L, -2) == LUA_TSTRING && ZLuaStack<Any>::Check(L, -1))
+        {
+            const std::string key = ZLuaStack<std::string>::Get(L, -2);
+            declared.insert(key);
+            if (DynamicObject->HasField(key))
+            {
+                // Saved and edited values win over the script's defaults.
+                lua_pushvalue(L, -2);
+                ZLuaStack<Any>::Push(L, DynamicObject->GetField(key));
+                lua_rawset(L, table);
+            }
+            else
+            {
+                DynamicObject->SetField(key, Any(ZLuaStack<Any>::Get(L, -1)));
+            }
+        }
+        lua_pop(L, 1);
+    }
+    lua_settop(L, top);
+
+    for (const std::string& name : stored)
+        if (!declared.count(name))
+            DynamicObject->SetField(name, Any());
+}
+
+void ZComponentScript::BindListeners()
+{
+    UpdateListener<ZEventListenerMouse, ZMouseEvent>(mMouseListener, mOnMouseEvent.IsValid(), [this](ZMouseEvent* event) {
+        if (IsStarted())
+            CallHook(mOnMouseEvent, event);
+    });
+    UpdateListener<ZEventListenerKeyboard, ZKeyboardEvent>(mKeyboardListener, mOnKeyboardEvent.IsValid(),
+                                                           [this](ZKeyboardEvent* event) {
+                                                               if (IsStarted())
+                                                                   CallHook(mOnKeyboardEvent, event);
+                                                           });
+    UpdateListener<ZEventListenerTouch, ZTouchEvent>(mTouchListener, mOnTouchEvent.IsValid(), [this](ZTouchEvent* event) {
+        if (IsStarted())
+            CallHook(mOnTouchEvent, event);
+    });
+    UpdateListener<ZEventListenerInputAction, ZInputActionEvent>(mInputActionListener, mOnInputActionEvent.IsValid(),
+                                                                 [this](ZInputActionEvent* event) {
+                                                                     if (IsStarted())
+                                                                         CallHook(mOnInputActionEvent, event);
+                                                                 });
+}
+
+void ZComponentScript::RemoveListeners()
+{
+    DropListener(mMouseListener);
+    DropListener(mKeyboardListener);
+    DropListener(mTouchListener);
+    DropListener(mInputActionListener);
+}
+
+void ZComponentScript::Notify(const std::string& name, const std::string& text)
+{
+    if (IsStarted())
+        CallHook(mOnNotification, name, text);
+}
+
+void ZComponentScript::ReportError(const char* message) const
+{
+    if (!message)
+        return;
+    const std::string text = "[ Path: '" + mScriptPath + "', Name: '" + mScriptName + "']: " + message;
+    if (gPlatform)
+        gPlatform->ShowError(text);
+    LogError(text);
+}
+
+void ZComponentScript::SubscribeNotification(const std::string& name)
+{
+    mSubscribed = true;
+    NotificationManager::Instance().Subscribe(name, this, [this, name](Any payload) { OnNotificationReceived(name, payload); });
+}
+
+void ZComponentScript::UnsubscribeNotification(const std::string& name)
+{
+    NotificationManager::Instance().Unsubscribe(name, this);
+}
+
+void ZComponentScript::OnNotificationReceived(const std::string& name, const Any& payload)
+{
+    if (!mEnvironment || !mOwnerObject.IsValid())
+        return;
+    const ZLuaReference receive = mEnvironment->Get("OnNotificationReceive");
+    if (receive.GetType() != LUA_TFUNCTION)
+        return;
+    // Reported like a hook's error, so neither the poster nor the frame is cut short.
+    const ZLuaCallResult result = ZLuaProtectedFunction(receive).Call(name, payload);
+    if (!result.mOk)
+        ReportError(result.mError.c_str());
+}
+
+void ZComponentScript::Reflect(ZMetaData& meta)
+{
+    meta.AddBase<ZComponent, ZComponentScript>()
+        .AddBase<ZDynamicObjectProtocol, ZComponentScript>()
+        .AddStaticMethod("RegisterTypeLua", &ZComponentScript::RegisterTypeLua)
+        .AddConstructor<ZComponentScript>()
+        .AddProperty("Script", &ZComponentScript::GetScript, &ZComponentScript::SetScript, {"FilePath"})
+        .AddField("mScriptName", &ZComponentScript::mScriptName, {"ReadOnly"});
+}
+
+namespace
+{
+const bool sRegistered = [] {
+    RegisterType<ZComponentScript>("ZComponentScript", &ZComponentScript::Reflect);
+    ZLuaFillObjectOperations<ZComponentScript>(GetMetaData<ZComponentScript>()->GetTypeOperations());
+    return true;
+}();
+} // namespace
