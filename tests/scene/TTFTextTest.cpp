@@ -187,3 +187,29 @@ TEST_F(TTFTextTest, LocalisedTextFollowsTheLanguageAndItsFont)
     loc.LoadFiles({});
     quiet.Finish();
 }
+
+TEST_F(TTFTextTest, AlignmentShiftsShortLinesOfABlockOnly)
+{
+    ptr<ZTTFText> text(new ZTTFText());
+    text->SetFontName("segoeui");
+    ASSERT_NE(text->GetTextMesh().GetFont(), nullptr);
+    auto firstX = [&]() { return text->GetTextMesh().GetMesh().GetVertex(0)->mPosition.x; };
+
+    text->SetString("ab\nabcdefgh");
+    const float left = firstX();
+    text->SetAligmentName("Right");
+    const float right = firstX();
+    text->SetAligmentName("Center");
+    const float center = firstX();
+    EXPECT_GT(right - left, 10.0f) << "the short line moves by the width difference";
+    EXPECT_NEAR(center - left, (right - left) / 2.0f, 1.0f);
+    // Any non-zero value other than Center shifts like Right.
+    text->SetAligment(7);
+    EXPECT_FLOAT_EQ(firstX(), right);
+
+    // One line is never shifted.
+    text->SetString("ababcdefgh");
+    const float single = firstX();
+    text->SetAligmentName("Left");
+    EXPECT_FLOAT_EQ(firstX(), single);
+}

@@ -1,6 +1,7 @@
 #include "scene/ZClippingNode.h"
 
 #include "core/RegisterType.h"
+#include "script/ZClippingNodeLua.h"
 
 namespace
 {
@@ -23,5 +24,7 @@ ZMetaData* ZClippingNode::GetMetaData() const
 
 void ZClippingNode::Reflect(ZMetaData& meta)
 {
-    meta.AddBase<ZLayoutNode, ZClippingNode>().AddConstructor<ZClippingNode>();
+    meta.AddBase<ZLayoutNode, ZClippingNode>()
+        .AddConstructor<ZClippingNode>()
+        .AddStaticMethod("RegisterTypeLua", &RegisterClippingNodeLua);
 }

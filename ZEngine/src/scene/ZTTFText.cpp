@@ -7,6 +7,7 @@
 #include "render/ZFont.h"
 #include "render/ZFontManager.h"
 #include "render/ZRender.h"
+#include "script/ZTTFTextLua.h"
 
 #include <algorithm>
 
@@ -44,7 +45,8 @@ void ZTTFText::Reflect(ZMetaData& meta)
         .AddProperty("LocalizationId", &ZTTFText::GetLocalizationId, &ZTTFText::SetLocalizationId)
         .AddProperty("FontName", &ZTTFText::GetFontName, &ZTTFText::SetFontName)
         .AddProperty("FontSize", &ZTTFText::GetFontSize, &ZTTFText::SetFontSize)
-        .AddProperty("Aligment", &ZTTFText::GetAligmentName, &ZTTFText::SetAligmentName);
+        .AddProperty("Aligment", &ZTTFText::GetAligmentName, &ZTTFText::SetAligmentName)
+        .AddStaticMethod("RegisterTypeLua", &RegisterTTFTextLua);
 }
 
 std::string ZTTFText::GetString() const

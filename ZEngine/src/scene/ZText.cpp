@@ -5,6 +5,7 @@
 #include "render/ZRender.h"
 #include "scene/ZBitmapFont.h"
 #include "scene/ZBitmapFontCache.h"
+#include "script/ZTextLua.h"
 
 namespace
 {
@@ -35,6 +36,7 @@ void ZText::Reflect(ZMetaData& meta)
 {
     meta.AddBase<ZNode2D, ZText>()
         .AddConstructor<ZText>()
+        .AddStaticMethod("RegisterTypeLua", &RegisterTextLua)
         .AddField("mText", &ZText::mText)
         .AddField("mTextSize", &ZText::mTextSize)
         .AddField("mKerning", &ZText::mKerning)

@@ -11,11 +11,15 @@
 #include "platform/ZPlatform.h"
 #include "script/ZLuaClass.h"
 #include "script/ZAudioManagerLua.h"
+#include "script/ZClippingNodeLua.h"
 #include "script/ZComponentLua.h"
 #include "script/ZComponentWwiseSoundSourceLua.h"
+#include "script/ZLayoutNodeLua.h"
 #include "script/ZNode2DLua.h"
 #include "script/ZObjectLua.h"
 #include "script/ZSceneLua.h"
+#include "script/ZTTFTextLua.h"
+#include "script/ZTextLua.h"
 #include "script/ZUICanvasLua.h"
 
 #include <cstdio>
@@ -173,6 +177,10 @@ void ZLua::RegisterHostItems()
     RegisterUICanvasLua(mState.get());
     RegisterAudioManagerLua(mState.get());
     RegisterComponentWwiseSoundSourceLua(mState.get());
+    RegisterLayoutNodeLua(mState.get());
+    RegisterClippingNodeLua(mState.get());
+    RegisterTTFTextLua(mState.get());
+    RegisterTextLua(mState.get());
     lua_pushcfunction(L, CastTo);
     lua_setglobal(L, "CastTo");
     lua_pushcfunction(L, CastToType);

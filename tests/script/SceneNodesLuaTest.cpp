@@ -1,0 +1,114 @@
+// Layout, clipping and text nodes from scripts: the per-axis switches and the layout node factory,
+// the clipping node's class, the true-type text's members and alignment enumeration, and bitmap text.
+#include "script/ZLua.h"
+#include "script/ZLuaClass.h"
+
+#include "core/ZTypeManager.h"
+#include "scene/ZClippingNode.h"
+#include "scene/ZLayoutNode.h"
+#include "scene/ZTTFText.h"
+#include "scene/ZText.h"
+#include "support/CaptureOutput.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+class SceneNodesLuaTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZTypeManager::Instance().ReflectAllTypes();
+        ztest::CaptureStdout quiet;
+        ZLua::Instance();
+    }
+    void TearDown() override { Run("node = nil text = nil collectgarbage()"); }
+
+    // Runs the text in the globals; returns what it printed (errors included).
+    static std::string Run(const std::string& text)
+    {
+        ztest::CaptureStdout capture;
+        ZLua::Instance().RunString(text, nullptr);
+        return capture.Finish();
+    }
+    template <typename T>
+    static T Global(const char* name, T fallback = T())
+    {
+        return ZLuaTable::Globals(ZLua::Instance().GetState()->GetLuaState()).GetAs<T>(name, fallback);
+    }
+};
+} // namespace
+
+TEST_F(SceneNodesLuaTest, LayoutNodeSwitchesEachAxis)
+{
+    ASSERT_EQ(Run(R"(
+        node = ZUtils_CreateLayoutNode()
+        node:SetSizeWidthPercent(true)
+        node:SetPositionYPercent(true)
+        node:SetAnchorXPercent(true)
+        flags = tostring(node:IsSizeWidthPercent()) .. tostring(node:IsSizeHeightPercent()) ..
+                tostring(node:GetPositionXPercent()) .. tostring(node:GetPositionYPercent()) ..
+                tostring(node:GetAnchorXPercent()) .. tostring(node:GetAnchorYPercent())
+        anyPosition = node:IsPositionPercent()
+        kind = node:MetaData():GetTypeName()
+        clip = ZClippingNode.new()
+        clipName = clip:GetName()
+        clip:SetSizeHeightPercent(true)
+        clipFlag = clip:IsSizeHeightPercent()
+    )"), "");
+    EXPECT_EQ(Global<std::string>("flags"), "truefalsefalsetruetruefalse");
+    EXPECT_TRUE(Global<bool>("anyPosition")) << "the node base's switch reads either axis";
+    EXPECT_EQ(Global<std::string>("kind"), "ZLayoutNode");
+    EXPECT_EQ(Global<std::string>("clipName"), "NewClippingNode");
+    EXPECT_TRUE(Global<bool>("clipFlag")) << "a clipping node is a layout node";
+}
+
+TEST_F(SceneNodesLuaTest, TrueTypeTextMembersKeepTheirRules)
+{
+    ASSERT_EQ(Run(R"(
+        text = ZTTFText.new()
+        text:SetFontSize(0)
+        small = text:GetFontSize()
+        text:SetFontSize(1000)
+        big = text:GetFontSize()
+        text:SetString('Hello')
+        said = text:GetString()
+        text:SetAligment(ZTextAligment.Center)
+        center = text:GetAligment()
+        text:SetAligment(7)
+        odd = text:GetAligment()
+        enum = ZTextAligment.Left .. ZTextAligment.Right .. ZTextAligment.Center
+        font = text:GetFontName()
+        text:SetLocalizationId('')
+        id = text:GetLocalizationId()
+    )"), "");
+    EXPECT_EQ(Global<int>("small"), 1);
+    EXPECT_EQ(Global<int>("big"), 256);
+    EXPECT_EQ(Global<std::string>("said"), "Hello");
+    EXPECT_EQ(Global<int>("center"), 2);
+    EXPECT_EQ(Global<int>("odd"), 7) << "stored unchecked";
+    EXPECT_EQ(Global<std::string>("enum"), "012");
+    EXPECT_EQ(Global<std::string>("font"), "tavik");
+    EXPECT_EQ(Global<std::string>("id"), "");
+    EXPECT_NE(Run("ZTextAligment.Left = 5").find("enumeration"), std::string::npos) << "read-only";
+}
+
+TEST_F(SceneNodesLuaTest, BitmapTextFromScripts)
+{
+    ASSERT_EQ(Run(R"(
+        text = ZText.new()
+        first = text:GetText()
+        text:SetText('Score 10')
+        text:SetFontSize(24)
+        text:SetKerning(2)
+        text:SetFont('NoSuchFont')
+        state = text:GetText() .. '/' .. text:GetFontSize() .. '/' .. text:GetKerning()
+        kind = text:MetaData():GetTypeName()
+    )"), "");
+    EXPECT_EQ(Global<std::string>("first"), "text");
+    EXPECT_EQ(Global<std::string>("state"), "Score 10/24.0/2.0");
+    EXPECT_EQ(Global<std::string>("kind"), "ZText");
+}
