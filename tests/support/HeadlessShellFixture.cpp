@@ -3,6 +3,7 @@
 #include "audio/Wwise.h"
 #include "core/ZFileSystem.h"
 #include "core/ZFrameClock.h"
+#include "resources/ZResourceManager.h"
 #include "scene/ZSceneManager.h"
 #include "widgets/ZUIManager.h"
 
@@ -67,6 +68,9 @@ void HeadlessShellTest::StartShell(const ZDeviceProfile& profile)
     std::ofstream(mWritable + "gameConfig.json") << "{}";
     mShell = std::make_unique<ZHeadlessShell>(settings);
     mShell->Start();
+    // The editor scene asks for its bitmap font's page in the background; the load prints, so it
+    // ends here, before anything a test watches.
+    ZResourceManager::Instance().WaitUntilIdle();
     // The recording scene draws the whole frame itself: the editor's view, which would paint the
     // editor scene over it, is taken off the screen.
     ZUIManager::Instance()->Clear();
