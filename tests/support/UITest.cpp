@@ -3,6 +3,7 @@
 #include "core/ZApplication.h"
 #include "platform/ZKeyboard.h"
 #include "platform/ZMouse.h"
+#include "render/ZFont.h"
 #include "render/ZRender.h"
 #include "widgets/ZUIManager.h"
 
@@ -24,6 +25,8 @@ void UITest::SetUp()
     gRender.SetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     gRender.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     ZUIManager::Instance()->Clear();
+    // Labels take the default font, which needs the font library.
+    ZFont::InitLibrary();
 }
 
 void UITest::TearDown()

@@ -107,6 +107,10 @@ void ZContextMenuItem::Update(float /*dt*/)
     const ZContextMenu* menu = dynamic_cast<ZContextMenu*>(hovered->GetTopWidget());
     if (menu && (menu == mSubmenu.get() || mSubmenu->HasSubmenu(menu)))
         return;
+    // The pointer still rests on an item of a menu that was just clicked and closed: that is not
+    // the pointer leaving, and the closing travels up through the parents instead.
+    if (menu && !manager->HasWidget(menu))
+        return;
     manager->CloseWidget(mSubmenu.get(), false);
     mSubmenu.reset();
 }
