@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <stdexcept>
 #include <string>
 
@@ -98,6 +100,7 @@ public:
     }
     int mCount = 0;
     Any mPayload;
+    std::vector<Any> mList;
 };
 
 const bool sAnyTypesRegistered = [] {
@@ -106,6 +109,7 @@ const bool sAnyTypesRegistered = [] {
     RegisterType<AnyOwner>("AnyOwner", [](ZMetaData& meta) {
         meta.AddBase<ZObject, AnyOwner>()
             .AddField("mCount", &AnyOwner::mCount)
+            .AddField("mList", &AnyOwner::mList)
             .AddProperty("Payload", &AnyOwner::GetPayload, &AnyOwner::SetPayload);
     });
     return true;
@@ -237,6 +241,46 @@ TEST_F(AnyTest, HolderLendsWithoutAReferenceAndAssignsThroughTheType)
     Any holder = MakeHolder(&label);
     holder = Label{ "copied" };
     EXPECT_EQ(label.mText, "copied");
+}
+
+TEST_F(AnyTest, WholeVectorOfAnyAssignmentReplacesTheElementHandles)
+{
+    ptr<AnyOwner> owner = new AnyOwner();
+    std::vector<Any> plain;
+    // Three ways to assign a whole vector: its own box, a field reference and a holder.
+    struct Way
+    {
+        const char* name;
+        std::function<Any()> target;
+        std::function<std::vector<Any>(const Any&)> read;
+    };
+    Any boxed;
+    const Way ways[] = {
+        { "box", [&] { return boxed; }, [](const Any& a) { return AnyCast<std::vector<Any>>(a); } },
+        { "field", [&] { return Any(owner.get()).GetMember("mList"); }, [&](const Any&) { return owner->mList; } },
+        { "holder", [&] { return MakeHolder(&plain); }, [&](const Any&) { return plain; } },
+    };
+    for (const Way& way : ways)
+    {
+        Any shared(5);
+        const std::vector<Any> old{ shared, Any(std::string("old")) };
+        boxed = Any(old);
+        owner->mList = old;
+        plain = old;
+
+        Any keeper(9);
+        const std::vector<Any> source{ Any(std::string("new")), Any(2.5f), keeper };
+        Any target = way.target();
+        target = Any(source);
+
+        const std::vector<Any> result = way.read(target);
+        ASSERT_EQ(result.size(), 3u) << way.name;
+        EXPECT_EQ(AnyCast<std::string>(result[0]), "new") << way.name << ": an element of another type is replaced";
+        EXPECT_FLOAT_EQ(AnyCast<float>(result[1]), 2.5f) << way.name;
+        EXPECT_EQ(AnyCast<int>(shared), 5) << way.name << ": the old element's box is not written";
+        keeper = 11;
+        EXPECT_EQ(AnyCast<int>(result[2]), 11) << way.name << ": the element shares the source's box";
+    }
 }
 
 TEST(ZObjectType, RegisteredAsZObjectAndReportedByPlainObjects)

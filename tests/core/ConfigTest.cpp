@@ -70,6 +70,12 @@ TEST(Config, NestedObjectsAndDuplicateKeys)
     EXPECT_EQ(names, (std::vector<std::string>{"y", "z"})) << "members are ordered by name";
     EXPECT_TRUE(root["a"].GetObject().empty());
 
+    const ZConfigValue arrays = ParseConfigJson(R"({"v": [1, "s"], "v": ["x", 2, 3]})");
+    const auto list = AnyCast<std::vector<Any>>(arrays["v"].GetValue());
+    ASSERT_EQ(list.size(), 3u) << "a repeated array key reads as its last array";
+    EXPECT_EQ(AnyCast<std::string>(list[0]), "x");
+    EXPECT_EQ(AnyCast<int>(list[2]), 3);
+
     const ZConfigValue strings(Any(std::vector<std::string>{"x", "y"}));
     EXPECT_EQ(strings.GetKind(), ZConfigValue::kStringVector);
     EXPECT_TRUE(strings["x"].IsNull());

@@ -5,6 +5,7 @@
 #include "scene/ZComponent.h"
 #include "scene/ZNode2D.h"
 #include "scene/ZUICanvas.h"
+#include "support/CaptureOutput.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
@@ -119,4 +120,42 @@ TEST_F(NodeJson, OldChildsArrayIsRead)
     EXPECT_EQ(root->GetChildNode(1)->GetName(), "b");
     EXPECT_EQ(root->GetChildNode(1)->GetParent(), root);
     EXPECT_EQ(root->GetChildNode(0)->GetReferencesCount(), 1);
+}
+
+TEST_F(NodeJson, ChildrenThatAreNotNodesAreSkippedWithOneLine)
+{
+    struct Case
+    {
+        const char* element;
+        std::string line;
+    };
+    const Case cases[] = {
+        { "null", "a null element of 'vector<ZNode2D*>' is skipped" },
+        { R"({"Type": "ZNod2D"})", "Unable to deserialize object of unexisting type: 'ZNod2D'" },
+        { R"({"Name": "untyped"})", "Object value has no 'Type' member!" },
+        { R"({"Type": "ZComponent"})", "an element of type 'ZComponent' cannot be held by 'vector<ZNode2D*>' and is skipped" },
+        { R"("text")", "an element of type 'string' cannot be held by 'vector<ZNode2D*>' and is skipped" },
+        { "7", "an element of type 'int' cannot be held by 'vector<ZNode2D*>' and is skipped" },
+    };
+    for (const Case& c : cases)
+    {
+        // Both the current form and the old "Childs" array.
+        const std::string current = std::string(R"({"Type": "ZNode2D", "mChilds": {"Type": "vector<ZNode2D*>", "Elements": [{"Type": "ZNode2D", "Name": "a"}, )") +
+                                    c.element + R"(, {"Type": "ZNode2D", "Name": "b"}]}, "Name": "top"})";
+        const std::string old = std::string(R"({"Type": "ZNode2D", "Childs": [{"Type": "ZNode2D", "Name": "a"}, )") +
+                                c.element + R"(, {"Type": "ZNode2D", "Name": "b"}], "Name": "top"})";
+        for (const std::string& text : { current, old })
+        {
+            ztest::CaptureStdout capture;
+            const Any read = DeserializeFromJson(text);
+            EXPECT_EQ(capture.Finish(), "[ERR] Deserializer: " + c.line + " at /mChilds/Elements/1\n") << text;
+            ZNode2D* root = AnyCast<ZNode2D*>(read);
+            ASSERT_NE(root, nullptr) << text;
+            EXPECT_EQ(root->GetName(), "top");
+            ASSERT_EQ(root->GetChildsCount(), 2) << text;
+            EXPECT_EQ(root->GetChildNode(0)->GetName(), "a");
+            EXPECT_EQ(root->GetChildNode(1)->GetName(), "b");
+            EXPECT_EQ(root->GetChildNode(1)->GetParent(), root);
+        }
+    }
 }

@@ -1,6 +1,7 @@
 #include "scene/ZComponent.h"
 #include "scene/ZNode2D.h"
 #include "scene/ZScene.h"
+#include "support/CaptureOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -240,4 +241,59 @@ TEST_F(NodeTree, NamesPathsAndTags)
     a->SetTag(3);
     EXPECT_EQ(root->GetChildByTag(-1), b.get());
     EXPECT_EQ(root->GetChildsByTag(3), (std::vector<ZNode2D*>{ a.get() }));
+}
+
+TEST_F(NodeTree, DepthIsBoundedAndAChainOfAHundredThousandAttachesQuickly)
+{
+    ztest::CaptureStdout capture;
+    ptr<ZNode2D> root = Named("root");
+    ZNode2D* tip = root.get();
+    int attached = 0;
+    for (int i = 0; i < 100000; ++i)
+    {
+        auto* node = new ZNode2D();
+        if (tip->AttachChild(node))
+        {
+            tip = node;
+            ++attached;
+        }
+        else
+            delete node;
+    }
+    const std::string log = capture.Finish();
+    EXPECT_EQ(attached, ZNode2D::kMaxTreeDepth);
+    const std::string line = "[ERR] AttachChild: the tree would be deeper than 1000 levels\n";
+    ASSERT_GE(log.size(), line.size());
+    EXPECT_EQ(log.substr(0, line.size()), line);
+    EXPECT_EQ(log.size(), line.size() * static_cast<size_t>(100000 - attached)) << "one line per refusal";
+
+    // A subtree is measured whole: a two-level branch does not fit one level above the bottom.
+    ptr<ZNode2D> branch = Named("branch");
+    branch->AttachChild(Named("leaf"));
+    ztest::CaptureStdout second;
+    EXPECT_FALSE(tip->GetParent()->InsertChild(branch, 0));
+    EXPECT_EQ(second.Finish(), "[ERR] InsertChild: the tree would be deeper than 1000 levels\n");
+    EXPECT_EQ(branch->GetParent(), nullptr);
+    // Releasing the root releases the whole chain.
+    root.reset();
+}
+
+TEST_F(NodeTree, NodesOutlivingTheirSceneLeaveIt)
+{
+    ptr<ZNode2D> held = Named("held");
+    {
+        ptr<ZScene> scene(new ZScene("s"));
+        scene->GetRoot()->AttachChild(held);
+        held->AttachChild(Named("inner"));
+        ASSERT_EQ(held->GetParentScene(), scene.get());
+    }
+    EXPECT_EQ(held->GetParentScene(), nullptr);
+    EXPECT_EQ(held->GetChildNode(0)->GetParentScene(), nullptr);
+    // Attaching and detaching under the survivor touch no scene.
+    ptr<ZNode2D> late = Named("late");
+    held->AttachChild(late);
+    EXPECT_EQ(late->GetParentScene(), nullptr);
+    held->DetachChild(late);
+    held->DetachAllChilds();
+    EXPECT_EQ(held->GetChildsCount(), 0);
 }

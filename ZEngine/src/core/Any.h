@@ -75,4 +75,22 @@ private:
     ptr<ZBoxedValue> mBox;
 };
 
+namespace zdetail
+{
+// One value of a reflected type copied onto another. A vector of Any takes copies of the source's
+// element handles (each sharing the source element's box): assigning element by element would
+// write through into the target's old boxes, which other Any values may share.
+template <typename T>
+void AssignValue(T& destination, const T& source)
+{
+    if constexpr (std::is_same_v<T, std::vector<Any>>)
+    {
+        std::vector<Any> handles(source.begin(), source.end());
+        destination.swap(handles);
+    }
+    else
+        destination = source;
+}
+} // namespace zdetail
+
 #include "core/Value.h"

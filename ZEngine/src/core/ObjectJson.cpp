@@ -388,6 +388,10 @@ private:
     {
         ZMetaData* elementType = facts.at->GetType();
         const bool convert = elementType && elementType != GetMetaData<Any>();
+        // A list of objects never takes a null element: the owner (a node's children, say) walks
+        // its elements without checking them. Such an element is dropped and the rest is read.
+        ZMetaData* const object = GetMetaData<ZObject>();
+        const bool objects = convert && (elementType == object || elementType->DerivesFrom(object));
         Any pushBack = facts.pushBack->Bind(instance);
         int index = 0;
         for (const auto& element : array.GetArray())
@@ -395,9 +399,27 @@ private:
             const JsonPath elementPath{&path, {}, index++};
             const int errorsBefore = mErrors;
             Any item = Read(element, elementPath, depth + 1);
+            if (objects && !item.HasBox())
+            {
+                if (mErrors == errorsBefore)
+                    Error("a null element of '" + typeName + "' is skipped", elementPath);
+                continue;
+            }
+            if (objects)
+            {
+                Any object = ConvertedObject(item, elementType);
+                if (!object.HasBox())
+                {
+                    Error("an element of type '" + item.GetType()->GetTypeName() + "' cannot be held by '" +
+                              typeName + "' and is skipped",
+                          elementPath);
+                    continue;
+                }
+                item = std::move(object);
+            }
             try
             {
-                if (convert && item.HasBox())
+                if (convert && !objects && item.HasBox())
                     item = item.ConvertTo(elementType);
                 pushBack.InvokeWithArgs({item});
             }
@@ -405,6 +427,20 @@ private:
             {
                 AssignmentFailed(error, errorsBefore, "element of '" + typeName + "'", elementPath);
             }
+        }
+    }
+
+    // The element seen as the list's object pointer, or empty when it is not one (or is null).
+    static Any ConvertedObject(const Any& item, ZMetaData* elementType)
+    {
+        try
+        {
+            Any object = item.ConvertTo(elementType);
+            return object.IsNull() ? Any() : object;
+        }
+        catch (const std::exception&)
+        {
+            return Any();
         }
     }
 

@@ -139,7 +139,7 @@ ZMetaData* RegisterType(const std::string& name, std::function<void(ZMetaData&)>
     if constexpr (!std::is_void_v<T> && std::is_copy_assignable_v<T> && !std::is_base_of_v<ZObject, T>)
     {
         operations.CopyAssign = [](void* destination, const void* source) {
-            *static_cast<T*>(destination) = *static_cast<const T*>(source);
+            zdetail::AssignValue(*static_cast<T*>(destination), *static_cast<const T*>(source));
         };
     }
     ZLuaTypeOperations<T>::Fill(operations);

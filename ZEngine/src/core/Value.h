@@ -55,7 +55,7 @@ public:
             if constexpr (std::is_copy_assignable_v<T>)
             {
                 if (value != mPayload)
-                    *mPayload = *value;
+                    zdetail::AssignValue(*mPayload, *value);
             }
         }
     }

@@ -68,7 +68,7 @@ public:
             if (!from)
                 zdetail::ThrowInvalidConversion();
             if (from != mField)
-                *mField = *from;
+                zdetail::AssignValue(*mField, *from);
         }
     }
 

@@ -53,6 +53,22 @@ bool PointInPolygon(const vec2* corners, int count, const vec2& p)
     return inside;
 }
 
+// Levels below `node` (0 for a leaf), walked without recursion.
+int SubtreeHeight(const ZNode2D* node)
+{
+    int height = 0;
+    std::vector<std::pair<const ZNode2D*, int>> pending{ { node, 0 } };
+    while (!pending.empty())
+    {
+        const auto [current, level] = pending.back();
+        pending.pop_back();
+        height = std::max(height, level);
+        for (const ZNode2D* child : current->mChilds)
+            pending.emplace_back(child, level + 1);
+    }
+    return height;
+}
+
 const char* const kBlendModeNames[] = { "NoBlend", "Normal", "Premultiplied", "Additive",
                                         "Multiply", "Darken", "Lighten", "Overlay" };
 
@@ -533,9 +549,19 @@ bool ZNode2D::AttachChild(ZNode2D* child)
 bool ZNode2D::RefuseCycle(ZNode2D* child, const char* operation) const
 {
     // A node can never become its own ancestor: that would make a cycle that owns itself.
-    if (child != this && !IsChildOf(child))
+    int depth = 1;
+    for (const ZNode2D* node = this; node; node = node->mParent, ++depth)
+    {
+        if (node == child)
+        {
+            LogError(std::string(operation) + ": a node cannot be placed under itself or one of its descendants");
+            return true;
+        }
+    }
+    if (depth + SubtreeHeight(child) <= kMaxTreeDepth + 1)
         return false;
-    LogError(std::string(operation) + ": a node cannot be placed under itself or one of its descendants");
+    LogError(std::string(operation) + ": the tree would be deeper than " + std::to_string(kMaxTreeDepth) +
+             " levels");
     return true;
 }
 
@@ -714,6 +740,7 @@ void ZNode2D::OnResume()
 
 void ZNode2D::AfterDeserialize()
 {
+    std::erase(mChilds, nullptr);
     for (ZNode2D* child : mChilds)
     {
         child->mParent = this;

@@ -178,13 +178,19 @@ public:
 
     static void Reflect(ZMetaData& meta);
 
+    // Levels below a root that attaching may reach. Every walk of the tree (visiting, entering the
+    // scene, releasing a subtree) recurses once per level, so the bound keeps them within the stack
+    // and keeps the attach-time checks cheap.
+    static constexpr int kMaxTreeDepth = 1000;
+
 protected:
     void PropagateDisplayedOpacity(float factor);
     void DisableCascadeOpacity();
     bool ContainsLocalPoint(const vec2& localPoint) const;
     // The rectangle's corners (0, 0), (w, 0), (w, -h), (0, -h) through the current world matrix.
     void WorldCorners(vec2 (&corners)[4]) const;
-    // Logs and answers true when `child` is this node or one of its ancestors.
+    // Logs and answers true when `child` is this node or one of its ancestors, or when attaching it
+    // would make the tree deeper than kMaxTreeDepth.
     bool RefuseCycle(ZNode2D* child, const char* operation) const;
     ZNode2D* PickNodesByRayImpl(const vec3& from, const vec3& to, std::vector<RayHit>& hits, bool recursive,
                                 uint32_t depth);

@@ -62,6 +62,10 @@ ZScene::ZScene(std::string name) : mName(std::move(name))
 
 ZScene::~ZScene()
 {
+    // Nodes a script still holds outlive the scene: the tree leaves it first, so none of them
+    // keeps a pointer to it.
+    if (mRoot)
+        mRoot->OnExitScene();
     mCanvases.clear();
     if (mRoot)
         mRoot->Dereference();
