@@ -184,3 +184,23 @@ TEST_F(AudioLuaTest, ReflectedRegisterTypeLuaBindsTheClassInTheGivenState)
     for (ZMetaMethod* method : ZTypeManager::Instance().FindByName("ZComponentWwiseListener")->GetMethods())
         EXPECT_NE(method->GetName(), "RegisterTypeLua");
 }
+
+TEST_F(AudioLuaTest, ASoundObjectWhoseComponentWentReadsAsDestroyed)
+{
+    ASSERT_EQ(Run("am = ZAudioManager.GetInstance() so = source:GetSoundObject()"), "");
+    mNode->RemoveComponent(mSource.get());
+    ASSERT_EQ(mSource->GetSoundObject(), nullptr);
+    mKit.mEvents.clear();
+    for (const char* script : {"am:PostEvent('Play_Hit', so)", "am:SetSwitch('Surface', 'Grass', so)",
+                               "am:RegisterSoundObject(so)", "am:UnregisterSoundObject(so)"})
+    {
+        const std::string out = Run(script);
+        EXPECT_EQ(out.rfind("LUA ERROR: ", 0), 0u) << script << ": " << out;
+        EXPECT_NE(out.find("object has been destroyed"), std::string::npos) << script << ": " << out;
+    }
+    EXPECT_TRUE(mKit.mEvents.empty());
+    // The host goes on, and a sound object made later is a new one.
+    mNode->AddComponent(mSource.get());
+    EXPECT_EQ(Run("so = source:GetSoundObject() fresh = am:PostEvent('Play_Hit', so)"), "");
+    EXPECT_TRUE(Global<bool>("fresh"));
+}

@@ -477,3 +477,105 @@ TEST_F(SceneLuaTest, ReflectedRegisterTypeLuaBindsTheClassInTheGivenState)
         EXPECT_NE(method->GetName(), "RegisterTypeLua");
 }
 } // namespace
+
+TEST_F(SceneLuaTest, HostileScriptsLeaveTheHostAndTheEngineObjectsWhole)
+{
+    ZNode2D* kept = MakeNode("kept");
+    mRoot->AttachChild(kept);
+    SetGlobal("kept", kept);
+    ASSERT_EQ(kept->GetReferencesCount(), 2);
+    const std::string notOwn = "Dereference: the script holds no reference of its own to this object";
+    struct Case
+    {
+        const char* script;
+        std::string error; // empty: the script runs without one
+    };
+    const Case cases[] = {
+        {"root:Dereference()", notOwn},
+        {"kept:Dereference()", notOwn},
+        {"ZAudioManager.GetInstance():Dereference()", notOwn},
+        {"root:Reference() root:Dereference() root:Dereference()", notOwn},
+        // A reference taken on one object gives no right over another.
+        {"root:Reference() local ok = pcall(kept.Dereference, kept) root:Dereference() assert(not ok)", ""},
+        {"local c = ZUICanvas.new() c:Dereference() c:Dereference()", "object has been destroyed"},
+        {"getmetatable(root).__gc(root)", "attempt to index a boolean value"},
+        {"local mt = getmetatable(kept) mt.__index = nil", "attempt to index a boolean value"},
+        {"debug.setupvalue(root.GetName, 1, 5)", "attempt to call a nil value (field 'setupvalue')"},
+        {"require('debug').getupvalue(root.GetName, 1)", "attempt to call a nil value (field 'getupvalue')"},
+        {"debug.getregistry()", "attempt to call a nil value (field 'getregistry')"},
+        // What scripts rely on still works.
+        {"t = debug.traceback('here') assert(t:find('here'))", ""},
+        {"local n = root:Reference() assert(n == root) n:Dereference()", ""},
+        {"local c = ZUICanvas.new() kept:AttachChild(c) c:Dereference() c = nil collectgarbage()", ""},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string output = Run(c.script);
+        if (c.error.empty())
+            EXPECT_EQ(output, "") << c.script;
+        else
+        {
+            EXPECT_EQ(output.rfind("LUA ERROR: ", 0), 0u) << c.script << ": " << output;
+            EXPECT_NE(output.find(c.error), std::string::npos) << c.script << ": " << output;
+        }
+        Run("collectgarbage()");
+        // The host still runs scripts, and the engine's objects are as they were.
+        EXPECT_EQ(Run("alive = root:GetName() .. kept:GetName()"), "") << c.script;
+        EXPECT_EQ(Global<std::string>("alive"), "rootkept") << c.script;
+        EXPECT_EQ(mRoot->GetReferencesCount(), 1) << c.script;
+        EXPECT_EQ(kept->GetReferencesCount(), 2) << c.script;
+        EXPECT_EQ(mRoot->GetChildsCount(), 1) << c.script;
+    }
+    ASSERT_EQ(kept->GetChildsCount(), 1);
+    EXPECT_EQ(kept->GetChildNode(0)->GetReferencesCount(), 1) << "the handed-over canvas is held by its parent only";
+}
+
+TEST_F(SceneLuaTest, AHandleWhoseCollectorRanReadsAsDestroyed)
+{
+    // Scripts cannot reach __gc any more; the host's collector can still run on a live handle.
+    for (const char* make : {"h = ZUICanvas.new()", "h = root"})
+    {
+        ASSERT_EQ(Run(make), "");
+        lua_getglobal(L, "h");
+        ASSERT_TRUE(lua_getmetatable(L, -1));
+        lua_getfield(L, -1, "__gc");
+        lua_pushvalue(L, -3);
+        lua_call(L, 1, 0);
+        lua_pop(L, 2);
+        lua_getglobal(L, "h");
+        ASSERT_TRUE(lua_getmetatable(L, -1));
+        lua_getfield(L, -1, "__gc");
+        lua_pushvalue(L, -3);
+        lua_call(L, 1, 0); // a second run changes nothing
+        lua_pop(L, 2);
+        const std::string output = Run("h:GetName()");
+        EXPECT_NE(output.find("object has been destroyed"), std::string::npos) << make << ": " << output;
+        EXPECT_EQ(Run("h = nil collectgarbage()"), "");
+    }
+    EXPECT_EQ(mRoot->GetReferencesCount(), 1);
+    EXPECT_EQ(mRoot->GetName(), "root");
+}
+
+TEST_F(SceneLuaTest, AChainOfAHundredThousandNodesFromAScriptIsBoundedAndReleased)
+{
+    const std::string output = Run(R"(
+        local tip = ZUICanvas.new()
+        local top = tip
+        attached = 0
+        for i = 1, 100000 do
+            local n = ZUICanvas.new()
+            if tip:AttachChild(n) then
+                tip = n
+                attached = attached + 1
+            end
+        end
+        under = root:AttachChild(top)
+        tip = nil top = nil
+        collectgarbage()
+    )");
+    EXPECT_EQ(output.find("LUA ERROR"), std::string::npos);
+    EXPECT_NE(output.find("[ERR] AttachChild: the tree would be deeper than 1000 levels\n"), std::string::npos);
+    EXPECT_EQ(Global<int>("attached"), ZNode2D::kMaxTreeDepth);
+    EXPECT_FALSE(Global<bool>("under", true)) << "the whole chain would sit one level too deep";
+    EXPECT_EQ(mRoot->GetChildsCount(), 0);
+}

@@ -2,6 +2,7 @@
 
 #include "audio/Wwise.h"
 #include "audio/ZAudioManager.h"
+#include "core/ZObjectHooks.h"
 
 ZSoundObject::ZSoundObject()
 {
@@ -13,6 +14,9 @@ ZSoundObject::ZSoundObject()
 ZSoundObject::~ZSoundObject()
 {
     ZAudioManager::GetInstance()->UnregisterSoundObject(this);
+    // Scripts may still hold this object (through its sound source); they now see it destroyed.
+    if (gPlainObjectDestroyedHook)
+        gPlainObjectDestroyedHook(this);
 }
 
 void ZSoundObject::SetPosition(const vec3& position)

@@ -6,6 +6,7 @@
 #include <new>
 
 void (*gObjectDestroyedHook)(ZObject* object) = nullptr;
+void (*gPlainObjectDestroyedHook)(const void* object) = nullptr;
 void (*gObjectReflectHook)(ZMetaData& meta) = nullptr;
 
 ZObject::~ZObject()

@@ -1,6 +1,7 @@
 // The script class "ZAudioManager". Scripts reach the one manager through GetInstance; the virtual
 // operations are bound through member pointers, so they go through the manager's slots. Sound objects
-// travel as plain references (nil for none) between GetSoundObject of a sound source and these calls.
+// travel as references (nil for none) between GetSoundObject of a sound source and these calls; a
+// reference to one that has died reads as destroyed.
 #include "script/ZAudioManagerLua.h"
 
 #include "audio/ZAudioManager.h"
@@ -13,6 +14,8 @@ namespace
 {
 const bool sAudioManagerOperations = [] {
     ZLuaFillObjectOperations<ZAudioManager>(GetMetaData<ZAudioManager>()->GetTypeOperations());
+    // A sound object dies with its component's removal; a script's reference then reads as destroyed.
+    ZLuaTypeOf<ZSoundObject>()->mReportsDestruction = true;
     return true;
 }();
 } // namespace

@@ -1,5 +1,6 @@
 // The Lua host. Libraries open in a fixed order; the native-library searchers and package.loadlib are
-// removed, since scripts may name modules and Debian's default cpath ends in "./?.so". Module and file
+// removed, since scripts may name modules and Debian's default cpath ends in "./?.so"; the debug
+// library is reduced to traceback. Module and file
 // names from scripts are paths relative to the content roots: absolute names and ".." are refused.
 #include "script/ZLua.h"
 
@@ -140,6 +141,19 @@ void ZLua::OpenLibraries()
         luaL_requiref(L, library.name, library.func, 1);
         lua_pop(L, 1);
     }
+
+    // Of the debug library scripts keep only traceback: the rest reads and replaces locals and
+    // upvalues of any function, the engine's bound functions included.
+    lua_getglobal(L, LUA_DBLIBNAME);
+    lua_createtable(L, 0, 1);
+    lua_getfield(L, -2, "traceback");
+    lua_setfield(L, -2, "traceback");
+    lua_pushvalue(L, -1);
+    lua_setglobal(L, LUA_DBLIBNAME);
+    luaL_getsubtable(L, LUA_REGISTRYINDEX, LUA_LOADED_TABLE);
+    lua_insert(L, -2);
+    lua_setfield(L, -2, LUA_DBLIBNAME);
+    lua_pop(L, 2);
 
     lua_getglobal(L, "package");
     if (lua_istable(L, -1))

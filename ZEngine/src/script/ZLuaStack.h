@@ -98,7 +98,8 @@ void PushCopy(lua_State* L, T&& value)
 inline bool IsInstance(lua_State* L, int index, const ZLuaTypeInfo* type)
 {
     ZLuaObjectBlock* block = ZLuaGetBlock(L, index);
-    return block && block->mObject && ZLuaIsDerived(block->mType, type);
+    // A destroyed object still matches its type, so that using it reports "object has been destroyed".
+    return block && (block->mObject || ZLuaIsDestroyed(block)) && ZLuaIsDerived(block->mType, type);
 }
 
 // The object at `index` as a T (after IsInstance); throws for a destroyed engine object.

@@ -14,6 +14,21 @@ struct ZLuaWeakHandle
 
 namespace
 {
+// The handle of a block whose __gc has run (by the collector, or called by a script): the block then
+// reads as a destroyed object, whatever became of the object.
+ZLuaWeakHandle* CollectedHandle()
+{
+    static ZLuaWeakHandle handle{nullptr, 1};
+    return &handle;
+}
+
+// References scripts took with "Reference" (per object), which are the only ones "Dereference" may drop.
+std::unordered_map<void*, int>& ScriptReferences()
+{
+    static auto* counts = new std::unordered_map<void*, int>();
+    return *counts;
+}
+
 const char* const kClassesKey = "zlua.classes";
 const char* const kGenericMetaKey = "zlua.generic";
 
@@ -35,6 +50,8 @@ ZLuaWeakHandle* AcquireHandle(void* object)
 
 void ReleaseHandle(ZLuaWeakHandle* handle)
 {
+    if (handle == CollectedHandle())
+        return;
     if (--handle->mBlocks > 0)
         return;
     if (handle->mObject)
@@ -168,17 +185,14 @@ int Collect(lua_State* L)
     ZLuaObjectBlock* block = ZLuaGetBlock(L, 1);
     if (!block)
         return 0;
-    if (block->mKind == ZLuaBlockKind::Owned && block->mDestroy && block->mObject)
-    {
-        void* object = block->mObject;
-        block->mObject = nullptr;
+    void* object = block->mObject;
+    block->mObject = nullptr;
+    if (block->mKind == ZLuaBlockKind::Owned && block->mDestroy && object && !ZLuaIsDestroyed(block))
         block->mDestroy(object);
-    }
+    block->mDestroy = nullptr;
     if (block->mWeak)
-    {
         ReleaseHandle(block->mWeak);
-        block->mWeak = nullptr;
-    }
+    block->mWeak = CollectedHandle();
     return 0;
 }
 
@@ -207,6 +221,9 @@ void SetCommonMetamethods(lua_State* L)
     lua_setfield(L, -2, "__eq");
     lua_pushcfunction(L, ToString);
     lua_setfield(L, -2, "__tostring");
+    // Scripts cannot reach the metatable (and call __gc on a live object, or replace __index).
+    lua_pushboolean(L, 0);
+    lua_setfield(L, -2, "__metatable");
 }
 
 void PushClasses(lua_State* L)
@@ -311,6 +328,8 @@ void ZLuaPushReference(lua_State* L, void* object, ZLuaTypeInfo* type)
     auto* block = new (memory) ZLuaObjectBlock{object, type, ZLuaObjectBlock::kMagic, ZLuaBlockKind::Reference, nullptr, nullptr};
     if (type->mToObject)
         block->mWeak = AcquireHandle(type->mToObject(object));
+    else if (type->mReportsDestruction)
+        block->mWeak = AcquireHandle(object);
     ZLuaSetClassMetatable(L, type);
 }
 
@@ -361,10 +380,62 @@ void ZLuaRegisterClass(lua_State* L, ZLuaTypeInfo* type, const char* name, bool 
 
 void ZLuaObjectDestroyed(void* object)
 {
+    ScriptReferences().erase(object);
     auto& handles = LiveHandles();
     auto it = handles.find(object);
     if (it == handles.end())
         return;
     it->second->mObject = nullptr;
     handles.erase(it);
+}
+
+ZObject* ZLuaTakeReference(ZObject* object)
+{
+    if (!object)
+        return nullptr;
+    object->Reference();
+    ++ScriptReferences()[object];
+    return object;
+}
+
+namespace
+{
+template <typename F>
+bool ReleaseOwn(lua_State* L, int index, ZObject* object, F&& release)
+{
+    auto& counts = ScriptReferences();
+    auto it = counts.find(object);
+    if (it != counts.end())
+    {
+        if (--it->second == 0)
+            counts.erase(it);
+        release(object);
+        return true;
+    }
+    // An object the script made with "new" is held by its userdata; the script may hand that
+    // reference over once, and the userdata then only refers to the object.
+    ZLuaObjectBlock* block = ZLuaGetBlock(L, index);
+    if (block && block->mKind == ZLuaBlockKind::Owned && block->mDestroy && block->mType->mToObject &&
+        block->mObject && !ZLuaIsDestroyed(block) && block->mType->mToObject(block->mObject) == object)
+    {
+        block->mKind = ZLuaBlockKind::Reference;
+        block->mDestroy = nullptr;
+        release(object);
+        return true;
+    }
+    return false;
+}
+} // namespace
+
+void ZLuaDropReference(lua_State* L, int index, ZObject* object)
+{
+    if (!object)
+        return;
+    if (!ReleaseOwn(L, index, object, [](ZObject* own) { own->Dereference(); }))
+        throw ZLuaError("Dereference: the script holds no reference of its own to this object");
+}
+
+bool ZLuaClaimReference(lua_State* L, int index, ZObject* object)
+{
+    return object && ReleaseOwn(L, index, object, [](ZObject*) {});
 }

@@ -35,6 +35,9 @@ struct ZLuaTypeInfo
     std::vector<ZLuaBaseLink> mBases;
     // Adjusts a pointer to this type to its ZObject sub-object (null when the type is not a ZObject).
     void* (*mToObject)(void*) = nullptr;
+    // A plain class whose objects report their death (gPlainObjectDestroyedHook): references to them
+    // hold a weak handle too.
+    bool mReportsDestruction = false;
 
     bool IsRegistered() const { return !mName.empty(); }
     const std::string& GetName() const { return mName.empty() ? mCppName : mName; }
@@ -95,6 +98,16 @@ void ZLuaSetClassMetatable(lua_State* L, ZLuaTypeInfo* type);
 bool ZLuaPushClassRecord(lua_State* L, const ZLuaTypeInfo* type);
 // Creates (or replaces) the record of `type` under the global `name`; leaves the stack unchanged.
 void ZLuaRegisterClass(lua_State* L, ZLuaTypeInfo* type, const char* name, bool setGlobal = true);
+
+// References scripts hold on engine objects. "Reference" from a script takes one and counts it; a
+// script's "Dereference" may drop only a reference it took (or the one an object made by "new" holds),
+// and raises a Lua error for any other (the engine's own references stay whole).
+ZObject* ZLuaTakeReference(ZObject* object);
+// Drops one of the script's references to `object` (the value at `index` is the script's handle).
+void ZLuaDropReference(lua_State* L, int index, ZObject* object);
+// Moves one of the script's references to the caller, who releases it later (a deferred release);
+// false, changing nothing, when the script holds none.
+bool ZLuaClaimReference(lua_State* L, int index, ZObject* object);
 
 // The weak handles of engine objects. ZLuaObjectDestroyed is called as an object dies; references held
 // by scripts then report "object has been destroyed".

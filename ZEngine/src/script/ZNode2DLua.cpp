@@ -26,8 +26,8 @@ void RegisterNode2DLua(ZLuaState* state)
         return;
     using N = ZNode2D;
     ZLuaClass<N>(state->GetLuaState(), "ZNode2D")
-        .Method("Reference", [](N& node) { return static_cast<N*>(node.Reference()); })
-        .Method("Dereference", [](N& node) { node.Dereference(); })
+        .Method("Reference", [](N& node) { return static_cast<N*>(ZLuaTakeReference(&node)); })
+        .Method("Dereference", [](N& node, ZLuaStateArg state) { ZLuaDropReference(state.mState, 1, &node); })
         .Method("MetaData", [](const N& node) { return node.GetMetaData(); })
         .Method("GetOpacity", &N::GetOpacity)
         .Method("SetOpacity", &N::SetOpacity)

@@ -20,6 +20,12 @@ void OnObjectDestroyed(ZObject* object)
         ZLuaObjectDestroyed(object);
 }
 
+void OnPlainObjectDestroyed(const void* object)
+{
+    if (pthread_equal(pthread_self(), sMainThread))
+        ZLuaObjectDestroyed(const_cast<void*>(object));
+}
+
 void ReflectObjectForScripts(ZMetaData& meta)
 {
     meta.AddStaticMethod("RegisterTypeLua", &RegisterObjectTypeLua);
@@ -27,6 +33,7 @@ void ReflectObjectForScripts(ZMetaData& meta)
 
 const bool sObjectHooksSet = [] {
     gObjectDestroyedHook = &OnObjectDestroyed;
+    gPlainObjectDestroyedHook = &OnPlainObjectDestroyed;
     gObjectReflectHook = &ReflectObjectForScripts;
     return true;
 }();
@@ -35,8 +42,8 @@ const bool sObjectHooksSet = [] {
 void RegisterObjectLua(lua_State* L)
 {
     ZLuaClass<ZObject>(L, "ZObject")
-        .Method("Reference", [](ZObject& object) { return object.Reference(); })
-        .Method("Dereference", [](ZObject& object) { object.Dereference(); })
+        .Method("Reference", [](ZObject& object) { return ZLuaTakeReference(&object); })
+        .Method("Dereference", [](ZObject& object, ZLuaStateArg state) { ZLuaDropReference(state.mState, 1, &object); })
         .Method("GetReferencesCount", [](const ZObject& object) { return object.GetReferencesCount(); })
         .Method("MetaData", [](const ZObject& object) { return object.GetMetaData(); });
 }
