@@ -32,9 +32,10 @@ protected:
         return listener;
     }
 
-    void Send()
+    void Send(bool handled = false)
     {
         ZKeyboardEvent event(ZKeyboardEventType::KeyDown, KEY_SPACE);
+        event.SetHandled(handled);
         ZEventDispatcher::Instance()->Dispatch(&event);
     }
 
@@ -80,6 +81,17 @@ TEST_F(EventDispatcherTest, HandledInTheFrontWalkSkipsTheBackWalk)
     Add("m2", -2);
     Send();
     EXPECT_EQ(mCalls, (std::vector<std::string>{"m2", "m1"}));
+}
+
+TEST_F(EventDispatcherTest, AnEventArrivingHandledSkipsTheBackWalk)
+{
+    Add("p0", 0);
+    Add("p5", 5);
+    Send(true);
+    EXPECT_TRUE(mCalls.empty());
+    Add("m1", -1);
+    Send(true);
+    EXPECT_EQ(mCalls, (std::vector<std::string>{"m1"})) << "the front walk still calls before it checks";
 }
 
 TEST_F(EventDispatcherTest, ListenersAddedOrRemovedDuringDeliveryWaitForTheNextEvent)

@@ -103,9 +103,11 @@ TEST_F(FontTest, FontTableByNameAndSize)
     EXPECT_EQ(a1_2->GetSize(), 2);
     EXPECT_EQ(fonts.GetFont("a", 12), a12);
 
-    // A second load under a taken key keeps the first font.
+    // A second load under a taken key keeps the first font, and the new one lets its face go.
+    const int faces = ZFont::GetLiveFaceCount();
     EXPECT_TRUE(fonts.LoadFont("a", 12, "fonts/DejaVuSans.ttf"));
     EXPECT_EQ(fonts.GetFont("a", 12), a12);
+    EXPECT_EQ(ZFont::GetLiveFaceCount(), faces);
 
     ztest::CaptureStdout capture;
     EXPECT_EQ(fonts.GetFont("missing", 12), nullptr);

@@ -4,6 +4,7 @@
 #include "render/RenderTestFixture.h"
 
 #include "platform/ZPlatform.h"
+#include "resources/ZTexture.h"
 
 #include <functional>
 
@@ -277,6 +278,25 @@ TEST_F(RenderStateTest, TextureUnitsBindOnceAndIgnoreBadUnits)
     EXPECT_EQ(gRender.GetBoundTextureId(3), 0u);
     EXPECT_EQ(gRender.mActiveTextureUnit, GLenum(GL_TEXTURE0));
     EXPECT_EQ(Stats().mTextureBinds, 1u) << "unbinding counts no binds";
+}
+
+TEST_F(RenderStateTest, UnbindingATextureNeitherFlushesNorCountsAndSelectsUnitZero)
+{
+    ptr<ZTexture> texture = ZTexture::Create();
+    gRender.BindTextureId(41, 2);
+    gRender.BindTexture(texture.get(), 2);
+    ASSERT_EQ(gRender.mTextureUnits[2].mTexture, texture.get());
+    ASSERT_EQ(gRender.mActiveTextureUnit, GLenum(GL_TEXTURE2));
+    const auto binds = Stats().mTextureBinds;
+
+    GLCallCounter counter;
+    gRender.UnbindTexture(texture.get());
+    EXPECT_EQ(gRender.mTextureUnits[2].mTexture, nullptr);
+    EXPECT_EQ(gRender.GetBoundTextureId(2), 0u);
+    EXPECT_EQ(gRender.mActiveTextureUnit, GLenum(GL_TEXTURE0));
+    EXPECT_EQ(Stats().mTextureBinds, binds) << "unbinding counts no binds";
+    EXPECT_EQ(counter.Count("BindTexture"), 1);
+    EXPECT_EQ(counter.Count("DrawElements") + counter.Count("DrawArrays"), 0) << "unbinding does not flush";
 }
 
 TEST_F(RenderStateTest, VisibilityOfPointsAgainstTheViewport)

@@ -29,6 +29,13 @@ protected:
         return value;
     }
 
+    static GLuint CurrentProgram()
+    {
+        GLint current = 0;
+        glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+        return GLuint(current);
+    }
+
     int mSavedVersion = gRender.GetGLVersion();
 };
 
@@ -81,9 +88,12 @@ TEST_F(ShaderTest, UniformsTheProgramLacksAreDroppedWhenLocated)
     shader.AddUniformInt("vGrabPassTexture");
     shader.AddUniformInt("vTexture");
     shader.AddUniformMatrix4("vMVPMatrix");
+    ZShaderUniformParameter* pruned = shader.GetUniform("vGrabPassTexture");
     ztest::CaptureStdout capture;
     shader.Build();
     std::string output = capture.Finish();
+    ASSERT_NE(pruned, nullptr);
+    EXPECT_EQ(pruned->GetName(), "vGrabPassTexture") << "a pruned parameter stays alive for its holders";
     EXPECT_NE(output.find("Detected uniform: 'vMVPMatrix', type: 'GL_FLOAT_MAT4', mapped type: 'mat4x4'\n"),
               std::string::npos)
         << output;
@@ -116,7 +126,13 @@ TEST_F(ShaderTest, DeclaringANameAgainKeepsTheSecondParameter)
 {
     ZShader shader("probe");
     shader.AddUniformInt("fillValue");
+    // A caller holding the first declaration keeps a live parameter until the shader goes.
+    ZShaderUniformParameter* first = shader.GetUniform("fillValue");
     shader.AddUniformFloat("fillValue");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetName(), "fillValue");
+    ASSERT_NE(first->AsInt(), nullptr);
+    EXPECT_EQ(first->AsInt()->GetValue(), 0);
     ASSERT_NE(shader.GetUniform("fillValue"), nullptr);
     EXPECT_NE(shader.GetUniform("fillValue")->AsFloat(), nullptr);
     EXPECT_EQ(shader.GetUniform("fillValue")->AsInt(), nullptr);
@@ -164,6 +180,16 @@ TEST_F(ShaderTest, MissingAndBrokenFilesAreReportedAndLeaveAnUnlinkedShader)
         EXPECT_FALSE(shader.IsLinked());
         EXPECT_EQ(shader.GetUniformCount(), 0u) << "no location is found in a program that did not link";
         shader.SetUniformMatrix4("vMVPMatrix", &mat4x4::Identity);
+
+        // Never made current, and the renderer's record stays what GL has.
+        gRender.SetShader(gRender.mMaterialColored);
+        shader.Use();
+        EXPECT_EQ(CurrentProgram(), gRender.mMaterialColored->GetProgram());
+        gRender.SetShader(&shader);
+        EXPECT_NE(gRender.mShader, &shader);
+        EXPECT_EQ(CurrentProgram(), gRender.mShader ? gRender.mShader->GetProgram() : 0u);
+        gRender.SetShader(gRender.mMaterialColored);
+        EXPECT_EQ(CurrentProgram(), gRender.mMaterialColored->GetProgram());
     }
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "a failed stage is not attached";
 }

@@ -106,6 +106,6 @@ void ZApplication::DispatchKeyboardEvent(ZKeyboardEvent* event)
 
 void ZApplication::DispatchFileDropEvent(ZFileDropEvent* event)
 {
-    if (mUIManager)
+    if (event && mUIManager)
         mUIManager->OnFilesDropped(event);
 }

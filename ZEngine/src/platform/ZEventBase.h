@@ -11,6 +11,7 @@ enum ZEventTypeNumber : int32_t
     EVENT_TYPE_KEYBOARD = 1,
     EVENT_TYPE_TOUCH = 4,
     EVENT_TYPE_INPUT_ACTION = 5,
+    EVENT_TYPE_FILE_DROP = 6,
 };
 
 class ZEventBase

@@ -78,6 +78,9 @@ void ZEventDispatcher::Dispatch(ZEventBase* event)
         if (event->IsHandled())
             return;
     }
+    // The back walk only runs for an event nobody has handled, including one that arrived handled.
+    if (event->IsHandled())
+        return;
     for (size_t back = listeners.size(); back > front; --back)
     {
         const ptr<ZEventListenerBase>& listener = listeners[back - 1];

@@ -20,6 +20,7 @@ namespace
 {
 FT_Library sLibrary = nullptr;
 bool sLibraryReady = false;
+int sLiveFaces = 0;
 
 // Font file bytes by path: several sizes of one file share one copy, and faces point into it until exit.
 std::map<std::string, std::shared_ptr<std::string>>& FileCache()
@@ -36,7 +37,24 @@ ZFont::ZFont()
     mGlyphs.max_load_factor(1.0f);
 }
 
-ZFont::~ZFont() = default;
+ZFont::~ZFont()
+{
+    ReleaseFace();
+}
+
+void ZFont::ReleaseFace()
+{
+    if (!mFace)
+        return;
+    FT_Done_Face(mFace);
+    mFace = nullptr;
+    --sLiveFaces;
+}
+
+int ZFont::GetLiveFaceCount()
+{
+    return sLiveFaces;
+}
 
 bool ZFont::InitLibrary()
 {
@@ -78,7 +96,9 @@ bool ZFont::Load(const std::string& path, int size)
         FT_Done_Face(face);
         return false;
     }
+    ReleaseFace();
     mFace = face;
+    ++sLiveFaces;
     mHasKerning = FT_HAS_KERNING(face);
     mPath = path;
     mLoaded = true;

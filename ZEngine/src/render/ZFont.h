@@ -52,6 +52,8 @@ public:
     // FT_Init_FreeType into the shared handle; the ready flag records success.
     static bool InitLibrary();
     static bool IsLibraryReady();
+    // FreeType faces the fonts hold now: each font releases its face when it goes.
+    static int GetLiveFaceCount();
 
     bool Load(const std::string& path, int size);
     bool LoadGlyph(int code);
@@ -76,6 +78,8 @@ public:
     size_t GetGlyphCount() const { return mGlyphs.size(); }
 
 private:
+    void ReleaseFace();
+
     // Called per character laid out: its index, its glyph (null for a line feed or a character that
     // cannot be rendered) and its box in pixels.
     using GlyphSink = std::function<void(size_t index, ZFontGlyph* glyph, float left, float top, float right,

@@ -549,7 +549,9 @@ void ZRender::SetShader(ZShader* shader)
         return;
     }
     Flush();
-    if (shader)
+    // A program that did not link is never made current: GL would keep the previous one while the
+    // cache named this one. Drawing waits for a shader that works.
+    if (shader && shader->IsLinked())
     {
         mShader = shader;
         gGL.UseProgram(shader->GetProgram());

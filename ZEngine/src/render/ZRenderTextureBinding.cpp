@@ -1,5 +1,6 @@
 // The renderer's binding of texture objects: the GL name comes from ZTexture::GetId, so binding is
 // what uploads a texture whose data is pending.
+#include "render/ZGLDispatch.h"
 #include "render/ZRender.h"
 #include "resources/ZTexture.h"
 
@@ -16,10 +17,16 @@ void ZRender::UnbindTexture(ZTexture* texture)
 {
     if (!texture)
         return;
+    // As UnbindTextureId: no flush, no bind counted, unit 0 selected afterwards. Units are found by
+    // the texture itself: asking GetId here could upload a texture that is being dropped.
     for (int unit = 0; unit < kTextureUnits; ++unit)
-        if (mTextureUnits[unit].mTexture == texture)
-        {
-            BindTextureId(0, unit);
-            mTextureUnits[unit].mTexture = nullptr;
-        }
+    {
+        TextureUnit& slot = mTextureUnits[unit];
+        if (slot.mTexture != texture)
+            continue;
+        SelectTextureUnit(unit);
+        gGL.BindTexture(GL_TEXTURE_2D, 0);
+        slot = TextureUnit();
+    }
+    SelectTextureUnit(0);
 }

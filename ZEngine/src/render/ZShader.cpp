@@ -241,7 +241,7 @@ void ZShader::LocateUniforms()
         parameter->SetLocation(location, this);
         if (location == -1)
         {
-            delete parameter;
+            mRetired.emplace_back(parameter);
             it = mUniforms.erase(it);
         }
         else
@@ -253,7 +253,9 @@ void ZShader::LocateUniforms()
 
 void ZShader::Use()
 {
-    glUseProgram(mProgram);
+    // A program that did not link cannot be made current (GL would keep the previous one).
+    if (mLinked)
+        glUseProgram(mProgram);
 }
 
 void ZShader::Unuse()
@@ -267,7 +269,7 @@ void ZShader::AddUniform(ZShaderUniformParameter* parameter)
     auto it = mUniforms.find(parameter->GetName());
     if (it != mUniforms.end())
     {
-        delete it->second;
+        mRetired.emplace_back(it->second);
         it->second = parameter;
         return;
     }

@@ -8,7 +8,9 @@
 
 #include <GLES3/gl3.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 #include <unordered_map>
 
 struct ZShaderAttribute
@@ -74,8 +76,10 @@ private:
     GLuint mVertexShader = 0;
     GLuint mFragmentShader = 0;
     bool mLinked = false;
-    // Owns its parameters: a replaced or pruned parameter is deleted.
+    // Owns its parameters.
     std::unordered_map<std::string, ZShaderUniformParameter*> mUniforms;
+    // Replaced or pruned parameters: callers may still hold them, so they live as long as the shader.
+    std::vector<std::unique_ptr<ZShaderUniformParameter>> mRetired;
     const ZShaderAttribute* mAttributes = nullptr;
     int mAttributeCount = 0;
     bool mBatchable = true;
