@@ -1,6 +1,7 @@
 // Container readers on valid, truncated and overflowing headers built in memory.
 #include "resources/BlockData.h"
 #include "resources/ZETCDecoder.h"
+#include "support/CaptureOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -247,6 +248,58 @@ TEST(PKMReader, BigEndianSizesAndPayloadByFormat)
     EXPECT_FALSE(ParsePKM(file.data(), 15, 0x9278, pkm)) << "truncated header";
     Bytes huge = MakePKM(0xFFFC, 0xFFFC, 10, 10, 16);
     EXPECT_FALSE(ParsePKM(huge.data(), huge.size(), 0x9278, pkm)) << "payload announced beyond the file";
+}
+
+TEST(CompressedReaders, HostileHeadersAreRefusedWithOneLine)
+{
+    struct Case
+    {
+        const char* name;
+        Bytes file;
+        bool astc;
+        std::string line;
+    };
+    const Case cases[] = {
+        // 2^22 cubed in 1×1×1 blocks of 16 bytes is 2^70: it wraps to exactly 0 in 64 bits.
+        {"ASTC size wrapping to zero", MakeASTC(1, 1, 1, 0x400000, 0x400000, 0x400000, 0), true,
+         "ASTC: an image of 4194304x4194304x4194304 needs more block bytes than the file's 0"},
+        {"ASTC overflowing size", MakeASTC(1, 1, 1, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 64), true,
+         "ASTC: an image of 16777215x16777215x16777215 needs more block bytes than the file's 64"},
+        {"ASTC truncated payload", MakeASTC(6, 6, 1, 100, 50, 1, 2447), true,
+         "ASTC: an image of 100x50x1 needs more block bytes than the file's 2447"},
+        {"ASTC zero block", MakeASTC(0, 6, 1, 100, 50, 1, 2448), true,
+         "ASTC: a side of 100x50x1 or of its blocks 0x6x1 is zero"},
+        {"ASTC header only", Bytes(15, 1), true, "ASTC: the file is shorter than its 16-byte header"},
+        {"PKM width beyond the padded width", MakePKM(8, 4, 9, 3, 32), false,
+         "PKM: an image of 9x3 does not fit its padded size 8x4"},
+        {"PKM height beyond the padded height", MakePKM(8, 4, 8, 60000, 32), false,
+         "PKM: an image of 8x60000 does not fit its padded size 8x4"},
+        {"PKM padded size not in whole blocks", MakePKM(6, 4, 5, 3, 24), false,
+         "PKM: an image of 5x3 does not fit its padded size 6x4"},
+        {"PKM payload beyond the file", MakePKM(0xFFFC, 0xFFFC, 10, 10, 16), false,
+         "PKM: 65532x65532 blocks need 4294443024 bytes, the file holds 16"},
+    };
+    for (const Case& c : cases)
+    {
+        ztest::CaptureStdout capture;
+        bool parsed = false;
+        size_t kept = 0;
+        if (c.astc)
+        {
+            ASTCData astc;
+            parsed = ParseASTC(c.file.data(), c.file.size(), astc);
+            kept = astc.blocks.size();
+        }
+        else
+        {
+            PKMData pkm;
+            parsed = ParsePKM(c.file.data(), c.file.size(), 0x9278, pkm);
+            kept = pkm.blocks.size() + pkm.width + pkm.height;
+        }
+        EXPECT_EQ(capture.Finish(), "[ERR] " + c.line + "\n") << c.name;
+        EXPECT_FALSE(parsed) << c.name;
+        EXPECT_EQ(kept, 0u) << c.name;
+    }
 }
 
 TEST(KTXReader, PayloadFollowsKeyValueDataAndImageSize)

@@ -357,3 +357,105 @@ TEST(ImageData, WritableFolderShadowsTheContentRoot)
     EXPECT_EQ(LoadNow("only-content.png")->GetWidth(), 2) << "a file only in the bundle is still found";
     EXPECT_EQ(LoadNow(".//shadow.png")->GetWidth(), 2);
 }
+
+namespace
+{
+void PutLE16(std::string& s, size_t at, uint32_t v)
+{
+    s[at] = static_cast<char>(v & 0xFF);
+    s[at + 1] = static_cast<char>(v >> 8);
+}
+void PutLE32(std::string& s, size_t at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        s[at + i] = static_cast<char>(v >> (8 * i));
+}
+
+// An 18-byte TGA header of the given type, sides and bits per pixel, followed by `payload` bytes.
+std::string Tga(int type, uint32_t width, uint32_t height, int bits, size_t payload)
+{
+    std::string file(18 + payload, '\0');
+    file[2] = static_cast<char>(type);
+    PutLE16(file, 12, width);
+    PutLE16(file, 14, height);
+    file[16] = static_cast<char>(bits);
+    return file;
+}
+
+// A 54-byte BMP header (BITMAPINFOHEADER, uncompressed) followed by `payload` bytes.
+std::string Bmp(int32_t width, int32_t height, int bits, size_t payload)
+{
+    std::string file(54 + payload, '\0');
+    file[0] = 'B';
+    file[1] = 'M';
+    PutLE32(file, 2, static_cast<uint32_t>(file.size()));
+    PutLE32(file, 10, 54);
+    PutLE32(file, 14, 40);
+    PutLE32(file, 18, static_cast<uint32_t>(width));
+    PutLE32(file, 22, static_cast<uint32_t>(height));
+    PutLE16(file, 26, 1);
+    PutLE16(file, 28, static_cast<uint32_t>(bits));
+    return file;
+}
+} // namespace
+
+TEST(ImageData, HostileFilesAreRefusedWithOneLineBeforeDecoding)
+{
+    ztest::MountedRoots roots;
+    ASSERT_TRUE(Gradient(2, 2)->Save("small.png"));
+    const std::string png = roots.writable.Get("small.png");
+    ASSERT_EQ(png.substr(37, 4), "IDAT");
+    std::string hugeChunk = png;
+    PutBE32(hugeChunk, 33, 1270000000u);
+    std::string hugeSides = png;
+    PutBE32(hugeSides, 16, 16384);
+    PutBE32(hugeSides, 20, 16384);
+    std::string zeroSides = png;
+    PutBE32(zeroSides, 16, 0);
+
+    struct Case
+    {
+        const char* name;
+        std::string file;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"TGA header only", Tga(2, 16384, 16384, 32, 0),
+         "TGA: an image of 16384x16384 needs at least 1073741842 bytes, the file holds 18"},
+        {"TGA run-length header only", Tga(10, 16384, 16384, 32, 0),
+         "TGA: an image of 16384x16384 needs at least 10485778 bytes, the file holds 18"},
+        {"TGA short payload", Tga(3, 4, 4, 8, 15), "TGA: an image of 4x4 needs at least 34 bytes, the file holds 33"},
+        {"TGA zero width", Tga(2, 0, 4, 32, 64), "TGA: an image of 0x4 has no pixels"},
+        {"BMP zero height", Bmp(4, 0, 32, 64), "BMP: an image of 4x0 has no pixels"},
+        {"BMP negative width", Bmp(-4, 4, 32, 64), "BMP: an image of -4x4 has no pixels"},
+        {"BMP header only", Bmp(16384, -16384, 24, 0),
+         "BMP: an image of 16384x-16384 needs 805306368 bytes of pixels, the file holds 54"},
+        {"PNG chunk beyond the file", hugeChunk,
+         "PNG: chunk 'IDAT' at byte 33 declares 1270000000 bytes, beyond the file's " + std::to_string(png.size())},
+        {"PNG sides beyond its data", hugeSides, "PNG: an image of 16384x16384 cannot come from "},
+        {"PNG zero width", zeroSides, "PNG: an image of 0x2 has no pixels"},
+    };
+    for (const Case& c : cases)
+    {
+        roots.content.Put("hostile.img", c.file);
+        ztest::CaptureStdout capture;
+        ptr<ZImageData> image = LoadNow("hostile.img");
+        const std::string out = capture.Finish();
+        EXPECT_TRUE(image->IsFailed()) << c.name;
+        EXPECT_EQ(image->GetPixels(), nullptr) << c.name;
+        EXPECT_EQ(image->GetWidth(), 0) << c.name;
+        const std::string line = "[ERR] " + c.line;
+        EXPECT_NE(out.find(line), std::string::npos) << c.name << "\n" << out;
+        size_t errors = 0;
+        for (size_t at = out.find("[ERR] "); at != std::string::npos; at = out.find("[ERR] ", at + 1))
+            ++errors;
+        EXPECT_EQ(errors, 1u) << c.name << "\n" << out;
+    }
+    // A well-formed file still loads.
+    roots.content.Put("fine.tga", Tga(3, 2, 2, 8, 4));
+    ztest::CaptureStdout capture;
+    ptr<ZImageData> fine = LoadNow("fine.tga");
+    capture.Finish();
+    EXPECT_TRUE(fine->IsLoaded());
+    EXPECT_EQ(fine->GetWidth(), 2);
+}

@@ -1,11 +1,13 @@
 #include "resources/BlockData.h"
 
 #include "core/ZFileUtils.h"
+#include "core/ZLog.h"
 #include "core/ZSecureContent.h"
 #include "resources/ZETCDecoder.h"
 
 #include <climits>
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -51,6 +53,17 @@ bool TakeTail(const uint8_t* bytes, size_t length, uint64_t offset, BlockData& o
 bool PositiveInt(uint32_t v)
 {
     return v > 0 && v <= uint32_t(INT32_MAX);
+}
+
+bool Refuse(const std::string& why)
+{
+    LogError(why);
+    return false;
+}
+
+std::string Sides(uint64_t width, uint64_t height)
+{
+    return std::to_string(width) + "x" + std::to_string(height);
 }
 } // namespace
 
@@ -165,14 +178,21 @@ bool ParsePKM(const uint8_t* bytes, size_t length, uint32_t glFormat, PKMData& o
 {
     out = PKMData();
     if (!bytes || length < 16)
-        return false;
+        return Refuse("PKM: the file is shorter than its 16-byte header");
+    const uint32_t paddedWidth = PKMGetPaddedWidth(bytes), paddedHeight = PKMGetPaddedHeight(bytes);
+    const uint32_t width = PKMGetWidth(bytes), height = PKMGetHeight(bytes);
+    // The blocks cover the padded sides: whole 4×4 blocks that hold the image.
+    if (width > paddedWidth || height > paddedHeight || paddedWidth % 4 != 0 || paddedHeight % 4 != 0)
+        return Refuse("PKM: an image of " + Sides(width, height) + " does not fit its padded size " +
+                      Sides(paddedWidth, paddedHeight));
     const uint64_t size = PKMGetDataSize(bytes, glFormat);
     if (size == 0 || length - 16 < size)
-        return false;
-    out.paddedWidth = PKMGetPaddedWidth(bytes);
-    out.paddedHeight = PKMGetPaddedHeight(bytes);
-    out.width = PKMGetWidth(bytes);
-    out.height = PKMGetHeight(bytes);
+        return Refuse("PKM: " + Sides(paddedWidth, paddedHeight) + " blocks need " + std::to_string(size) +
+                      " bytes, the file holds " + std::to_string(length - 16));
+    out.paddedWidth = static_cast<uint16_t>(paddedWidth);
+    out.paddedHeight = static_cast<uint16_t>(paddedHeight);
+    out.width = static_cast<uint16_t>(width);
+    out.height = static_cast<uint16_t>(height);
     out.blocks.assign(bytes + 16, bytes + 16 + size);
     return true;
 }
@@ -181,14 +201,20 @@ bool ParseASTC(const uint8_t* bytes, size_t length, ASTCData& out)
 {
     out = ASTCData();
     if (!bytes || length < 16)
-        return false;
+        return Refuse("ASTC: the file is shorter than its 16-byte header");
     const uint32_t bx = bytes[4], by = bytes[5], bz = bytes[6];
     const uint32_t w = LE24(bytes + 7), h = LE24(bytes + 10), d = LE24(bytes + 13);
+    const std::string sides = Sides(w, h) + "x" + std::to_string(d);
     if (bx == 0 || by == 0 || bz == 0 || w == 0 || h == 0 || d == 0)
-        return false;
-    const uint64_t size = CeilDiv(w, bx) * CeilDiv(h, by) * CeilDiv(d, bz) * 16;
-    if (length - 16 < size || size > uint64_t(INT32_MAX))
-        return false;
+        return Refuse("ASTC: a side of " + sides + " or of its blocks " + Sides(bx, by) + "x" + std::to_string(bz) +
+                      " is zero");
+    // Sides of 24 bits: the block count can pass 64 bits, so every product is checked.
+    uint64_t size = 0;
+    if (__builtin_mul_overflow(CeilDiv(w, bx), CeilDiv(h, by), &size) ||
+        __builtin_mul_overflow(size, CeilDiv(d, bz), &size) || __builtin_mul_overflow(size, uint64_t(16), &size) ||
+        length - 16 < size || size > uint64_t(INT32_MAX))
+        return Refuse("ASTC: an image of " + sides + " needs more block bytes than the file's " +
+                      std::to_string(length - 16));
     out.blockWidth = static_cast<int32_t>(bx);
     out.blockHeight = static_cast<int32_t>(by);
     out.blockDepth = static_cast<int32_t>(bz);
