@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/ZEventBase.h"
-#include "physics/geometry/vec2.h"
+#include "math/vec2.h"
 
 #include <string>
 #include <utility>
