@@ -1,0 +1,6 @@
+-- The game's first script: it runs once, in the globals, while the script API is registered.
+-- Its top level sees only what is registered by then; the functions it defines run later.
+local util = require("scripts/lib/util")
+
+DemoUtil = util
+util.Say("root.lua loaded on platform " .. gPlatform:GetPlatformType())

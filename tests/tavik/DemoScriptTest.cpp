@@ -1,0 +1,87 @@
+// The demo's scripts in a headless run of the real start-up: root.lua runs while the script API is
+// registered, and the script component on the demo's star moves it, turns on a key and hears the
+// notification it scheduled for itself.
+#include "core/ZApplication.h"
+#include "platform/ZKey.h"
+#include "platform/ZKeyboardEvent.h"
+#include "resources/ZResourceManager.h"
+#include "scene/ZNode2D.h"
+#include "scene/ZScene.h"
+#include "scene/ZSceneManager.h"
+#include "support/CaptureOutput.h"
+#include "support/HeadlessShellFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+class DemoScriptTest : public ztest::HeadlessShellTest
+{
+protected:
+    // The demo as the program runs it: its own game configuration starts the level.
+    void StartDemo()
+    {
+        ZShellSettings settings;
+        settings.mContentDir = ZORVANE_CONTENT_BUILD_DIR "/";
+        settings.mWritableDir = mWritable;
+        settings.mProfile = SmallProfile();
+        mShell = std::make_unique<ZHeadlessShell>(settings);
+        mShell->Start();
+    }
+    ZNode2D* Star() const
+    {
+        ZScene* scene = ZSceneManager::Instance()->GetCurrentScene();
+        ZNode2D* root = scene ? scene->GetRoot() : nullptr;
+        if (!root)
+            return nullptr;
+        for (ZNode2D* node : root->FindNodes([](ZNode2D* n) { return n->GetName() == "star"; }))
+            return node;
+        return nullptr;
+    }
+    void Frames(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            mShell->DrawFrame();
+    }
+};
+} // namespace
+
+TEST_F(DemoScriptTest, RootScriptRunsAndTheStarsScriptMovesItTurnsOnSpaceAndHearsItsPing)
+{
+    SetFrameStep(0.1);
+    ztest::CaptureStdout capture;
+    StartDemo();
+    Frames(2);
+    ZNode2D* star = Star();
+    float home = 0.0f;
+    float moved = 0.0f;
+    float turned = 0.0f;
+    if (star)
+    {
+        home = star->GetPosition().x;
+        Frames(3);
+        moved = star->GetPosition().x;
+        ZKeyboardEvent space(ZKeyboardEventType::KeyDown, KEY_SPACE);
+        gApplication->DispatchKeyboardEvent(&space);
+        Frames(5);
+        turned = star->GetPosition().x;
+    }
+    ZResourceManager::Instance().WaitUntilIdle();
+    ZResourceManager::Instance().Update();
+    const std::string out = capture.Finish();
+
+    ASSERT_NE(star, nullptr) << out;
+    EXPECT_GT(moved, home) << "the script moves its node";
+    EXPECT_LT(turned, moved) << "space turns it round";
+    EXPECT_FLOAT_EQ(star->GetPosition().y, 720.0f);
+    // The loader thread prints between these lines, so each is looked for on its own.
+    EXPECT_LT(out.find("[MSG] Executing 'root.lua'\n"), out.find("[demo] root.lua loaded on platform 1\n")) << out;
+    for (const char* line : {"[demo] root.lua loaded on platform 1\n", "[demo] Mover started on star\n",
+                             "[demo] Mover turned round\n", "[demo] Mover heard Demo:Ping: spin\n"})
+        EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+    EXPECT_EQ(out.find("LUA ERROR"), std::string::npos) << out;
+    EXPECT_EQ(out.find("[ERR]"), std::string::npos) << out;
+    EXPECT_NE(star->GetRotation(), 0.0f) << "the ping made it spin";
+}
