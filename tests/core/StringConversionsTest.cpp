@@ -1,5 +1,5 @@
 #include "core/StringConversions.h"
-#include "core/ZRandom.h"
+#include "math/ZRandom.h"
 
 #include <gtest/gtest.h>
 

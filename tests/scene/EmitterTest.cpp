@@ -3,7 +3,7 @@
 // running dry, chunked drawing, pausing, pixels and the reflected members.
 #include "scene/DrawableTestFixture.h"
 
-#include "core/ZRandom.h"
+#include "math/ZRandom.h"
 #include "scene/ZEmitter.h"
 
 #include <cmath>

@@ -11,5 +11,5 @@ bool ZColor::operator==(const ZColor& o) const
 {
     if (this == &o)
         return true;
-    return NearlyEqual(r, o.r) && NearlyEqual(g, o.g) && NearlyEqual(b, o.b) && NearlyEqual(a, o.a);
+    return RelativelyEqual(r, o.r) && RelativelyEqual(g, o.g) && RelativelyEqual(b, o.b) && RelativelyEqual(a, o.a);
 }

@@ -22,7 +22,7 @@ struct ZColor
 
     // Each channel scaled and clamped to [0, 1].
     ZColor operator*(float f) const;
-    // Relative per-channel comparison (see NearlyEqual).
+    // Relative per-channel comparison (see RelativelyEqual).
     bool operator==(const ZColor& o) const;
     bool operator!=(const ZColor& o) const { return !(*this == o); }
 };

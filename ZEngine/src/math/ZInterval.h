@@ -9,6 +9,9 @@ struct ZInterval
     constexpr ZInterval() = default;
     constexpr ZInterval(float min, float max) : mMin(min), mMax(max) {}
 
+    // mMin + u * (mMax - mMin) with u from the shared generator; always draws, in either order.
+    float Random() const;
+
     bool operator==(const ZInterval& o) const { return mMin == o.mMin && mMax == o.mMax; }
     bool operator!=(const ZInterval& o) const { return !(*this == o); }
 };

@@ -1,5 +1,7 @@
 #include "math/ZRectF.h"
 
+#include "math/MathUtils.h"
+#include "math/ZMargins.h"
 #include "math/ZRectI.h"
 
 #include <algorithm>
@@ -60,4 +62,10 @@ bool ZRectF::operator==(const ZRectF& o) const
         return true;
     return NearlyEqual(mPosition.x, o.mPosition.x) && NearlyEqual(mPosition.y, o.mPosition.y) &&
            NearlyEqual(mSize.x, o.mSize.x) && NearlyEqual(mSize.y, o.mSize.y);
+}
+
+ZRectF ZRectF::Expand(const ZMargins& m) const
+{
+    return ZRectF(mPosition.x - m.GetLeft(), mPosition.y - m.GetTop(), mSize.x + m.GetLeft() + m.GetRight(),
+                  mSize.y + m.GetTop() + m.GetBottom());
 }

@@ -5,6 +5,7 @@
 #include "math/vec2.h"
 
 struct ZRectI;
+struct ZMargins;
 
 struct ZRectF
 {
@@ -42,7 +43,10 @@ struct ZRectF
     // shared edge, disjoint ones the zero rectangle.
     ZRectF Intersection(const ZRectF& other) const;
     ZRectF Union(const ZRectF& other) const;
+    // Grown by the margins on each side.
+    ZRectF Expand(const ZMargins& m) const;
 
+    // NearlyEqual on x, y, width and height.
     bool operator==(const ZRectF& o) const;
     bool operator!=(const ZRectF& o) const { return !(*this == o); }
 };

@@ -7,7 +7,7 @@ struct vec2i;
 
 // Relative comparison used by the vector, colour and rectangle equalities: the tolerance is taken
 // relative to the right operand (absolute when that operand is 0), so the test is not symmetric.
-inline bool NearlyEqual(float a, float b)
+inline bool RelativelyEqual(float a, float b)
 {
     const float scale = (b == 0.0f) ? 1.0f : b;
     return std::fabs((a - b) / scale) < 1e-6f;
@@ -79,7 +79,7 @@ struct vec2
         return *this;
     }
 
-    bool operator==(const vec2& o) const { return NearlyEqual(x, o.x) && NearlyEqual(y, o.y); }
+    bool operator==(const vec2& o) const { return RelativelyEqual(x, o.x) && RelativelyEqual(y, o.y); }
     bool operator!=(const vec2& o) const { return !(*this == o); }
 
     static const vec2 Zero;

@@ -72,7 +72,7 @@ struct vec3
 
     bool operator==(const vec3& o) const
     {
-        return NearlyEqual(x, o.x) && NearlyEqual(y, o.y) && NearlyEqual(z, o.z);
+        return RelativelyEqual(x, o.x) && RelativelyEqual(y, o.y) && RelativelyEqual(z, o.z);
     }
     bool operator!=(const vec3& o) const { return !(*this == o); }
 };

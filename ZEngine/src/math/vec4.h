@@ -25,7 +25,7 @@ struct vec4
 
     bool operator==(const vec4& o) const
     {
-        return NearlyEqual(x, o.x) && NearlyEqual(y, o.y) && NearlyEqual(z, o.z) && NearlyEqual(w, o.w);
+        return RelativelyEqual(x, o.x) && RelativelyEqual(y, o.y) && RelativelyEqual(z, o.z) && RelativelyEqual(w, o.w);
     }
     bool operator!=(const vec4& o) const { return !(*this == o); }
 };

@@ -3,7 +3,7 @@
 #include "core/RegisterType.h"
 #include "core/ZLog.h"
 #include "core/ZMemoryPool.h"
-#include "core/ZRandom.h"
+#include "math/ZRandom.h"
 #include "render/ZEngineStats.h"
 #include "render/ZRender.h"
 #include "resources/ZTextureManager.h"

@@ -1,0 +1,6 @@
+#include "scene/ZPolygonInterface.h"
+
+ZPolygonInterface::~ZPolygonInterface()
+{
+    mChangedSignal.Clear();
+}

@@ -1,0 +1,107 @@
+// ZComponentPolygonRender: the fill mesh from a collider polygon's convex parts, its rebuilds through
+// the polygon's signal, recolouring, and its pixels.
+#include "physics/ZCollider2D.h"
+#include "physics/components/ZComponentPolygonRender.h"
+#include "render/RenderTestFixture.h"
+#include "support/MathPrinters.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+ptr<ZIndexedPolygonColliderBase> Collider(const std::vector<vec2>& points)
+{
+    ptr<ZIndexedPolygonColliderBase> collider(new ZIndexedPolygonColliderBase());
+    for (const vec2& p : points)
+        collider->GetPolygon()->AddVertex(p);
+    return collider;
+}
+} // namespace
+
+TEST(PolygonRender, SquareGivesOneFan)
+{
+    ptr<ZIndexedPolygonColliderBase> square = Collider({ { 0, 0 }, { 1, 0 }, { 1, 1 }, { 0, 1 } });
+    ptr<ZComponentPolygonRender> fill(new ZComponentPolygonRender());
+    EXPECT_EQ(fill->GetName(), "PolygonRender");
+    square->AddComponent(fill.get());
+    EXPECT_EQ(fill->GetMesh().GetVertexCount(), 4u);
+    EXPECT_EQ(fill->GetMesh().GetIndices(), (std::vector<uint16_t>{ 0, 1, 2, 0, 2, 3 }));
+}
+
+TEST(PolygonRender, LShapeGivesAFanPerPartAndFollowsThePolygon)
+{
+    ptr<ZIndexedPolygonColliderBase> l = Collider({ { 0, 0 }, { 2, 0 }, { 2, 1 }, { 1, 1 }, { 1, 2 }, { 0, 2 } });
+    ptr<ZComponentPolygonRender> fill(new ZComponentPolygonRender());
+    l->AddComponent(fill.get());
+    // Two quads, one after the other, sharing no vertex.
+    EXPECT_EQ(fill->GetMesh().GetVertexCount(), 8u);
+    EXPECT_EQ(fill->GetMesh().GetIndices(), (std::vector<uint16_t>{ 0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7 }));
+
+    // A moved point shows at the polygon's next processing, not before.
+    // Filling the notch makes one convex part of six points.
+    l->GetPolygon()->SetVertex(3, vec2(2, 2));
+    EXPECT_EQ(fill->GetMesh().GetVertexCount(), 8u);
+    l->GetPolygon()->GetConvexesCount();
+    EXPECT_EQ(fill->GetMesh().GetVertexCount(), 6u);
+
+    // Removed: later changes no longer rebuild it.
+    const uint32_t count = fill->GetMesh().GetVertexCount();
+    l->RemoveComponent(fill.get());
+    l->GetPolygon()->Clear();
+    l->GetPolygon()->GetConvexesCount();
+    EXPECT_EQ(fill->GetMesh().GetVertexCount(), count);
+}
+
+TEST(PolygonRender, NoColliderOrNoPartsDrawNothing)
+{
+    ptr<ZNode2D> plain(new ZNode2D());
+    ptr<ZComponentPolygonRender> fill(new ZComponentPolygonRender());
+    plain->AddComponent(fill.get());
+    EXPECT_EQ(fill->GetMesh().GetVertexCount(), 0u);
+    fill->OnDraw(0);
+
+    ptr<ZIndexedPolygonColliderBase> bowTie = Collider({ { 0, 0 }, { 2, 2 }, { 2, 0 }, { 0, 2 } });
+    ptr<ZComponentPolygonRender> other(new ZComponentPolygonRender());
+    bowTie->AddComponent(other.get());
+    EXPECT_EQ(other->GetMesh().GetVertexCount(), 0u);
+}
+
+TEST(PolygonRender, ColliderDestroyedFirst)
+{
+    ptr<ZComponentPolygonRender> fill(new ZComponentPolygonRender());
+    {
+        ptr<ZIndexedPolygonColliderBase> square = Collider({ { 0, 0 }, { 1, 0 }, { 1, 1 }, { 0, 1 } });
+        square->AddComponent(fill.get());
+    }
+    fill->Rebuild();
+    EXPECT_EQ(fill->GetMesh().GetVertexCount(), 4u);
+}
+
+class PolygonRenderDraw : public RenderTest
+{
+};
+
+TEST_F(PolygonRenderDraw, FillsThePolygonInTheDisplayedColour)
+{
+    ptr<ZNode2D> root(new ZNode2D());
+    // A triangle in the collider's local space, y up from its top-left corner.
+    ptr<ZIndexedPolygonColliderBase> triangle = Collider({ { 0, 0 }, { 120, 0 }, { 0, 120 } });
+    triangle->SetPosition(vec3(60, 60, 0));
+    triangle->SetColor(ZColor(0, 1, 0, 1));
+    root->AttachChild(triangle);
+    ptr<ZComponentPolygonRender> fill(new ZComponentPolygonRender());
+    triangle->AddComponent(fill.get());
+
+    root->Visit();
+    gRender.Flush();
+    EXPECT_EQ(Pixel(80, 80), kGreen);
+    EXPECT_EQ(Pixel(70, 160), kGreen);
+    EXPECT_EQ(Pixel(150, 150), kBlack); // beyond the hypotenuse
+    EXPECT_EQ(Pixel(50, 80), kBlack);
+
+    // A colour change shows at the next draw without a rebuild.
+    triangle->SetColor(ZColor(0, 0, 1, 1));
+    root->Visit();
+    gRender.Flush();
+    EXPECT_EQ(Pixel(80, 80), kBlue);
+}

@@ -1,0 +1,174 @@
+// ZBezierCurve: sampling, length, positions, normals and closest points on the polyline, the dirty
+// rules, the point handles and the object JSON of the points.
+#include "core/ObjectJson.h"
+#include "core/ZTypeManager.h"
+#include "scene/ZBezierCurve.h"
+#include "support/MathPrinters.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+ptr<ZBezierCurve> StraightCurve()
+{
+    ptr<ZBezierCurve> curve(new ZBezierCurve());
+    curve->AddPoint(ZBezierCurvePoint(vec2(0, 0), vec2(), vec2(), true));
+    curve->AddPoint(ZBezierCurvePoint(vec2(100, 0), vec2(), vec2(), true));
+    return curve;
+}
+
+void ExpectNear(const vec2& actual, const vec2& expected, float tolerance = 1e-3f)
+{
+    EXPECT_NEAR(actual.x, expected.x, tolerance) << "(" << actual.x << ", " << actual.y << ")";
+    EXPECT_NEAR(actual.y, expected.y, tolerance) << "(" << actual.x << ", " << actual.y << ")";
+}
+
+class BezierCurveJson : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { ZTypeManager::Instance().ReflectAllTypes(); }
+};
+} // namespace
+
+TEST(BezierCurve, NewCurveIsEmpty)
+{
+    ptr<ZBezierCurve> curve(new ZBezierCurve());
+    EXPECT_EQ(curve->GetQuality(), 20);
+    EXPECT_FALSE(curve->IsClosed());
+    EXPECT_EQ(curve->GetLength(), -1.0f);
+    EXPECT_EQ(curve->GetPositionAt(10), vec2(0, 0));
+    EXPECT_EQ(curve->GetNormalAt(10), vec2(0, 0));
+    EXPECT_EQ(curve->GetClosestPoint(vec2(3, 4)), vec2(3, 4));
+    curve->UpdateApproximation();
+    EXPECT_TRUE(curve->GetApproximation().empty());
+    EXPECT_TRUE(curve->IsDirty());
+}
+
+TEST(BezierCurve, StraightCurveSamplingTable)
+{
+    ptr<ZBezierCurve> curve = StraightCurve();
+    int signals = 0;
+    curve->mChangedSignal.Subscribe(&signals, [&signals](Any, const ZSignal::Arguments&) { ++signals; });
+    curve->UpdateApproximation();
+    EXPECT_EQ(signals, 1);
+    const std::vector<vec2>& samples = curve->GetApproximation();
+    ASSERT_GE(samples.size(), 3u);
+    EXPECT_EQ(samples[0], vec2(0, 0));
+    ExpectNear(samples[1], vec2(0.725f, 0), 1e-4f); // denser near the ends
+    // The end point twice: once when the parameter reaches it, once more after the loop.
+    EXPECT_EQ(samples[samples.size() - 1], vec2(100, 0));
+    EXPECT_EQ(samples[samples.size() - 2], vec2(100, 0));
+    for (size_t i = 1; i + 1 < samples.size(); ++i)
+    {
+        EXPECT_EQ(samples[i].y, 0.0f);
+        EXPECT_GT(samples[i].x, samples[i - 1].x);
+    }
+    EXPECT_NEAR(curve->GetLength(), 100.0f, 1e-3f);
+
+    struct Case
+    {
+        float distance;
+        vec2 position;
+        vec2 normal;
+    } cases[] = {
+        { 30, { 30, 0 }, { 0, 1 } },   { 0.5f, { 0.5f, 0 }, { 0, 1 } }, { -10, { -10, 0 }, { 0, 1 } },
+        { 110, { 100, 0 }, { 0, 0 } }, // the end direction is zero: no extension past the end
+    };
+    for (const Case& c : cases)
+    {
+        ExpectNear(curve->GetPositionAt(c.distance), c.position);
+        ExpectNear(curve->GetNormalAt(c.distance), c.normal);
+    }
+    ExpectNear(curve->GetClosestPoint(vec2(40, 7)), vec2(40, 0));
+    ExpectNear(curve->GetClosestPoint(vec2(130, 7)), vec2(100, 0)); // beyond the open end
+    ExpectNear(curve->GetClosestPoint(vec2(-5, -5)), vec2(0, 0));
+    EXPECT_EQ(signals, 1); // queries on a clean curve do not rebuild
+}
+
+TEST(BezierCurve, HandlesBendThePathAndPositionsAreExact)
+{
+    ptr<ZBezierCurve> curve(new ZBezierCurve());
+    curve->AddPoint(ZBezierCurvePoint(vec2(0, 0), vec2(0, 40), vec2(0, -40), true));
+    curve->AddPoint(ZBezierCurvePoint(vec2(100, 0), vec2(0, -40), vec2(0, 40), true));
+    // Both handles point up: the middle of the segment is at 3/4 of the handle height.
+    ExpectNear(curve->GetBezierPositionAt(0.5f), vec2(50, 30));
+    ExpectNear(curve->GetBezierPositionAt(0.0f), vec2(0, 0));
+    ExpectNear(curve->GetBezierPositionAt(1.0f), vec2(100, 0)); // open: the last point
+    EXPECT_EQ(curve->GetBezierPositionAt(-0.5f), vec2(0, 0));
+    EXPECT_EQ(curve->GetBezierPositionAt(1e20f), vec2(100, 0));
+    curve->SetClosed(true);
+    // Closed: parameter 1 starts the closing segment at the second point.
+    ExpectNear(curve->GetBezierPositionAt(1.0f), vec2(100, 0));
+    ExpectNear(curve->GetBezierPositionAt(1.5f), vec2(50, -30));
+    EXPECT_EQ(curve->GetBezierPositionAt(2.0f), vec2(0, 0));
+
+    curve->UpdateApproximation();
+    const std::vector<vec2>& samples = curve->GetApproximation();
+    EXPECT_EQ(samples.back(), vec2(0, 0)); // a closed path ends at its first point
+    EXPECT_GT(curve->GetLength(), 200.0f);
+    // The normal on the top arc points to the left of the direction of travel (up there).
+    ExpectNear(curve->GetNormalAt(curve->GetLength() * 0.25f), vec2(0, 1), 0.05f);
+}
+
+TEST(BezierCurve, DirtyRules)
+{
+    ptr<ZBezierCurve> curve = StraightCurve();
+    curve->UpdateApproximation();
+    curve->SetQuality(0);
+    EXPECT_EQ(curve->GetQuality(), 1);
+    EXPECT_TRUE(curve->IsDirty());
+    curve->UpdateApproximation();
+    curve->SetQuality(500);
+    EXPECT_EQ(curve->GetQuality(), 100);
+    curve->UpdateApproximation();
+    curve->SetQuality(100);
+    curve->SetClosed(false);
+    EXPECT_FALSE(curve->IsDirty());
+
+    // Through the list directly: nothing is marked until an owned point changes.
+    curve->GetPoints().push_back(ZBezierCurvePoint(vec2(200, 0)));
+    EXPECT_FALSE(curve->IsDirty());
+    curve->GetPoints().back().SetPosition(vec2(200, 50));
+    EXPECT_FALSE(curve->IsDirty()); // that copy has no owner
+    curve->GetPoints().front().SetPosition(vec2(0, 10));
+    EXPECT_TRUE(curve->IsDirty());
+}
+
+TEST(BezierCurve, SymmetricHandles)
+{
+    ZBezierCurvePoint point;
+    point.SetControlA(vec2(10, 5));
+    EXPECT_EQ(point.GetControlB(), vec2(-10, -5));
+    point.SetSymmetric(false);
+    point.SetControlB(vec2(1, 1));
+    EXPECT_EQ(point.GetControlA(), vec2(10, 5));
+    point.SetSymmetric(true);
+    EXPECT_EQ(point.GetControlB(), vec2(-10, -5));
+}
+
+TEST_F(BezierCurveJson, KeepsNonSymmetricHandles)
+{
+    ptr<ZBezierCurve> curve(new ZBezierCurve());
+    curve->SetQuality(7);
+    curve->SetClosed(true);
+    curve->AddPoint(ZBezierCurvePoint(vec2(1, 2), vec2(3, 4), vec2(5, -6), false));
+    curve->AddPoint(ZBezierCurvePoint(vec2(10, 0), vec2(0, 2), vec2(0, -2), true));
+    const std::string json = SerializeToJson(Any(curve.get()));
+    EXPECT_NE(json.find("\"deque<ZBezierCurvePoint>\""), std::string::npos);
+
+    const Any read = DeserializeFromJson(json);
+    ZBezierCurve* back = AnyCast<ZBezierCurve*>(read);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->GetQuality(), 7);
+    EXPECT_TRUE(back->IsClosed());
+    ASSERT_EQ(back->GetPoints().size(), 2u);
+    const ZBezierCurvePoint& first = back->GetPoints()[0];
+    EXPECT_EQ(first.GetPosition(), vec2(1, 2));
+    EXPECT_EQ(first.GetControlA(), vec2(3, 4));
+    EXPECT_EQ(first.GetControlB(), vec2(5, -6));
+    EXPECT_FALSE(first.IsSymmetric());
+    EXPECT_TRUE(back->GetPoints()[1].IsSymmetric());
+    for (const ZBezierCurvePoint& point : back->GetPoints())
+        EXPECT_EQ(point.GetOwner(), back);
+    EXPECT_TRUE(back->IsDirty());
+}
