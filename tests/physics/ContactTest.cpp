@@ -1,0 +1,320 @@
+// Contacts: the separating-axis test, the contact map and its carried impulses, listeners, sensors,
+// the solver's guards, resting boxes and stacks, and determinism.
+#include "support/PhysicsScenes.h"
+
+#include "physics/ZBody.h"
+#include "physics/ZCollision.h"
+#include "physics/ZContactHandler.h"
+#include "physics/ZContactListener.h"
+#include "physics/ZParticle.h"
+#include "physics/ZPhysicsWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+using namespace physics_scenes;
+
+namespace
+{
+ptr<ZPhysicsWorld> RunningWorld()
+{
+    ptr<ZPhysicsWorld> world(new ZPhysicsWorld());
+    world->SetPaused(false);
+    return world;
+}
+
+int ContactCount(ZPhysicsWorld& world, ZBody* body)
+{
+    int count = 0;
+    world.ForEachContact(body, [&](ZContact&) { ++count; });
+    return count;
+}
+} // namespace
+
+TEST(Collision, TwoUnitSquaresOverlappingByATenth)
+{
+    ptr<ZBody> left(MakeBox(vec2(0, 0), vec2(1, 1), true));
+    ptr<ZBody> right(MakeBox(vec2(0.9f, 0), vec2(1, 1), true));
+    for (int order = 0; order < 2; ++order)
+    {
+        std::vector<ZContact> contacts;
+        ASSERT_TRUE(order == 0 ? CollideBodies(left.get(), right.get(), contacts)
+                               : CollideBodies(right.get(), left.get(), contacts));
+        ASSERT_EQ(contacts.size(), 1u);
+        const ZContact& c = contacts[0];
+        EXPECT_NEAR(c.mDepth, 0.1f, 1e-5f);
+        EXPECT_FALSE(c.mNoCollision);
+        // The normal points from the reference body B toward the incident body A.
+        const float side = c.mBodyA->GetPosition().x > c.mBodyB->GetPosition().x ? 1.0f : -1.0f;
+        EXPECT_NEAR(c.mNormal.x, side, 1e-6f);
+        EXPECT_NEAR(c.mNormal.y, 0.0f, 1e-6f);
+        // The vertex is a particle of A, the edge is B's, the point is the vertex's position.
+        EXPECT_NE(std::find(c.mBodyA->mParticles.begin(), c.mBodyA->mParticles.end(), c.mVertexParticle),
+                  c.mBodyA->mParticles.end());
+        EXPECT_NE(std::find(c.mBodyB->mParticles.begin(), c.mBodyB->mParticles.end(), c.mEdgeParticle1),
+                  c.mBodyB->mParticles.end());
+        EXPECT_EQ(c.mPoint, c.mVertexParticle->mPosition);
+    }
+
+    ptr<ZBody> far(MakeBox(vec2(1.2f, 0), vec2(1, 1), true));
+    std::vector<ZContact> none;
+    EXPECT_FALSE(CollideBodies(left.get(), far.get(), none));
+    EXPECT_TRUE(none.empty());
+}
+
+TEST(Collision, AZeroLengthEdgeIsNoAxisSoThePartStillCollides)
+{
+    ptr<ZBody> ground(MakeBox(vec2(0, -1), vec2(10, 2), false));
+    // A square whose bottom-right corner is doubled.
+    ptr<ZBody> doubled(MakePolygonBody({ vec2(-0.5f, -0.1f), vec2(0.5f, -0.1f), vec2(0.5f, -0.1f), vec2(0.5f, 0.9f),
+                                         vec2(-0.5f, 0.9f) },
+                                       true));
+    std::vector<ZContact> contacts;
+    ASSERT_TRUE(CollideBodies(ground.get(), doubled.get(), contacts));
+    EXPECT_NEAR(contacts[0].mDepth, 0.1f, 1e-5f);
+    EXPECT_EQ(contacts[0].mBodyA, doubled.get());
+}
+
+TEST(Contacts, ABoxRestsOnStaticGroundWithBoundedPenetration)
+{
+    ptr<ZPhysicsWorld> world = RunningWorld();
+    AddGround(*world, 20.0f);
+    ZBody* box = AddBoxStack(*world, 1)[0];
+    float deepest = 0.0f;
+    for (int i = 0; i < 240; ++i)
+    {
+        RunSteps(*world, 1);
+        deepest = std::max(deepest, MaxPenetration(*world));
+    }
+    EXPECT_EQ(world->GetContactPairCount(), 1u);
+    EXPECT_LT(deepest, 0.02f);
+    EXPECT_NEAR(box->GetPosition().y, 0.5f, 0.02f);
+    EXPECT_NEAR(box->GetPosition().x, 0.0f, 1e-3f);
+    EXPECT_LT(box->mLinearVelocity.Length(), 1e-3f);
+    EXPECT_NEAR(box->GetRotation(), 0.0f, 0.5f);
+}
+
+TEST(Contacts, FrictionComesFromBothBodies)
+{
+    struct Case
+    {
+        float box;
+        float ground;
+    };
+    float slid[2] = {};
+    int k = 0;
+    for (const Case& c : { Case{ 0.5f, 0.2f }, Case{ 0.0f, 0.5f } })
+    {
+        ptr<ZPhysicsWorld> world = RunningWorld();
+        ZBody* ground = AddGround(*world, 200.0f);
+        ground->mFriction = c.ground;
+        ZBody* box = AddBoxStack(*world, 1)[0];
+        box->mFriction = c.box;
+        RunSteps(*world, 30);
+        box->AddLinearVelocity(vec2(0.01f, 0));
+        RunSteps(*world, 120);
+        float friction = -1.0f;
+        world->ForEachContact(box, [&](ZContact& contact) { friction = contact.mHandler->mFriction; });
+        EXPECT_NEAR(friction, std::sqrt(c.box * c.ground), 1e-6f);
+        slid[k++] = box->GetPosition().x;
+    }
+    // Without friction on one side the box keeps sliding; with it the box stops sooner.
+    EXPECT_LT(slid[0], slid[1] * 0.9f);
+}
+
+TEST(Contacts, AListenerThatDisablesContactsLetsBodiesPass)
+{
+    ptr<ZPhysicsWorld> world = RunningWorld();
+    ZBody* ground = AddGround(*world, 20.0f);
+    ZBody* box = MakeBox(vec2(0, 0.45f), vec2(1, 1), true);
+    world->AddBody(box);
+    int heard = 0;
+    ZContactListenerCustom ignore([&](ZContact& c) {
+        ++heard;
+        c.Disable();
+    });
+    ground->mContactListener = &ignore;
+    world->mOnAfterSubStep.Subscribe(nullptr, [&](Any, const ZSignal::Arguments&) {
+        EXPECT_EQ(world->GetContactPairCount(), 0u);
+    });
+    RunSteps(*world, 4);
+    EXPECT_EQ(heard, 16);
+    RunSteps(*world, 240);
+    EXPECT_LT(box->GetPosition().y, -3.0f);
+    world->mOnAfterSubStep.Clear();
+    ground->mContactListener = nullptr;
+
+    ZContactListenerCustom empty(nullptr);
+    ZContact contact;
+    empty.OnContact(contact);
+    EXPECT_FALSE(contact.mIgnore);
+}
+
+TEST(Contacts, SensorsReportContactsButAreNeverSolved)
+{
+    auto run = [](bool withSensor, int* reported) {
+        ptr<ZPhysicsWorld> world = RunningWorld();
+        ZBody* box = MakeBox(vec2(0, 3), vec2(1, 1), true);
+        world->AddBody(box);
+        if (withSensor)
+        {
+            ZBody* sensor = MakeBox(vec2(0, 0), vec2(4, 4), false);
+            sensor->mType = ZBody::Sensor;
+            world->AddBody(sensor);
+            for (int i = 0; i < 120; ++i)
+            {
+                RunSteps(*world, 1);
+                *reported += ContactCount(*world, sensor);
+            }
+        }
+        else
+            RunSteps(*world, 120);
+        return box->GetPosition();
+    };
+    int reported = 0;
+    const vec2 free = run(false, nullptr);
+    const vec2 sensed = run(true, &reported);
+    EXPECT_GT(reported, 0);
+    EXPECT_EQ(std::memcmp(&free, &sensed, sizeof(vec2)), 0);
+}
+
+TEST(Contacts, PairsThatNeverMeet)
+{
+    ptr<ZPhysicsWorld> world = RunningWorld();
+    ZBody* a = MakeBox(vec2(0, 0), vec2(2, 2), false);
+    ZBody* b = MakeBox(vec2(0.5f, 0), vec2(2, 2), false);
+    ZBody* layered = MakeBox(vec2(0, 0.5f), vec2(1, 1), true);
+    layered->mLayer = 1;
+    ZBody* grouped = MakeBox(vec2(0, 0.5f), vec2(1, 1), true);
+    grouped->mGroup = "Rope";
+    for (ZBody* body : { a, b, layered, grouped })
+        world->AddBody(body);
+    RunSteps(*world, 2);
+    EXPECT_EQ(world->GetContactPairCount(), 0u);
+}
+
+TEST(Contacts, MergeCarriesImpulsesOfMatchingFeaturesOnly)
+{
+    ptr<ZPhysicsWorld> world = RunningWorld();
+    ZBody* a = MakeBox(vec2(0, 0), vec2(1, 1), true);
+    ZBody* b = MakeBox(vec2(0.9f, 0), vec2(1, 1), true);
+    world->AddBody(a);
+    world->AddBody(b);
+    ZContactHandler handler(a, b);
+    ASSERT_EQ(handler.mContacts.size(), 1u);
+    handler.mContacts[0].mNormalImpulse = 0.25f;
+    handler.mContacts[0].mTangentImpulse = -0.125f;
+    std::vector<ZContact> fresh = { handler.mContacts[0], handler.mContacts[0] };
+    fresh[0].mNormalImpulse = 0.0f;
+    fresh[1].mNormalImpulse = 0.0f;
+    fresh[1].mVertexParticle = a->mParticles[3];
+    handler.Merge(fresh);
+    ASSERT_EQ(handler.mContacts.size(), 2u);
+    EXPECT_EQ(handler.mContacts[0].mNormalImpulse, 0.25f);
+    EXPECT_EQ(handler.mContacts[0].mTangentImpulse, -0.125f);
+    EXPECT_EQ(handler.mContacts[1].mNormalImpulse, 0.0f);
+    EXPECT_EQ(handler.mContacts[1].mHandler, &handler);
+}
+
+TEST(Contacts, AccumulatedImpulsesStayWithinTheirBounds)
+{
+    ptr<ZPhysicsWorld> world = RunningWorld();
+    AddGround(*world, 20.0f);
+    ZBody* box = AddBoxStack(*world, 1)[0];
+    box->AddLinearVelocity(vec2(0.02f, 0));
+    box->AddAngularVelocity(0.01f);
+    for (int i = 0; i < 60; ++i)
+    {
+        RunSteps(*world, 1);
+        world->ForEachContact(box, [&](ZContact& c) {
+            EXPECT_GE(c.mNormalImpulse, 0.0f);
+            EXPECT_LE(std::fabs(c.mTangentImpulse), c.mHandler->mFriction * c.mNormalImpulse + 1e-7f);
+            EXPECT_TRUE(c.IsResolved());
+        });
+    }
+}
+
+TEST(Contacts, AZeroEffectiveMassMakesAContactDoNothing)
+{
+    ptr<ZPhysicsWorld> world = RunningWorld();
+    AddGround(*world, 20.0f);
+    ZBody* massless = MakeBox(vec2(0, 0.4f), vec2(1, 1), true);
+    massless->SetMass(0.0f);
+    massless->mInvInertia = 0.0f;
+    world->AddBody(massless);
+    RunSteps(*world, 10);
+    ASSERT_EQ(ContactCount(*world, massless), 1);
+    world->ForEachContact(massless, [](ZContact& c) {
+        EXPECT_EQ(c.mNormalMass, 0.0f);
+        EXPECT_EQ(c.mNormalImpulse, 0.0f);
+    });
+    for (ZParticle* p : massless->mParticles)
+    {
+        EXPECT_TRUE(std::isfinite(p->mPosition.x) && std::isfinite(p->mPrevPosition.y));
+    }
+    EXPECT_NEAR(massless->GetPosition().y, 0.4f, 1e-6f);
+}
+
+TEST(Contacts, AStackOfFiveBoxesStandsForTenSeconds)
+{
+    ptr<ZPhysicsWorld> world = RunningWorld();
+    AddGround(*world, 40.0f);
+    const std::vector<ZBody*> boxes = AddBoxStack(*world, 5);
+    RunSteps(*world, 1200);
+    for (size_t i = 0; i < boxes.size(); ++i)
+    {
+        EXPECT_NEAR(boxes[i]->GetPosition().x, 0.0f, 0.15f) << i;
+        EXPECT_NEAR(boxes[i]->GetPosition().y, 0.5f + static_cast<float>(i), 0.4f) << i;
+        EXPECT_NEAR(boxes[i]->GetRotation(), 0.0f, 5.0f) << i;
+    }
+}
+
+// Carried impulses only seed the clamping: a box lifted off its resting contact leaves as freely as
+// when every sub-step starts from zero impulses (no sticky contact pulls it back).
+TEST(Contacts, CarriedImpulsesDoNotHoldALiftedBoxDown)
+{
+    float lifted[2] = {};
+    int k = 0;
+    for (ZWarmStarting mode : { ZWarmStarting::Carry, ZWarmStarting::None })
+    {
+        ptr<ZPhysicsWorld> world = RunningWorld();
+        world->SetWarmStarting(mode);
+        AddGround(*world, 40.0f);
+        ZBody* box = AddBoxStack(*world, 1)[0];
+        RunSteps(*world, 240);
+        box->AddLinearVelocity(vec2(0, 0.004f));
+        RunSteps(*world, 2);
+        lifted[k++] = box->GetPosition().y;
+        EXPECT_GT(box->GetPosition().y, 0.51f);
+    }
+    EXPECT_GE(lifted[0], lifted[1] - 1e-4f);
+}
+
+TEST(Contacts, TheSameSceneEndsBitIdenticalWhereverItsBodiesLive)
+{
+    auto run = [](int padding) {
+        std::vector<ptr<ZBody>> spacers;
+        for (int i = 0; i < padding; ++i)
+            spacers.push_back(ptr<ZBody>(MakeBox(vec2(0, 0), vec2(1, 1), true)));
+        ptr<ZPhysicsWorld> world = RunningWorld();
+        AddGround(*world, 40.0f);
+        AddBoxPile(*world, 12);
+        RunSteps(*world, 240);
+        std::vector<float> positions;
+        for (ZBody* body : world->mBodies)
+            for (ZParticle* p : body->mParticles)
+            {
+                positions.push_back(p->mPosition.x);
+                positions.push_back(p->mPosition.y);
+            }
+        return positions;
+    };
+    const std::vector<float> first = run(0);
+    const std::vector<float> second = run(7);
+    ASSERT_EQ(first.size(), second.size());
+    EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0);
+}
