@@ -161,6 +161,56 @@ Color Heart(float x, float y, float w, float h)
         return {};
     return {0.9f, 0.12f, 0.2f, 1};
 }
+// A soft round glow for particles, white so that colour keys tint it.
+Color Spark(float x, float y, float w, float h)
+{
+    const float d = Length(x - w / 2, y - h / 2) / (w / 2);
+    if (d >= 1)
+        return {};
+    const float a = (1 - d) * (1 - d);
+    return {1, 1, 1, a};
+}
+
+// Four 64 x 64 frames of a coin turning about its vertical axis, left to right.
+Color Coin(float x, float y, float w, float h)
+{
+    (void)w;
+    const float frameWidth = h;
+    const int frame = static_cast<int>(x / frameWidth);
+    const float widths[4] = {1.0f, 0.6f, 0.15f, 0.6f};
+    const float u = (std::fmod(x, frameWidth) - frameWidth / 2) / (frameWidth / 2 - 4);
+    const float v = (y - h / 2) / (h / 2 - 4);
+    const float across = u / widths[std::min(frame, 3)];
+    const float d = across * across + v * v;
+    if (d > 1)
+        return {};
+    if (d > 0.7f)
+        return {0.8f, 0.5f, 0.05f, 1};
+    const float shine = 0.85f + 0.15f * (1 - (y / h));
+    return {1.0f * shine, 0.8f * shine, 0.2f * shine, 1};
+}
+
+// The health bar's picture: a rounded bar, green with a lighter top, in a dark rim.
+Color Bar(float x, float y, float w, float h)
+{
+    const float radius = h / 2;
+    const float qx = std::max(std::fabs(x - w / 2) - (w / 2 - radius), 0.0f);
+    const float d = Length(qx, y - h / 2);
+    if (d > radius)
+        return {};
+    if (d > radius - 3)
+        return {0.05f, 0.2f, 0.05f, 1};
+    return y < h / 2 ? Color{0.45f, 0.95f, 0.4f, 1} : Color{0.2f, 0.75f, 0.2f, 1};
+}
+
+// The health bar's fill order: red grows from the left end to the right, so a fill value shows that
+// share of the bar from the left.
+Color BarGradient(float x, float y, float w, float h)
+{
+    (void)y;
+    (void)h;
+    return {x / w, 0, 0, 1};
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -182,6 +232,8 @@ int main(int argc, char** argv)
     const Image images[] = {
         {"creature.png", 128, 128, Creature}, {"crate.png", 96, 96, Crate},   {"star.png", 96, 96, Star},
         {"ground.png", 256, 48, Ground},      {"panel.png", 220, 64, Panel}, {"heart.png", 48, 48, Heart},
+        {"spark.png", 32, 32, Spark},         {"coin.png", 256, 64, Coin},   {"bar.png", 200, 24, Bar},
+        {"bar_gradient.png", 200, 24, BarGradient},
     };
     int failures = 0;
     for (const Image& image : images)

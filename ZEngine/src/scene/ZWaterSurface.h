@@ -1,8 +1,8 @@
 // ZWaterSurface: a water plane simulated on the GPU. The state is a 128 x 128 float image kept in two
 // render targets used in turn: each draw runs the update shader from the current state into the other
 // target, then draws a 128 x 128-vertex grid in the node's x-z plane through the render shader, which
-// samples the new state. What the channels mean is the shaders' business. Not reflected: a water
-// surface is stored as a plain node.
+// samples the new state. What the channels mean is the shaders' business. It answers the node's
+// metadata, so it is stored as a plain node; a scene file may still ask for one as "ZWaterSurface".
 #pragma once
 
 #include "render/ZFrameBufferObject.h"

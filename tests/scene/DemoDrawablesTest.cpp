@@ -1,0 +1,58 @@
+// The demo level's drawables: the emitter, the animated coin, the water and the HUD's health bar load
+// from the scene file with the generated images and run.
+#include "render/RenderTestFixture.h"
+
+#include "core/ObjectJson.h"
+#include "core/ZFileUtils.h"
+#include "core/ZTypeManager.h"
+#include "resources/ZResourceManager.h"
+#include "scene/ZAnimatedSprite2D.h"
+#include "scene/ZEmitter.h"
+#include "scene/ZSpriteFillable.h"
+#include "scene/ZWaterSurface.h"
+#include "support/CaptureOutput.h"
+
+namespace
+{
+class DemoDrawablesTest : public RenderTest
+{
+};
+} // namespace
+
+TEST_F(DemoDrawablesTest, EmitterCoinWaterAndHealthBarLoadAndRun)
+{
+    ztest::HeadlessGL::MountContent();
+    ZTypeManager::Instance().ReflectAllTypes();
+    std::string text;
+    ASSERT_TRUE(ReadFile("scenes/demo.zsc", text));
+    ztest::CaptureStdout capture;
+    Any loaded = DeserializeFromJson(text);
+    ZResourceManager::Instance().WaitUntilIdle();
+    ZResourceManager::Instance().Update();
+    const std::string log = capture.Finish();
+    auto* root = AnyCast<ZNode2D*>(loaded);
+    ASSERT_NE(root, nullptr) << log;
+    EXPECT_EQ(log.find("Deserializer: "), std::string::npos) << log;
+
+    auto* sparkles = dynamic_cast<ZEmitter*>(root->FindNode("root/sparkles"));
+    ASSERT_NE(sparkles, nullptr);
+    EXPECT_TRUE(sparkles->IsActive());
+    EXPECT_TRUE(sparkles->mTexture->IsLoaded());
+    for (int i = 0; i < 10; ++i)
+        sparkles->Update(0.05f);
+    EXPECT_FALSE(sparkles->GetParticles().empty());
+
+    auto* coin = dynamic_cast<ZAnimatedSprite2D*>(root->FindNode("root/coin"));
+    ASSERT_NE(coin, nullptr);
+    coin->Update(0.3f);
+    EXPECT_EQ(coin->GetRealFrameCount(), 4);
+    EXPECT_EQ(coin->GetCurrentFrame(), 2);
+
+    EXPECT_NE(dynamic_cast<ZWaterSurface*>(root->FindNode("root/water")), nullptr);
+
+    auto* health = dynamic_cast<ZSpriteFillable*>(root->FindNode("root/hud/health"));
+    ASSERT_NE(health, nullptr);
+    EXPECT_FLOAT_EQ(health->GetFillValue(), 0.75f);
+    EXPECT_EQ(health->GetSize(), vec2(200.0f, 24.0f));
+    sparkles->Clear();
+}
