@@ -1,0 +1,23 @@
+#include "script/ZSceneViewLua.h"
+
+#include "script/ZLuaClass.h"
+#include "script/ZLuaTypeOperations.h"
+#include "widgets/ZSceneView.h"
+
+namespace
+{
+const bool sSceneViewForScripts = [] {
+    ZLuaFillObjectOperations<ZSceneView>(GetMetaData<ZSceneView>()->GetTypeOperations());
+    GetMetaData<ZSceneView>()->AddStaticMethod("RegisterTypeLua", &RegisterSceneViewLua);
+    return true;
+}();
+} // namespace
+
+void RegisterSceneViewLua(ZLuaState* state)
+{
+    if (!state)
+        return;
+    ZLuaClass<ZSceneView>(state->GetLuaState(), "ZSceneView")
+        .Bases<ZWidget>()
+        .Method("GetDesignResolutionScale", [](const ZSceneView& view) { return view.GetDesignResolutionScale(); });
+}

@@ -1,0 +1,7 @@
+// Script binding of the widget base "ZWidget" with its layout setters and the enumeration "ZDockType";
+// it brings the table classes along ("ZTable", "ZTableRow", "ZTableCol", "ZTableCell").
+#pragma once
+
+#include "script/ZLuaState.h"
+
+void RegisterWidgetLua(ZLuaState* state);

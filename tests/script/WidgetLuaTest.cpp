@@ -1,0 +1,131 @@
+// Widgets from scripts: the widget base's layout setters and the dock enumeration, tables with their
+// rows, columns and cells, and the scene view's scale.
+#include "script/ZLua.h"
+#include "script/ZLuaClass.h"
+#include "script/ZSceneViewLua.h"
+#include "script/ZWidgetLua.h"
+
+#include "core/ZTypeManager.h"
+#include "support/CaptureOutput.h"
+#include "widgets/ZSceneView.h"
+#include "widgets/ZTable.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+class WidgetLuaTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZTypeManager::Instance().ReflectAllTypes();
+        ztest::CaptureStdout quiet;
+        RegisterWidgetLua(ZLua::Instance().GetState());
+        RegisterSceneViewLua(ZLua::Instance().GetState());
+        // Value types have no script constructors here: the scripts get theirs as globals.
+        lua_State* L = ZLua::Instance().GetState()->GetLuaState();
+        ZLuaSetGlobal(L, "size200x100", vec2(200, 100));
+        ZLuaSetGlobal(L, "size100x50", vec2(100, 50));
+        ZLuaSetGlobal(L, "half", vec3(0.5f, 0.25f, 0));
+        ZLuaSetGlobal(L, "outside", vec2(1.5f, -2));
+        ZLuaSetGlobal(L, "red", ZColor(1, 0, 0, 1));
+    }
+    void TearDown() override { Run("w = nil t = nil view = nil parent = nil collectgarbage()"); }
+
+    static std::string Run(const std::string& text)
+    {
+        ztest::CaptureStdout capture;
+        ZLua::Instance().RunString(text, nullptr);
+        return capture.Finish();
+    }
+    template <typename T>
+    static T Global(const char* name, T fallback = T())
+    {
+        return ZLuaTable::Globals(ZLua::Instance().GetState()->GetLuaState()).GetAs<T>(name, fallback);
+    }
+};
+} // namespace
+
+TEST_F(WidgetLuaTest, WidgetLayoutFromAScript)
+{
+    ASSERT_EQ(Run(R"(
+        parent = ZWidget.new()
+        parent:SetSize(size200x100)
+        w = ZWidget.new()
+        parent:AttachChild(w)
+        w:SetDockType(ZDockType.Fill)
+        size = w:GetSize()
+        w:SetDockType(ZDockType.None)
+        w:SetIsPositionPercent(true)
+        w:SetPosition(half)
+        position = w:GetPosition()
+        w:SetIsAnchorPercent(true)
+        w:SetAnchor(outside)
+        anchor = w:GetAnchor()
+        w:SetBorderColor(red)
+        w:SetColor(red)
+        w:SetUniqueName("panel")
+        found = parent:FindNode("@panel") == w
+        kind = w:MetaData():GetTypeName()
+        fill = ZDockType.Fill
+    )"),
+              "");
+    EXPECT_EQ(Global<vec2>("size"), vec2(198, 98));
+    EXPECT_EQ(Global<vec3>("position"), vec3(100, 25, 0));
+    EXPECT_TRUE(Global<bool>("found"));
+    EXPECT_EQ(Global<std::string>("kind"), "ZWidget");
+    EXPECT_EQ(Global<vec2>("anchor"), vec2(198, 0)) << "stored (1, 0), in percent of the width";
+    EXPECT_EQ(Global<int>("fill"), 1);
+}
+
+TEST_F(WidgetLuaTest, TablesRowsColumnsAndCells)
+{
+    ASSERT_EQ(Run(R"(
+        t = ZTable.new()
+        t:SetSize(size100x50)
+        t:SetRowsCount(2)
+        t:SetColsCount(2)
+        count = t:GetRowsCount() * 10 + t:GetColsCount()
+        t:GetCol(0):SetWidth(false, 18.6)
+        fixed = t:GetCol(0).mCurrentWidth
+        t:GetRow(1).mIsHeightPercent = false
+        t:GetRow(1).mHeight = 20
+        t:GetRow(1).mCurrentHeight = 20
+        t:InsertRow(t:GetRowsCount())
+        t:DeleteRow(0)
+        missing = t:GetRow(9) == nil and t:GetCell(0, 5) == nil
+        local content = ZWidget.new()
+        attached = t:GetCell(0, 1):SetChild(content)
+        child = t:GetCell(0, 1).Child == content
+        t:SetCellsBorderColor(red)
+    )"),
+              "");
+    EXPECT_EQ(Global<int>("count"), 22);
+    EXPECT_EQ(Global<int>("fixed"), 18);
+    EXPECT_TRUE(Global<bool>("missing"));
+    EXPECT_TRUE(Global<bool>("attached"));
+    EXPECT_TRUE(Global<bool>("child"));
+    ZTable* table = ZLuaTable::Globals(ZLua::Instance().GetState()->GetLuaState()).GetAs<ZTable*>("t", nullptr);
+    ASSERT_NE(table, nullptr);
+    table->UpdateLayout();
+    EXPECT_EQ(table->GetRow(0)->mCurrentHeight, 20) << "the fixed row moved up";
+    EXPECT_EQ(table->GetCol(1)->mCurrentWidth, 82);
+    EXPECT_EQ(table->GetCell(1, 1)->GetBorderColor(), ZColor(1, 0, 0, 1));
+}
+
+TEST_F(WidgetLuaTest, SceneViewScale)
+{
+    ptr<ZSceneView> view(new ZSceneView());
+    view->SetSize(vec2(540, 1200));
+    view->UseDesignResolution(true);
+    view->SetDesignResolution(vec2(1080, 1920));
+    view->SetResizeMode(ZGLWidget::FixedWidth);
+    view->UpdateViewport();
+    ZLuaSetGlobal(ZLua::Instance().GetState()->GetLuaState(), "view", view.get());
+    ASSERT_EQ(Run("scale = view:GetDesignResolutionScale() kind = view:MetaData():GetTypeName()"), "");
+    EXPECT_FLOAT_EQ(Global<float>("scale"), 0.5f);
+    EXPECT_EQ(Global<std::string>("kind"), "ZSceneView");
+}
