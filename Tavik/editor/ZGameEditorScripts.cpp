@@ -68,10 +68,11 @@ void RegisterApplicationScripts(lua_State* L)
 
 void RegisterNotificationScripts(lua_State* L)
 {
-    ZLuaSetFunction(L, "NotificationManager_SubscribeComponent", [](ZComponentScript* component, const std::string& name) {
-        if (component && !name.empty())
-            component->SubscribeNotification(name);
-    });
+    ZLuaSetFunction(L, "NotificationManager_SubscribeComponent",
+                    [](ZComponentScript* component, const std::string& name) {
+                        if (component && !name.empty())
+                            component->SubscribeNotification(name);
+                    });
     ZLuaSetFunction(L, "NotificationManager_UnsubscribeComponent",
                     [](ZComponentScript* component, const std::string& name) {
                         if (component && !name.empty())

@@ -222,7 +222,8 @@ function OnUpdate(dt) ticks = (ticks or 0) + 1 error("broken " .. ticks) end
 TEST_F(ComponentScriptTest, MissingOrBrokenFilesLeaveTheComponentWithoutHooks)
 {
     Put("scripts/keys.lua", "function OnKeyboardEvent(e) end");
-    Put("scripts/half.lua", "function OnStart() calls[#calls + 1] = 'start' end\nerror('stop here')\nfunction OnStop() end");
+    Put("scripts/half.lua",
+        "function OnStart() calls[#calls + 1] = 'start' end\nerror('stop here')\nfunction OnStop() end");
     ptr<ZComponentScript> script = Attach("scripts/keys.lua");
     const size_t before = ZEventDispatcher::Instance()->GetListenerCount(EVENT_TYPE_KEYBOARD);
     ztest::CaptureStdout capture;
@@ -286,16 +287,23 @@ end
     Run("stopTouches = true");
     EXPECT_TRUE(touch());
     EXPECT_EQ(Calls(), "second:0 first:4 second:0");
+    const size_t touches = ZEventDispatcher::Instance()->GetListenerCount(EVENT_TYPE_TOUCH);
+    mNode->Stop();
+    EXPECT_FALSE(touch());
+    EXPECT_EQ(Calls(), "second:0 first:4 second:0") << "stopped components hear nothing";
+    EXPECT_EQ(ZEventDispatcher::Instance()->GetListenerCount(EVENT_TYPE_TOUCH), touches) << "but stay listening";
     Run("stopTouches = nil");
 }
 
 TEST_F(ComponentScriptTest, KeyboardAndMouseHooksSeeTheEnginesEvent)
 {
     Put("scripts/keys.lua", R"(
-function OnKeyboardEvent(e) calls[#calls + 1] = "key:" .. e:GetKeyCode() .. ":" .. tostring(e.mKey == e:GetKeyCode()) end
-function OnMouseEvent(e) e.mWheel = 3 e:SetHandled(e.mButton == ZMouseButton.Right) end
+function OnKeyboardEvent(e)
+    calls[#calls + 1] = "key:" .. e:GetKeyCode() .. ":" .. tostring(e.mKey == e:GetKeyCode())
+end
+function OnMouseEvent(e) e.mWheel = 3 e:SetHandled(e.mButton == ZMouseButton.Right) kept = e end
 )");
-    Attach("scripts/keys.lua");
+    ptr<ZComponentScript> script = Attach("scripts/keys.lua");
     mNode->Start();
     ZKeyboardEvent key(ZKeyboardEventType::KeyDown, KEY_SPACE);
     ZEventDispatcher::Instance()->Dispatch(&key);
@@ -304,6 +312,12 @@ function OnMouseEvent(e) e.mWheel = 3 e:SetHandled(e.mButton == ZMouseButton.Rig
     ZEventDispatcher::Instance()->Dispatch(&click);
     EXPECT_TRUE(click.IsHandled());
     EXPECT_FLOAT_EQ(click.mWheel, 3.0f);
+    // The event was the sender's: a script that kept it cannot reach it any more.
+    ZLua::Instance().RunString("keptOk, keptError = pcall(function() return kept.mWheel end)",
+                               script->GetScriptEnvironment());
+    EXPECT_FALSE(script->GetScriptEnvironment()->GetAs<bool>("keptOk", true));
+    EXPECT_NE(script->GetScriptEnvironment()->GetAs<std::string>("keptError").find("object has been destroyed"),
+              std::string::npos);
 }
 
 TEST_F(ComponentScriptTest, ScriptsReadEachOthersEnvironmentAndOwnersComeTypedAsNodes)
@@ -353,7 +367,8 @@ TEST_F(ComponentScriptTest, NotificationsReachSubscribedComponentsUntilTheyAreGo
 
     mNode->RemoveComponent(script.get());
     script.reset();
-    EXPECT_EQ(NotificationManager::Instance().GetSubscriptionCount("X"), 0u) << "a destroyed component is never called back";
+    EXPECT_EQ(NotificationManager::Instance().GetSubscriptionCount("X"), 0u)
+        << "a destroyed component is never called back";
     NotificationManager::Instance().Notify("X");
     EXPECT_EQ(Calls(), "X X X");
 }
@@ -412,12 +427,20 @@ std::string RegisterWithoutRootScript()
     for (const char* name : {"ZComponentScript", "ZNode2D", "Any", "FirebaseParam", "ScriptedNode"})
     {
         const std::string line = std::string("[MSG]  - ") + name + "\n";
-        check(out.find(line, autoAt) < listAt && out.find(line, listAt) != std::string::npos, std::string("listed: ") + name);
+        check(out.find(line, autoAt) < listAt && out.find(line, listAt) != std::string::npos,
+              std::string("listed: ") + name);
+    }
+    // The input and platform classes are bound directly, so only the second listing has them.
+    for (const char* name : {"ZMouse", "ZKeyboard", "ZPlatform", "ZEventBase", "ZTouchInfo", "ZInputActionEvent"})
+    {
+        const std::string line = std::string("[MSG]  - ") + name + "\n";
+        check(out.find(line) > listAt && out.find(line) != std::string::npos, std::string("input listed: ") + name);
     }
     for (const char* name : {"PlainNode", "ZComponentWwiseListener"})
         check(out.find(std::string(" - ") + name + "\n") == std::string::npos, std::string("not listed: ") + name);
     const std::string tail = "File not found: 'scripts/root.lua'\nroot.lua NOT found!";
-    check(out.size() >= tail.size() && out.compare(out.size() - tail.size(), tail.size(), tail) == 0, "root.lua lines: " + out);
+    check(out.size() >= tail.size() && out.compare(out.size() - tail.size(), tail.size(), tail) == 0,
+          "root.lua lines: " + out);
 
     ztest::CaptureStdout again;
     ZComponentScript::RegisterLuaTypes();
@@ -447,15 +470,15 @@ std::string RegisterWithoutRootScript()
     check(globals.GetAs<std::string>("enumError").find("sol: cannot modify the elements of an enumeration table") !=
               std::string::npos,
           "enumeration tables are read-only");
-    check(globals.GetAs<std::string>("mouseRefusal").find("sol: cannot call this constructor (tagged as non-constructible)") !=
-              std::string::npos,
-          "ZMouse.new refuses");
+    const std::string refusal = "sol: cannot call this constructor (tagged as non-constructible)";
+    check(globals.GetAs<std::string>("mouseRefusal").find(refusal) != std::string::npos, "ZMouse.new refuses");
     check(globals.GetAs<bool>("emptyParam"), "EmptyParam is empty");
     check(globals.GetAs<bool>("platform"), "input and platform globals");
     check(globals.GetAs<bool>("eventBase"), "events reach their base's members");
 
     // Owners come typed as their own class only when that class bound itself.
-    const std::pair<ZNode2D*, const char*> owners[] = {{new ScriptedNode(), "ScriptedNode: "}, {new PlainNode(), "ZNode2D: "}};
+    const std::pair<ZNode2D*, const char*> owners[] = {{new ScriptedNode(), "ScriptedNode: "},
+                                                        {new PlainNode(), "ZNode2D: "}};
     for (const auto& [raw, prefix] : owners)
     {
         ptr<ZNode2D> node(raw);

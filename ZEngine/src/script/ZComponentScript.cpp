@@ -168,7 +168,8 @@ void ZComponentScript::Refresh()
         ZMetaData* ownType = mOwner->GetMetaData();
         void* owner = mOwner;
         ZMetaData* pushType = nodeType;
-        if (ownType && ownType != nodeType && gLuaRegisteredTypes.count(ownType) && ownType->GetTypeOperations().LuaPush)
+        const bool ownIsBound = ownType && gLuaRegisteredTypes.count(ownType) && ownType->GetTypeOperations().LuaPush;
+        if (ownIsBound && ownType != nodeType)
         {
             if (void* cast = CastPointer(nodeType, mOwner, ownType))
             {
@@ -267,24 +268,26 @@ void ZComponentScript::BindProperties()
 
 void ZComponentScript::BindListeners()
 {
-    UpdateListener<ZEventListenerMouse, ZMouseEvent>(mMouseListener, mOnMouseEvent.IsValid(), [this](ZMouseEvent* event) {
-        if (IsStarted())
-            CallHook(mOnMouseEvent, event);
-    });
-    UpdateListener<ZEventListenerKeyboard, ZKeyboardEvent>(mKeyboardListener, mOnKeyboardEvent.IsValid(),
-                                                           [this](ZKeyboardEvent* event) {
-                                                               if (IsStarted())
-                                                                   CallHook(mOnKeyboardEvent, event);
-                                                           });
-    UpdateListener<ZEventListenerTouch, ZTouchEvent>(mTouchListener, mOnTouchEvent.IsValid(), [this](ZTouchEvent* event) {
-        if (IsStarted())
-            CallHook(mOnTouchEvent, event);
-    });
-    UpdateListener<ZEventListenerInputAction, ZInputActionEvent>(mInputActionListener, mOnInputActionEvent.IsValid(),
-                                                                 [this](ZInputActionEvent* event) {
-                                                                     if (IsStarted())
-                                                                         CallHook(mOnInputActionEvent, event);
-                                                                 });
+    UpdateListener<ZEventListenerMouse, ZMouseEvent>(
+        mMouseListener, mOnMouseEvent.IsValid(), [this](ZMouseEvent* event) { CallEventHook(mOnMouseEvent, event); });
+    UpdateListener<ZEventListenerKeyboard, ZKeyboardEvent>(
+        mKeyboardListener, mOnKeyboardEvent.IsValid(),
+        [this](ZKeyboardEvent* event) { CallEventHook(mOnKeyboardEvent, event); });
+    UpdateListener<ZEventListenerTouch, ZTouchEvent>(
+        mTouchListener, mOnTouchEvent.IsValid(), [this](ZTouchEvent* event) { CallEventHook(mOnTouchEvent, event); });
+    UpdateListener<ZEventListenerInputAction, ZInputActionEvent>(
+        mInputActionListener, mOnInputActionEvent.IsValid(),
+        [this](ZInputActionEvent* event) { CallEventHook(mOnInputActionEvent, event); });
+}
+
+template <typename TEvent>
+void ZComponentScript::CallEventHook(const ZLuaProtectedFunction& hook, TEvent* event)
+{
+    if (!IsStarted())
+        return;
+    CallHook(hook, event);
+    // The event lives on its sender's stack: a script that kept it reads it as destroyed.
+    ZLuaObjectDestroyed(event);
 }
 
 void ZComponentScript::RemoveListeners()
@@ -314,7 +317,8 @@ void ZComponentScript::ReportError(const char* message) const
 void ZComponentScript::SubscribeNotification(const std::string& name)
 {
     mSubscribed = true;
-    NotificationManager::Instance().Subscribe(name, this, [this, name](Any payload) { OnNotificationReceived(name, payload); });
+    NotificationManager::Instance().Subscribe(name, this,
+                                              [this, name](Any payload) { OnNotificationReceived(name, payload); });
 }
 
 void ZComponentScript::UnsubscribeNotification(const std::string& name)
@@ -350,6 +354,10 @@ namespace
 const bool sRegistered = [] {
     RegisterType<ZComponentScript>("ZComponentScript", &ZComponentScript::Reflect);
     ZLuaFillObjectOperations<ZComponentScript>(GetMetaData<ZComponentScript>()->GetTypeOperations());
+    ZLuaTypeOf<ZMouseEvent>()->mReportsDestruction = true;
+    ZLuaTypeOf<ZKeyboardEvent>()->mReportsDestruction = true;
+    ZLuaTypeOf<ZTouchEvent>()->mReportsDestruction = true;
+    ZLuaTypeOf<ZInputActionEvent>()->mReportsDestruction = true;
     return true;
 }();
 } // namespace

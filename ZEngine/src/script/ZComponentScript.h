@@ -71,6 +71,8 @@ public:
 private:
     template <typename... Args>
     void CallHook(const ZLuaProtectedFunction& hook, const Args&... args);
+    template <typename TEvent>
+    void CallEventHook(const ZLuaProtectedFunction& hook, TEvent* event);
     bool CanCall(const ZLuaProtectedFunction& hook) const;
     void BindProperties();
     void BindListeners();

@@ -24,6 +24,7 @@
 #include "script/ZLuaClass.h"
 
 #include <exception>
+#include <typeinfo>
 
 namespace
 {
@@ -55,15 +56,19 @@ ZLuaReference LookUp(const EnvWrapper& wrapper, lua_State* L)
     return environment ? environment->Get(lua_tostring(L, 2)) : ZLuaReference();
 }
 
+// These classes have plain type records, named by the compiler's type name until they are listed here.
 template <typename T>
-void AddRegisteredType()
+void AddRegisteredType(const char* name)
 {
-    gLuaRegisteredTypes.insert(GetMetaData<T>());
+    ZMetaData* meta = GetMetaData<T>();
+    if (meta->GetTypeName() == typeid(T).name())
+        meta->SetName(name);
+    gLuaRegisteredTypes.insert(meta);
 }
 
 void RegisterInput(lua_State* L)
 {
-    AddRegisteredType<ZMouse>();
+    AddRegisteredType<ZMouse>("ZMouse");
     ZLuaClass<ZMouse>(L, "ZMouse")
         .NonConstructible()
         .Method("LockInput", &ZMouse::LockInput)
@@ -75,7 +80,7 @@ void RegisterInput(lua_State* L)
         .Method("GetHoldTimeSeconds", &ZMouse::GetHoldTimeSeconds);
     ZLuaSetGlobal(L, "gMouse", &gMouse);
 
-    AddRegisteredType<ZKeyboard>();
+    AddRegisteredType<ZKeyboard>("ZKeyboard");
     ZLuaClass<ZKeyboard>(L, "ZKeyboard")
         .NonConstructible()
         .Method("IsKeyDown", &ZKeyboard::IsKeyDown)
@@ -84,7 +89,7 @@ void RegisterInput(lua_State* L)
     ZLuaSetGlobal(L, "gKeyboard", &gKeyboard);
 
     // "ZPlatformType", the platform class and "gPlatform".
-    AddRegisteredType<ZPlatform>();
+    AddRegisteredType<ZPlatform>("ZPlatform");
     RegisterPlatformLua(L);
 
     ZLuaSetEnum(L, "ZMouseEventType",
@@ -94,13 +99,13 @@ void RegisterInput(lua_State* L)
     ZLuaSetEnum(L, "ZMouseButton", {{"Left", 0}, {"Right", 1}, {"Middle", 2}, {"None", 3}});
 
     // Hooks receive the engine's own event objects: a field written here is what later listeners see.
-    AddRegisteredType<ZEventBase>();
+    AddRegisteredType<ZEventBase>("ZEventBase");
     ZLuaClass<ZEventBase>(L, "ZEventBase")
         .Method("SetHandled", &ZEventBase::SetHandled)
         .Method("IsHandled", &ZEventBase::IsHandled)
         .Method("GetType", &ZEventBase::GetType);
 
-    AddRegisteredType<ZMouseEvent>();
+    AddRegisteredType<ZMouseEvent>("ZMouseEvent");
     ZLuaClass<ZMouseEvent>(L, "ZMouseEvent")
         .Bases<ZEventBase>()
         .Constructors<ZLuaCtor<>>()
@@ -110,7 +115,7 @@ void RegisterInput(lua_State* L)
         .Field("mPosition", &ZMouseEvent::mPosition)
         .Field("mWheel", &ZMouseEvent::mWheel);
 
-    AddRegisteredType<ZTouchEvent>();
+    AddRegisteredType<ZTouchEvent>("ZTouchEvent");
     ZLuaClass<ZTouchEvent>(L, "ZTouchEvent")
         .Bases<ZEventBase>()
         .Constructors<ZLuaCtor<>>()
@@ -120,7 +125,7 @@ void RegisterInput(lua_State* L)
         .Method("IsHandled", [](const ZTouchEvent& event) { return event.IsHandled(); })
         .Method("GetInfo", &ZTouchEvent::GetInfo);
 
-    AddRegisteredType<ZTouchInfo>();
+    AddRegisteredType<ZTouchInfo>("ZTouchInfo");
     ZLuaClass<ZTouchInfo>(L, "ZTouchInfo")
         .Bases<ZObject>()
         .Constructors<ZLuaCtor<>>()
@@ -130,7 +135,7 @@ void RegisterInput(lua_State* L)
         .Method("GetPreviousLocation", &ZTouchInfo::GetPreviousLocation)
         .Method("GetStartLocation", &ZTouchInfo::GetStartLocation);
 
-    AddRegisteredType<ZKeyboardEvent>();
+    AddRegisteredType<ZKeyboardEvent>("ZKeyboardEvent");
     ZLuaClass<ZKeyboardEvent>(L, "ZKeyboardEvent")
         .Method("IsHandled", [](const ZKeyboardEvent& event) { return event.IsHandled(); })
         .Method("SetHandled", [](ZKeyboardEvent& event, bool handled) { event.SetHandled(handled); })
@@ -139,7 +144,7 @@ void RegisterInput(lua_State* L)
         .Field("mKey", &ZKeyboardEvent::mKey)
         .Field("mChar", &ZKeyboardEvent::mChar);
 
-    AddRegisteredType<ZInputActionEvent>();
+    AddRegisteredType<ZInputActionEvent>("ZInputActionEvent");
     ZLuaClass<ZInputActionEvent>(L, "ZInputActionEvent")
         .Bases<ZEventBase>()
         .Constructors<ZLuaCtor<>>()
