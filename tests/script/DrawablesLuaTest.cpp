@@ -1,5 +1,5 @@
 // The drawable nodes seen from scripts: fillable sprites and animated sprites made by "new" with their
-// members, registered through their reflected "RegisterTypeLua", and emitters carried as nodes.
+// members, registered through their reflected "RegisterTypeLua", Bezier meshes and emitters carried as nodes.
 #include "script/ZDrawablesLua.h"
 #include "script/ZLua.h"
 #include "script/ZLuaClass.h"
@@ -8,6 +8,7 @@
 #include "core/ZBoxedHolder.h"
 #include "core/ZMetaMethod.h"
 #include "scene/ZAnimatedSprite2D.h"
+#include "scene/ZBezierMesh.h"
 #include "scene/ZEmitter.h"
 #include "scene/ZSpriteFillable.h"
 #include "support/CaptureOutput.h"
@@ -23,7 +24,8 @@ protected:
     {
         ZTypeManager::Instance().ReflectAllTypes();
         // As the script host does: every reflected "RegisterTypeLua" with the state.
-        for (ZMetaData* type : { GetMetaData<ZSpriteFillable>(), GetMetaData<ZAnimatedSprite2D>() })
+        for (ZMetaData* type :
+             { GetMetaData<ZSpriteFillable>(), GetMetaData<ZAnimatedSprite2D>(), GetMetaData<ZBezierMesh>() })
         {
             ZMetaMethod* registration = nullptr;
             for (ZMetaMethod* method : type->GetMethods())
@@ -89,4 +91,15 @@ TEST_F(DrawablesLuaTest, EmitterTravelsToScriptsAsANode)
     ZLuaSetGlobal(L, "e", static_cast<ZNode2D*>(emitter.get()));
     EXPECT_EQ(Run("n = e:GetName()"), "");
     EXPECT_EQ(Global<std::string>("n"), "sparks");
+}
+
+TEST_F(DrawablesLuaTest, BezierMeshReachesScriptsWithTheNodeMembers)
+{
+    ptr<ZBezierMesh> mesh(new ZBezierMesh());
+    mesh->SetName("sheet");
+    ZLuaSetGlobal(L, "b", static_cast<ZNode2D*>(mesh.get()));
+    EXPECT_EQ(Run("n = b:GetName() b = nil"), "");
+    EXPECT_EQ(Global<std::string>("n"), "sheet");
+    EXPECT_EQ(Run("has = ZBezierMesh ~= nil"), "");
+    EXPECT_TRUE(Global<bool>("has"));
 }

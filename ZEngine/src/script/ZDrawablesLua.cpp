@@ -2,6 +2,7 @@
 
 #include "core/RegisterType.h"
 #include "scene/ZAnimatedSprite2D.h"
+#include "scene/ZBezierMesh.h"
 #include "scene/ZEmitter.h"
 #include "scene/ZSprite2DMesh.h"
 #include "scene/ZSpriteFillable.h"
@@ -17,6 +18,9 @@ const bool sDrawablesForScripts = [] {
     ZMetaData* animated = GetMetaData<ZAnimatedSprite2D>();
     ZLuaFillObjectOperations<ZAnimatedSprite2D>(animated->GetTypeOperations());
     animated->AddStaticMethod("RegisterTypeLua", &RegisterAnimatedSprite2DLua);
+    ZMetaData* bezier = GetMetaData<ZBezierMesh>();
+    ZLuaFillObjectOperations<ZBezierMesh>(bezier->GetTypeOperations());
+    bezier->AddStaticMethod("RegisterTypeLua", &RegisterBezierMeshLua);
     ZLuaFillObjectOperations<ZEmitter>(GetMetaData<ZEmitter>()->GetTypeOperations());
     ZLuaFillObjectOperations<ZSprite2DMesh>(GetMetaData<ZSprite2DMesh>()->GetTypeOperations());
     return true;
@@ -57,4 +61,12 @@ void RegisterAnimatedSprite2DLua(ZLuaState* state)
         .Method("GetDuration", &A::GetDuration)
         .Method("Rewind", &A::Rewind)
         .Method("IsActive", &A::IsActive);
+}
+
+void RegisterBezierMeshLua(ZLuaState* state)
+{
+    if (!state)
+        return;
+    // No members of its own: scripts reach the rows, columns, texture and points as reflected properties.
+    ZLuaClass<ZBezierMesh>(state->GetLuaState(), "ZBezierMesh").Bases<ZNode2D>();
 }

@@ -8,3 +8,4 @@
 
 void RegisterSpriteFillableLua(ZLuaState* state);
 void RegisterAnimatedSprite2DLua(ZLuaState* state);
+void RegisterBezierMeshLua(ZLuaState* state);
