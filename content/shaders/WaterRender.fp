@@ -16,6 +16,6 @@ void main()
 {
     vec3 deep = vec3(0.05, 0.2, 0.45);
     vec3 crest = vec3(0.6, 0.85, 1.0);
-    vec3 colour = mix(deep, crest, clamp(0.5 + fHeight * 2.0, 0.0, 1.0));
+    vec3 colour = mix(deep, crest, clamp(0.5 + fHeight * 8.0, 0.0, 1.0));
     fragColor = vec4(colour, 1.0) * fColor;
 }

@@ -79,6 +79,7 @@ TEST_F(SpriteFillableTest, FillValueDecidesWhichTexelsShow)
     sprite->SetMainTex("bar/main.png");
     sprite->SetGradientTex("bar/gradient.png");
     FinishLoads();
+    EXPECT_EQ(sprite->mSize, vec2(4.0f, 2.0f)) << "the drawn size follows the load, asked for or not";
     EXPECT_EQ(sprite->GetSize(), vec2(4.0f, 2.0f));
     Place(sprite.get());
 

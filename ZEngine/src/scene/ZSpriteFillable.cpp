@@ -75,6 +75,9 @@ void ZSpriteFillable::AdoptTexture(ptr<ZTexture>& slot, const std::string& path)
 
 void ZSpriteFillable::OnTextureChanged()
 {
+    // The quad is drawn at the stored size, so it follows the main texture as soon as that has loaded,
+    // not only once something asks for the size.
+    GetSize();
     mMatrixDirty = true;
     mColorDirty = true;
     UpdateColorIfNeeded();
