@@ -1,0 +1,20 @@
+#include "script/ZDelaunayNodeLua.h"
+
+#include "scene/ZDelaunayNode.h"
+#include "script/ZLuaClass.h"
+#include "script/ZLuaTypeOperations.h"
+
+namespace
+{
+const bool sDelaunayOperations = [] {
+    ZLuaFillObjectOperations<ZDelaunayNode>(GetMetaData<ZDelaunayNode>()->GetTypeOperations());
+    return true;
+}();
+} // namespace
+
+void RegisterDelaunayNodeLua(ZLuaState* state)
+{
+    if (!state)
+        return;
+    ZLuaClass<ZDelaunayNode>(state->GetLuaState(), "ZDelaunayNode").Bases<ZNode2D>().Constructors<ZLuaCtor<>>();
+}
