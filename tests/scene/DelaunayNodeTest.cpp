@@ -1,10 +1,8 @@
 // Delaunay polygon nodes: the triangulated rectangle (empty, corners only, random points, a point
 // set on one line, the 16-bit cap), when it is built anew, the light lookup and the fading colours.
-#include "render/RenderTestFixture.h"
+#include "scene/DrawableTestFixture.h"
 
-#include "core/ObjectJson.h"
 #include "core/ZClock.h"
-#include "core/ZTypeManager.h"
 #include "scene/ZDelaunayNode.h"
 
 #include <cmath>
@@ -12,15 +10,14 @@
 
 namespace
 {
-class DelaunayNodeTest : public RenderTest
+class DelaunayNodeTest : public DrawableTest
 {
 protected:
     void SetUp() override
     {
-        RenderTest::SetUp();
+        DrawableTest::SetUp();
         if (IsSkipped())
             return;
-        ZTypeManager::Instance().ReflectAllTypes();
         ZClock::GetGlobal().Reset();
         mRoot = new ZNode2D();
         mNode = new ZDelaunayNode();
@@ -30,7 +27,7 @@ protected:
     void TearDown() override
     {
         ZClock::GetGlobal().Reset();
-        RenderTest::TearDown();
+        DrawableTest::TearDown();
     }
 
     // The summed area of the mesh's triangles, each taken with its sign made positive.

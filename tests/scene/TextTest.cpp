@@ -1,18 +1,13 @@
 // Bitmap text nodes: defaults, the size measured from the text, a font the cache lacks, the stored
 // state read back from object JSON, and glyph quads drawn into the headless frame.
-#include "render/RenderTestFixture.h"
+#include "scene/DrawableTestFixture.h"
 
-#include "core/ObjectJson.h"
 #include "core/ZFileUtils.h"
-#include "core/ZTypeManager.h"
-#include "resources/ZImageData.h"
 #include "resources/ZResourceManager.h"
-#include "resources/ZTextureManager.h"
 #include "scene/ZBitmapFont.h"
 #include "scene/ZBitmapFontCache.h"
 #include "scene/ZText.h"
 #include "support/CaptureOutput.h"
-#include "support/TempFolder.h"
 
 #include <string>
 #include <vector>
@@ -32,37 +27,20 @@ const char* const kFont = "page text.png\r\n"
                           "kerning pairs:\r\n"
                           "65\t66\t1\r\n";
 
-class TextTest : public RenderTest
+class TextTest : public DrawableTest
 {
 protected:
     void SetUp() override
     {
-        RenderTest::SetUp();
+        DrawableTest::SetUp();
         if (IsSkipped())
             return;
-        ZTypeManager::Instance().ReflectAllTypes();
-        ptr<ZImageData> page = new ZImageData(4, 2, 4);
-        for (int y = 0; y < 2; ++y)
-        {
-            for (int x = 0; x < 4; ++x)
-                page->SetPixel(x, y, x < 2 ? 0xFFFFFFFFu : 0u);
-        }
-        ASSERT_TRUE(page->Save("text.png"));
-        mRoots.content.Put("fonts/text.png", mRoots.writable.Get("text.png"));
+        PutImage("fonts/text.png", 4, 2, [](int x, int) { return x < 2 ? 0xFFFFFFFFu : 0u; });
         mRoots.content.Put("fonts/text.fnt", kFont);
         ztest::CaptureStdout quiet;
         ZBitmapFontCache::LoadFont("TextTestFont", "fonts/text.fnt");
-        ZResourceManager::Instance().WaitUntilIdle();
-        ZResourceManager::Instance().Update();
+        FinishLoads();
     }
-
-    void TearDown() override
-    {
-        ZTextureManager::Instance().RemoveTextureByName("fonts/text.png");
-        RenderTest::TearDown();
-    }
-
-    ztest::MountedRoots mRoots;
 };
 } // namespace
 

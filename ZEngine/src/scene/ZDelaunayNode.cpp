@@ -2,7 +2,7 @@
 
 #include "core/RegisterType.h"
 #include "core/ZClock.h"
-#include "core/ZRandom.h"
+#include "math/ZRandom.h"
 #include "render/ZRender.h"
 #include "script/ZDelaunayNodeLua.h"
 
@@ -28,16 +28,6 @@ using DataStructure = CGAL::Triangulation_data_structure_2<VertexBase>;
 using Delaunay = CGAL::Delaunay_triangulation_2<Kernel, DataStructure>;
 
 constexpr float kMaxStep = 0.016666668f;
-
-// Uniform in [lo, hi] from the engine's generator; equal bounds draw nothing.
-float RandomBetween(float a, float b)
-{
-    if (a == b)
-        return a;
-    const float lo = std::min(a, b), hi = std::max(a, b);
-    const float u = static_cast<float>(GetRandomGenerator()()) * 2.3283064e-10f;
-    return lo + (hi - lo) * u;
-}
 
 // Point indices, three per triangle; empty when the points span no area (all on one line).
 std::vector<uint32_t> Triangulate(const std::vector<std::pair<double, double>>& points)
@@ -120,9 +110,8 @@ void ZDelaunayNode::Build()
     const int count = std::min(mPointsCount, kMaxPoints);
     for (int i = 0; i < count; ++i)
     {
-        const float x = RandomBetween(0.1f, size.x - 0.1f);
-        const float y = RandomBetween(0.1f, size.y - 0.1f);
-        points.emplace_back(x, y);
+        const vec2 p = RandomInRange(vec2(0.1f, 0.1f), vec2(size.x - 0.1f, size.y - 0.1f));
+        points.emplace_back(p.x, p.y);
     }
     const std::vector<uint32_t> indices = Triangulate(points);
     const ZColor& color = GetColor();
