@@ -1,6 +1,6 @@
 // The Lua host. Libraries open in a fixed order; the native-library searchers and package.loadlib are
-// removed, since scripts may name modules and Debian's default cpath ends in "./?.so"; the debug
-// library is reduced to traceback. Module and file
+// removed, since scripts may name modules and Debian's default cpath ends in "./?.so"; the debug, os
+// and io libraries are reduced to what cannot reach past the content and writable roots. Module and file
 // names from scripts are paths relative to the content roots: absolute names and ".." are refused.
 #include "script/ZLua.h"
 
@@ -24,6 +24,7 @@
 #include "script/ZUICanvasLua.h"
 
 #include <cstdio>
+#include <initializer_list>
 #include <stdexcept>
 
 namespace
@@ -100,6 +101,43 @@ int CastToType(lua_State* L)
     });
 }
 
+// Replaces the library `name` (its global and its entry in package.loaded) by a table of the listed
+// functions only.
+void KeepOnly(lua_State* L, const char* name, std::initializer_list<const char*> kept)
+{
+    lua_getglobal(L, name);
+    lua_createtable(L, 0, static_cast<int>(kept.size()));
+    for (const char* function : kept)
+    {
+        lua_getfield(L, -2, function);
+        lua_setfield(L, -2, function);
+    }
+    lua_pushvalue(L, -1);
+    lua_setglobal(L, name);
+    luaL_getsubtable(L, LUA_REGISTRYINDEX, LUA_LOADED_TABLE);
+    lua_insert(L, -2);
+    lua_setfield(L, -2, name);
+    lua_pop(L, 2);
+}
+
+// load(chunk [, chunkname [, mode [, env]]]) with the mode always "t": Lua does not check
+// precompiled chunks, and a crafted one breaks the VM. Upvalue 1: the library's load.
+int LoadText(lua_State* L)
+{
+    // A missing chunk name reads as nil (the default name); a missing environment stays missing.
+    if (lua_gettop(L) < 2)
+        lua_settop(L, 2);
+    const int args = lua_gettop(L);
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_pushvalue(L, 1);
+    lua_pushvalue(L, 2);
+    lua_pushliteral(L, "t");
+    if (args >= 4)
+        lua_pushvalue(L, 4);
+    lua_call(L, args >= 4 ? 4 : 3, LUA_MULTRET);
+    return lua_gettop(L) - args;
+}
+
 void ReportError(const std::string& message)
 {
     std::printf("LUA ERROR: %s", message.c_str());
@@ -142,18 +180,20 @@ void ZLua::OpenLibraries()
         lua_pop(L, 1);
     }
 
-    // Of the debug library scripts keep only traceback: the rest reads and replaces locals and
-    // upvalues of any function, the engine's bound functions included.
-    lua_getglobal(L, LUA_DBLIBNAME);
-    lua_createtable(L, 0, 1);
-    lua_getfield(L, -2, "traceback");
-    lua_setfield(L, -2, "traceback");
-    lua_pushvalue(L, -1);
-    lua_setglobal(L, LUA_DBLIBNAME);
-    luaL_getsubtable(L, LUA_REGISTRYINDEX, LUA_LOADED_TABLE);
-    lua_insert(L, -2);
-    lua_setfield(L, -2, LUA_DBLIBNAME);
-    lua_pop(L, 2);
+    // Scripts reach files only through the engine's roots, and never the shell or raw memory: the
+    // debug library keeps traceback (the rest reads and replaces locals and upvalues of any function,
+    // the bound ones included), os keeps its clock and calendar, io keeps write to the standard
+    // output, dofile and loadfile (any path) go, and load takes text chunks only.
+    KeepOnly(L, LUA_DBLIBNAME, {"traceback"});
+    KeepOnly(L, LUA_OSLIBNAME, {"clock", "date", "difftime", "time"});
+    KeepOnly(L, LUA_IOLIBNAME, {"write"});
+    lua_pushnil(L);
+    lua_setglobal(L, "dofile");
+    lua_pushnil(L);
+    lua_setglobal(L, "loadfile");
+    lua_getglobal(L, "load");
+    lua_pushcclosure(L, &LoadText, 1);
+    lua_setglobal(L, "load");
 
     lua_getglobal(L, "package");
     if (lua_istable(L, -1))
