@@ -2,11 +2,15 @@
 
 #include "ZKeyTable.h"
 #include "ZSDLGameController.h"
+#include "core/StringConversions.h"
+#include "core/ZApplication.h"
+#include "platform/ZFileDropEvent.h"
 #include "platform/ZKeyboard.h"
 #include "platform/ZMouse.h"
 #include "platform/ZTouchInput.h"
 
 #include <cstdint>
+#include <string>
 
 namespace
 {
@@ -148,6 +152,18 @@ bool ZSDLInput::HandleEvent(const SDL_Event& event, const Metrics& metrics)
     case SDL_TEXTINPUT:
         SendText(event.text.text);
         return true;
+    case SDL_DROPFILE:
+    {
+        // SDL hands over the text of the path; it is freed here, whoever takes the drop.
+        if (!event.drop.file)
+            return false;
+        const std::string path(event.drop.file);
+        SDL_free(event.drop.file);
+        ZFileDropEvent drop(gMouse.GetMousePosition(), {UTF8ToWide(path)});
+        if (gApplication)
+            gApplication->DispatchFileDropEvent(&drop);
+        return true;
+    }
     case SDL_CONTROLLERDEVICEADDED:
         if (ZSDLGameController* pad = GetSDLGameController())
             pad->OnDeviceAdded(event.cdevice.which);

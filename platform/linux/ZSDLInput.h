@@ -1,6 +1,7 @@
 // SDL input events into the engine: touches to the touch table, mouse buttons, motion and wheel to
-// gMouse, keys (through the key table) and typed text to gKeyboard, controller hot-plug to the pad
-// backend. The shells' event pumps call HandleEvent; tests inject events the same way.
+// gMouse, keys (through the key table) and typed text to gKeyboard, dropped files to the application,
+// controller hot-plug to the pad backend. The shells' event pumps call HandleEvent; tests inject
+// events the same way.
 #pragma once
 
 #include <SDL.h>

@@ -122,6 +122,29 @@ TEST_F(SDLInputTest, KeysAndTypedTextReachTheKeyboard)
     }
 }
 
+TEST_F(SDLInputTest, DroppedFilesReachTheApplicationAtTheMousePosition)
+{
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 10;
+    motion.motion.y = 20;
+    ASSERT_TRUE(ZSDLInput::HandleEvent(motion, mMetrics));
+
+    SDL_Event drop{};
+    drop.type = SDL_DROPFILE;
+    drop.drop.file = SDL_strdup("/tmp/\xC3\xA9t\xC3\xA9.png"); // freed by the handler
+    EXPECT_TRUE(ZSDLInput::HandleEvent(drop, mMetrics));
+    drop.drop.file = nullptr;
+    EXPECT_FALSE(ZSDLInput::HandleEvent(drop, mMetrics));
+
+    ASSERT_EQ(mApp.mDrops.size(), 1u);
+    const ZFileDropEvent& received = mApp.mDrops[0];
+    EXPECT_EQ(received.mPaths, std::vector<std::wstring>{L"/tmp/\u00e9t\u00e9.png"});
+    EXPECT_FLOAT_EQ(received.mPosition.x, 20.0f);
+    EXPECT_FLOAT_EQ(received.mPosition.y, 40.0f);
+    EXPECT_FALSE(received.IsHandled());
+}
+
 TEST_F(SDLInputTest, FingersBecomeTouchesInDrawablePixels)
 {
     const int32_t savedW = gPlatform->GetWindowWidth(), savedH = gPlatform->GetWindowHeight();

@@ -412,6 +412,8 @@ TEST(ImageData, HostileFilesAreRefusedWithOneLineBeforeDecoding)
     PutBE32(hugeSides, 20, 16384);
     std::string zeroSides = png;
     PutBE32(zeroSides, 16, 0);
+    // Start of image, a 4-byte APP0, a one-component baseline frame of 16384×16384, end of image.
+    static const char kJpeg[] = "\xFF\xD8\xFF\xE0\x00\x04JF\xFF\xC0\x00\x0B\x08\x40\x00\x40\x00\x01\x01\x11\x00\xFF\xD9";
 
     struct Case
     {
@@ -434,6 +436,8 @@ TEST(ImageData, HostileFilesAreRefusedWithOneLineBeforeDecoding)
          "PNG: chunk 'IDAT' at byte 33 declares 1270000000 bytes, beyond the file's " + std::to_string(png.size())},
         {"PNG sides beyond its data", hugeSides, "PNG: an image of 16384x16384 cannot come from "},
         {"PNG zero width", zeroSides, "PNG: an image of 0x2 has no pixels"},
+        {"JPEG frame beyond its data",
+         std::string(kJpeg, sizeof kJpeg - 1), "JPEG: an image of 16384x16384 cannot come from 23 bytes"},
     };
     for (const Case& c : cases)
     {

@@ -159,3 +159,20 @@ TEST_F(NodeJson, ChildrenThatAreNotNodesAreSkippedWithOneLine)
         }
     }
 }
+
+TEST_F(NodeJson, ComponentListsSkipElementsThatAreNotComponents)
+{
+    const std::string text = R"({"Type": "ZNode2D", "mComponents": {"Type": "ZComponentSet", "mComponentsVector": {"Type": "vector<ZComponent*>", "Elements": [null, {"Type": "ZComponent", "Name": "Kept"}, {"Type": "ZNode2D"}, {"Type": "Nope"}]}}, "Name": "owner"})";
+    ztest::CaptureStdout capture;
+    const Any read = DeserializeFromJson(text);
+    const std::string where = " at /mComponents/mComponentsVector/Elements/";
+    EXPECT_EQ(capture.Finish(),
+              "[ERR] Deserializer: a null element of 'vector<ZComponent*>' is skipped" + where + "0\n"
+              "[ERR] Deserializer: an element of type 'ZNode2D' cannot be held by 'vector<ZComponent*>' and is skipped" +
+                  where + "2\n"
+              "[ERR] Deserializer: Unable to deserialize object of unexisting type: 'Nope'" + where + "3\n");
+    ZNode2D* owner = AnyCast<ZNode2D*>(read);
+    ASSERT_NE(owner, nullptr);
+    ASSERT_EQ(owner->GetAllComponents().size(), 1u);
+    EXPECT_EQ(owner->GetAllComponents()[0]->GetName(), "Kept");
+}

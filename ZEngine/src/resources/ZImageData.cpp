@@ -175,6 +175,37 @@ bool CheckTga(const uint8_t* bytes, size_t length, std::string& why)
     return true;
 }
 
+// Huffman-coded JPEG spends at least one bit on each 8×8 block of its first component: 512 pixels a
+// byte at most. The bound is taken twice over.
+constexpr uint64_t kMaxJpegPixelsPerByte = 1024;
+
+bool CheckJpeg(const uint8_t* bytes, size_t length, std::string& why)
+{
+    size_t at = 2;
+    while (at + 4 <= length && bytes[at] == 0xFF)
+    {
+        const uint8_t marker = bytes[at + 1];
+        const size_t size = (size_t(bytes[at + 2]) << 8) | bytes[at + 3];
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame && at + 9 <= length)
+        {
+            const uint64_t height = (uint64_t(bytes[at + 5]) << 8) | bytes[at + 6];
+            const uint64_t width = (uint64_t(bytes[at + 7]) << 8) | bytes[at + 8];
+            if (width * height > kMaxJpegPixelsPerByte * length)
+            {
+                why = "JPEG: an image of " + Sides(int64_t(width), int64_t(height)) + " cannot come from " +
+                      std::to_string(length) + " bytes";
+                return false;
+            }
+            return true;
+        }
+        if (marker == 0xDA || size < 2)
+            return true;
+        at += 2 + size;
+    }
+    return true;
+}
+
 bool CheckImageHeader(const uint8_t* bytes, size_t length, std::string& why)
 {
     static const uint8_t kPngSignature[8] = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n' };
@@ -182,9 +213,10 @@ bool CheckImageHeader(const uint8_t* bytes, size_t length, std::string& why)
         return CheckPng(bytes, length, why);
     if (length >= 2 && bytes[0] == 'B' && bytes[1] == 'M')
         return CheckBmp(bytes, length, why);
-    // Formats the decoder tells by their first bytes (JPEG, GIF, PSD, PIC, PNM) try before TGA.
-    const bool known = (length >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8) ||
-                       (length >= 4 && std::memcmp(bytes, "GIF8", 4) == 0) ||
+    if (length >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8)
+        return CheckJpeg(bytes, length, why);
+    // Formats the decoder tells by their first bytes (GIF, PSD, PIC, PNM) try before TGA.
+    const bool known = (length >= 4 && std::memcmp(bytes, "GIF8", 4) == 0) ||
                        (length >= 4 && std::memcmp(bytes, "8BPS", 4) == 0) ||
                        (length >= 4 && std::memcmp(bytes, "\x53\x80\xF6\x34", 4) == 0) ||
                        (length >= 2 && bytes[0] == 'P' && (bytes[1] == '5' || bytes[1] == '6'));
