@@ -13,21 +13,44 @@
 
 namespace
 {
+std::string Vec2ToString(vec2* v)
+{
+    return ToString<vec2>(*v);
+}
+
+std::string Vec3ToString(vec3* v)
+{
+    return ToString<vec3>(*v);
+}
+
 void ReflectVec2(ZMetaData& meta)
 {
     meta.AddConstructor<vec2>()
         .AddConstructor<vec2, const vec2&>()
+        .AddStaticMethod("(cast)", &Vec2ToString)
         .AddField("x", &vec2::x)
-        .AddField("y", &vec2::y);
+        .AddField("y", &vec2::y)
+        .AddMethod("Length", &vec2::Length)
+        .AddMethod("LengthSq", &vec2::LengthSq)
+        .AddMethod("NormalizeSelf", &vec2::NormalizeSelf)
+        .AddMethod("Normalize", &vec2::Normalize);
 }
 
 void ReflectVec3(ZMetaData& meta)
 {
     meta.AddConstructor<vec3>()
         .AddConstructor<vec3, const vec3&>()
+        .AddStaticMethod("(cast)", &Vec3ToString)
         .AddField("x", &vec3::x)
         .AddField("y", &vec3::y)
-        .AddField("z", &vec3::z);
+        .AddField("z", &vec3::z)
+        .AddMethod("Length", &vec3::Length)
+        .AddMethod("LengthSq", &vec3::LengthSq)
+        .AddMethod("Inverse", &vec3::Inverse)
+        .AddMethod("NormalizeSelf", &vec3::NormalizeSelf)
+        .AddMethod("Normalize", &vec3::Normalize)
+        .AddMethod("Set", static_cast<void (vec3::*)(float, float, float)>(&vec3::Set))
+        .AddMethod("Set", static_cast<void (vec3::*)(float)>(&vec3::Set));
 }
 
 void ReflectVec2i(ZMetaData& meta)
@@ -35,7 +58,8 @@ void ReflectVec2i(ZMetaData& meta)
     meta.AddConstructor<vec2i>()
         .AddConstructor<vec2i, const vec2i&>()
         .AddField("x", &vec2i::x)
-        .AddField("y", &vec2i::y);
+        .AddField("y", &vec2i::y)
+        .AddMethod("Set", &vec2i::Set);
 }
 
 void ReflectRectI(ZMetaData& meta)

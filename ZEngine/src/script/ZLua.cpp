@@ -11,6 +11,7 @@
 #include "core/ZTypeManager.h"
 #include "platform/ZPlatform.h"
 #include "script/ZLuaClass.h"
+#include "script/MathTypesLua.h"
 #include "script/ZAudioManagerLua.h"
 #include "script/ZClippingNodeLua.h"
 #include "script/ZComponentLua.h"
@@ -224,6 +225,7 @@ void ZLua::RegisterHostItems()
     ZLuaClass<ZMetaData>(L, "ZMetaData").Method("GetTypeName", [](const ZMetaData& meta) { return meta.GetTypeName(); });
     // Engine objects pushed by their type operations are "ZObject" values; the class is there from the start.
     RegisterObjectLua(L);
+    RegisterMathTypesLua(mState.get());
     // The scene graph's classes, until a pass runs every reflected "RegisterTypeLua".
     RegisterNode2DLua(mState.get());
     RegisterComponentLua(mState.get());

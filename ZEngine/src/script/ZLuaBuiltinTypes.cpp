@@ -122,32 +122,6 @@ void Fill(PushF push, GetF get, CheckF check)
     };
 }
 
-// Containers cross as script-owned copies; reading one back makes another copy.
-template <typename C>
-void FillContainer()
-{
-    ZTypeOperations& operations = GetMetaData<C>()->GetTypeOperations();
-    operations.LuaPush = [](lua_State* L, void* object) -> ZLuaRef {
-        if (!L || !object)
-            return ZLuaRef();
-        ZLuaStack<C>::Push(L, *static_cast<C*>(object));
-        return ZLuaPopRaw(L);
-    };
-    operations.LuaGet = [](const ZLuaRef& ref) -> Any {
-        lua_State* L = nullptr;
-        if (!ZLuaPushRaw(L, ref))
-            return Any();
-        Any result;
-        if (ZLuaDetail::IsInstance(L, -1, ZLuaTypeOf<C>()))
-            result = Any(MakeValue<C>(*ZLuaDetail::GetInstance<C>(L, -1)));
-        lua_pop(L, 1);
-        return result;
-    };
-    operations.LuaCheck = [](const ZLuaRef& ref) -> bool {
-        return WithValue<bool>(ref, false, [](lua_State* L) { return ZLuaDetail::IsInstance(L, -1, ZLuaTypeOf<C>()); });
-    };
-}
-
 const bool sBuiltinOperations = [] {
     Fill<float>([](lua_State* L, float v) { lua_pushnumber(L, v); },
                 [](lua_State* L) { return static_cast<float>(lua_tonumberx(L, -1, nullptr)); }, IsNumber);
@@ -188,17 +162,18 @@ const bool sBuiltinOperations = [] {
     ZLuaFillObjectOperations<ZObject>(GetMetaData<ZObject>()->GetTypeOperations());
     ZLuaFillObjectOperations<ZDynamicObject>(GetMetaData<ZDynamicObject>()->GetTypeOperations());
     ZLuaFillObjectOperations<ZArray>(GetMetaData<ZArray>()->GetTypeOperations());
-    FillContainer<std::vector<int>>();
-    FillContainer<std::vector<uint16_t>>();
-    FillContainer<std::vector<float>>();
-    FillContainer<std::vector<vec2>>();
-    FillContainer<std::vector<std::string>>();
-    FillContainer<std::vector<std::vector<int>>>();
-    FillContainer<std::vector<std::vector<vec2>>>();
-    FillContainer<std::vector<Any>>();
-    FillContainer<std::vector<ZColor>>();
-    FillContainer<StringAnyMap>();
-    FillContainer<StringAnyUMap>();
+    // Containers cross as script-owned copies; reading one back makes another copy.
+    ZLuaFillValueOperations<std::vector<int>>();
+    ZLuaFillValueOperations<std::vector<uint16_t>>();
+    ZLuaFillValueOperations<std::vector<float>>();
+    ZLuaFillValueOperations<std::vector<vec2>>();
+    ZLuaFillValueOperations<std::vector<std::string>>();
+    ZLuaFillValueOperations<std::vector<std::vector<int>>>();
+    ZLuaFillValueOperations<std::vector<std::vector<vec2>>>();
+    ZLuaFillValueOperations<std::vector<Any>>();
+    ZLuaFillValueOperations<std::vector<ZColor>>();
+    ZLuaFillValueOperations<StringAnyMap>();
+    ZLuaFillValueOperations<StringAnyUMap>();
 
     ZTypeOperations& any = GetMetaData<Any>()->GetTypeOperations();
     any.LuaPush = [](lua_State* L, void* object) -> ZLuaRef {

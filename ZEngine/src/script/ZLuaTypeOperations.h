@@ -38,3 +38,35 @@ void ZLuaFillObjectOperations(ZTypeOperations& operations)
         return accepted;
     };
 }
+
+// Gives a reflected value type (a vector, a colour, a container) its operations: a boxed value reaches
+// a script as a copy, and a script value is read back into a new boxed copy.
+template <typename T>
+void ZLuaFillValueOperations()
+{
+    ZTypeOperations& operations = GetMetaData<T>()->GetTypeOperations();
+    operations.LuaPush = [](lua_State* L, void* object) -> ZLuaRef {
+        if (!L || !object)
+            return ZLuaRef();
+        ZLuaStack<T>::Push(L, *static_cast<T*>(object));
+        return ZLuaPopRaw(L);
+    };
+    operations.LuaGet = [](const ZLuaRef& ref) -> Any {
+        lua_State* L = nullptr;
+        if (!ZLuaPushRaw(L, ref))
+            return Any();
+        Any result;
+        if (ZLuaDetail::IsInstance(L, -1, ZLuaTypeOf<T>()))
+            result = Any(MakeValue<T>(*ZLuaDetail::GetInstance<T>(L, -1)));
+        lua_pop(L, 1);
+        return result;
+    };
+    operations.LuaCheck = [](const ZLuaRef& ref) -> bool {
+        lua_State* L = nullptr;
+        if (!ZLuaPushRaw(L, ref))
+            return false;
+        const bool accepted = ZLuaDetail::IsInstance(L, -1, ZLuaTypeOf<T>());
+        lua_pop(L, 1);
+        return accepted;
+    };
+}

@@ -1,0 +1,75 @@
+#include "script/MathTypesLua.h"
+
+#include "core/RegisterType.h"
+#include "math/ZColor.h"
+#include "math/ZRectF.h"
+#include "math/vec2.h"
+#include "math/vec3.h"
+#include "script/ZLuaClass.h"
+#include "script/ZLuaTypeOperations.h"
+
+namespace
+{
+const bool sMathOperations = [] {
+    ZLuaFillValueOperations<vec2>();
+    ZLuaFillValueOperations<vec3>();
+    ZLuaFillValueOperations<ZColor>();
+    ZLuaFillValueOperations<ZRectF>();
+    return true;
+}();
+
+// The arithmetic metamethods take the vector on the left and a number on the right; a number on
+// the left fails the argument check and raises an error in the script.
+template <typename V>
+void AddArithmetic(ZLuaClass<V>& type)
+{
+    type.Meta("__add", [](const V& a, const V& b) { return a + b; })
+        .Meta("__sub", [](const V& a, const V& b) { return a - b; })
+        .Meta("__eq", [](const V& a, const V& b) { return a == b; })
+        .Meta("__mul", [](const V& v, float f) { return v * f; })
+        .Meta("__div", [](const V& v, float f) { return v / f; });
+}
+} // namespace
+
+void RegisterMathTypesLua(ZLuaState* state)
+{
+    if (!state)
+        return;
+    lua_State* L = state->GetLuaState();
+
+    ZLuaClass<vec2> v2(L, "vec2");
+    v2.Constructors<ZLuaCtor<>, ZLuaCtor<float>, ZLuaCtor<float, float>>()
+        .Field("x", &vec2::x)
+        .Field("y", &vec2::y)
+        .Method("Length", &vec2::Length)
+        .Method("LengthSq", &vec2::LengthSq)
+        .Method("NormalizeSelf", &vec2::NormalizeSelf)
+        .Method("Normalize", &vec2::Normalize);
+    AddArithmetic(v2);
+
+    ZLuaClass<vec3> v3(L, "vec3");
+    v3.Constructors<ZLuaCtor<>, ZLuaCtor<float>, ZLuaCtor<float, float>, ZLuaCtor<float, float, float>>()
+        .Field("x", &vec3::x)
+        .Field("y", &vec3::y)
+        .Field("z", &vec3::z)
+        .Method("Length", &vec3::Length)
+        .Method("LengthSq", &vec3::LengthSq)
+        .Method("NormalizeSelf", &vec3::NormalizeSelf)
+        .Method("Normalize", &vec3::Normalize);
+    AddArithmetic(v3);
+
+    ZLuaClass<ZColor>(L, "ZColor")
+        .Constructors<ZLuaCtor<>>()
+        .Field("r", &ZColor::r)
+        .Field("g", &ZColor::g)
+        .Field("b", &ZColor::b)
+        .Field("a", &ZColor::a)
+        .Method("Set", &ZColor::Set)
+        .Meta("__eq", [](const ZColor& a, const ZColor& b) { return a == b; });
+
+    ZLuaClass<ZRectF>(L, "ZRectF")
+        .Constructors<ZLuaCtor<>>()
+        .Method("Position", [](const ZRectF& r) { return r.Position(); })
+        .Method("Size", [](const ZRectF& r) { return r.Size(); })
+        .Meta("__eq", [](const ZRectF& a, const ZRectF& b) { return a == b; });
+}
