@@ -295,6 +295,22 @@ end
     Run("stopTouches = nil");
 }
 
+TEST_F(ComponentScriptTest, AHookThatRemovesItsOwnComponentIsStillReported)
+{
+    Put("scripts/leave.lua", R"(
+MetaData = { Name = "Leaver" }
+function OnTouchEvent(e) mOwner:RemoveComponent("Script") error("gone") end
+)");
+    Attach("scripts/leave.lua");
+    mNode->Start();
+    ZTouchEvent event(ZTouchEventType::Begin);
+    ztest::CaptureStdout capture;
+    ZEventDispatcher::Instance()->Dispatch(&event);
+    const std::string out = capture.Finish();
+    EXPECT_NE(out.find("[ERR] [ Path: 'scripts/leave.lua', Name: 'Leaver']: "), std::string::npos) << out;
+    EXPECT_EQ(mNode->GetComponent("Script"), nullptr);
+}
+
 TEST_F(ComponentScriptTest, KeyboardAndMouseHooksSeeTheEnginesEvent)
 {
     Put("scripts/keys.lua", R"(

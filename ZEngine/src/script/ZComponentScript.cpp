@@ -90,8 +90,10 @@ void ZComponentScript::CallHook(const ZLuaProtectedFunction& hook, const Args&..
 {
     if (!CanCall(hook))
         return;
-    // A copy: the hook may reload this script, which replaces the member.
+    // A copy: the hook may reload this script, which replaces the member. And the hook may remove
+    // this component from its node, which would delete it before its error is reported.
     const ZLuaProtectedFunction function = hook;
+    ptr<ZComponentScript> keep(GetReferencesCount() > 0 ? this : nullptr);
     const ZLuaCallResult result = function.Call(args...);
     if (!result.mOk)
         ReportError(result.mError.c_str());
