@@ -25,6 +25,7 @@ if(ZORVANE_TESTS)
 endif()
 if(ZORVANE_BENCH)
   find_package(benchmark REQUIRED)
+  find_package(box2d REQUIRED)
 endif()
 
 set(ZORVANE_DEJAVU_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)

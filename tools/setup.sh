@@ -9,7 +9,7 @@ PACKAGES=(
   libsoil-dev libstb-dev libpolyclipping-dev libsparsehash-dev
   libsdl2-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libgbm1
   libcgal-dev libgmp-dev libmpfr-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libbox2d-dev
   fonts-dejavu-core python3
 )
 

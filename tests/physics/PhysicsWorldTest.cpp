@@ -234,3 +234,50 @@ TEST(PhysicsWorld, ClosestBodyPointKeepsTheFirstOfTiesAndHonoursTheFilter)
     ASSERT_TRUE(world->FindClosestBodyPoint(vec2(0, 0), point, body, [&](ZBody* b) { return b != left; }));
     EXPECT_EQ(body, right);
 }
+
+TEST(PhysicsWorld, RayCastFindsTheNearestOutlineAndHonoursTheFilter)
+{
+    ptr<ZPhysicsWorld> world(new ZPhysicsWorld());
+    const ZRay2D ray(vec2(-10, 0), vec2(1, 0));
+    ZBodyRayCastInfo none = world->RayCast(ray, nullptr, 100.0f);
+    EXPECT_TRUE(none.IsNull);
+    EXPECT_EQ(none.Time, 3.4028235e38f);
+    EXPECT_EQ(none.Body, nullptr);
+
+    ZBody* near = MakeBox(vec2(0, 0), vec2(2, 2), true);
+    ZBody* far = MakeBox(vec2(5, 0), vec2(2, 2), true);
+    world->AddBody(far);
+    world->AddBody(near);
+    ZBodyRayCastInfo hit = world->RayCast(ray, nullptr, 100.0f);
+    ASSERT_FALSE(hit.IsNull);
+    EXPECT_EQ(hit.Body, near);
+    EXPECT_FLOAT_EQ(hit.Time, 9.0f);
+    EXPECT_FLOAT_EQ(hit.Point.x, -1.0f);
+    // The left side's spring runs from top to bottom (counter-clockwise outline): (a - b) turned by
+    // +90 degrees points out of the box, toward the ray's origin here.
+    EXPECT_FLOAT_EQ(hit.Normal.x, -1.0f);
+
+    hit = world->RayCast(ray, [&](ZBody* b) { return b != near; }, 100.0f);
+    EXPECT_EQ(hit.Body, far);
+    EXPECT_FLOAT_EQ(hit.Time, 14.0f);
+    EXPECT_TRUE(world->RayCast(ray, nullptr, 5.0f).IsNull);
+    EXPECT_TRUE(world->RayCast(ZRay2D(vec2(-10, 0), vec2(-1, 0)), nullptr, 100.0f).IsNull);
+}
+
+TEST(PhysicsWorld, SweptBroadPhaseFindsTheSamePairsAsEveryPair)
+{
+    // Boxes that touch exactly, overlap only in y, sit apart, or share a left edge.
+    ptr<ZPhysicsWorld> world = RunningWorld();
+    world->SetGravityDirection(vec2(0, 0));
+    const vec2 centres[] = { vec2(0, 0), vec2(1.25f, 0), vec2(0, 5), vec2(0, 5.9f), vec2(30, 0), vec2(30, 0.5f) };
+    for (const vec2& c : centres)
+        world->AddBody(MakeBox(c, vec2(1, 1), true));
+    world->Update(1.0f / 120.0f);
+    int expected = 0;
+    for (size_t i = 0; i < world->mBodies.size(); ++i)
+        for (size_t j = i + 1; j < world->mBodies.size(); ++j)
+            if (world->mBodies[i]->mBoundingBox.Overlaps(world->mBodies[j]->mBoundingBox))
+                ++expected;
+    EXPECT_EQ(static_cast<int>(world->GetCounters().mTestedPairs), 4 * expected);
+    EXPECT_EQ(expected, 3);
+}

@@ -1,11 +1,12 @@
 #include "physics/ZBody.h"
 
 #include "core/ZLog.h"
+#include "math/MathUtils.h"
+#include "math/vec4.h"
 #include "physics/ZConstraint.h"
 #include "physics/ZParticle.h"
 #include "physics/ZPhysicsWorld.h"
 #include "physics/ZSpring.h"
-#include "math/vec4.h"
 #include "render/ZRender.h"
 
 #include <algorithm>
@@ -28,7 +29,7 @@ vec2 Turn(const vec2& v, float cosR, float sinR)
 // Counter-clockwise angle from a to b.
 float AngleBetween(const vec2& a, const vec2& b)
 {
-    return std::atan2(Cross2D(a, b), a.Dot(b));
+    return std::atan2(Cross(a, b), a.Dot(b));
 }
 } // namespace
 
@@ -369,7 +370,7 @@ void ZBody::SetMassFromArea()
     {
         // Half the cross product: the triangle area Heron's formula gives, without its NaN on slivers.
         for (size_t i = 0; i < count; ++i)
-            area += std::fabs(Cross2D(mRestOffsets[i], mRestOffsets[(i + 1) % count])) * 0.5f;
+            area += std::fabs(Cross(mRestOffsets[i], mRestOffsets[(i + 1) % count])) * 0.5f;
     }
     SetMass(area);
 }
@@ -378,7 +379,7 @@ bool ZBody::IsPointInside(const vec2& p) const
 {
     for (const ZConvexPart& part : mConvexParts)
     {
-        if (p.x < part.mBox.mMin.x || p.x > part.mBox.mMax.x || p.y < part.mBox.mMin.y || p.y > part.mBox.mMax.y)
+        if (!part.mBox.Contains(p))
             continue;
         bool inside = false;
         const size_t n = part.mIndices.size();

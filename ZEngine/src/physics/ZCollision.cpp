@@ -8,22 +8,45 @@
 
 namespace
 {
-struct PartView
+// A convex part's points, shifted by the body's offset, gathered once per part pair. Parts of any size
+// fit: small ones stay on the stack, larger ones take the heap.
+class PartView
 {
-    ZBody* body;
-    const ZConvexPart* part;
-    vec2 offset;
+public:
+    PartView(ZBody* body, const ZConvexPart* part, const vec2& offset) : body(body), mPart(part)
+    {
+        const size_t n = part->mIndices.size();
+        if (n > kInline)
+        {
+            mHeap.resize(n);
+            mPoints = mHeap.data();
+        }
+        for (size_t k = 0; k < n; ++k)
+            mPoints[k] = Particle(k)->mPosition + offset;
+    }
+    PartView(const PartView&) = delete;
+    PartView& operator=(const PartView&) = delete;
 
-    size_t Count() const { return part->mIndices.size(); }
-    ZParticle* Particle(size_t k) const { return body->mParticles[static_cast<size_t>(part->mIndices[k])]; }
-    vec2 Point(size_t k) const { return Particle(k)->mPosition + offset; }
+    size_t Count() const { return mPart->mIndices.size(); }
+    ZParticle* Particle(size_t k) const { return body->mParticles[static_cast<size_t>(mPart->mIndices[k])]; }
+    const vec2& Point(size_t k) const { return mPoints[k]; }
+
+    ZBody* body;
+
+private:
+    static constexpr size_t kInline = 16;
+    const ZConvexPart* mPart;
+    vec2 mInline[kInline];
+    std::vector<vec2> mHeap;
+    vec2* mPoints = mInline;
 };
 
 void Project(const PartView& view, const vec2& axis, float& low, float& high)
 {
     low = FLT_MAX;
     high = -FLT_MAX;
-    for (size_t k = 0; k < view.Count(); ++k)
+    const size_t n = view.Count();
+    for (size_t k = 0; k < n; ++k)
     {
         const float d = view.Point(k).Dot(axis);
         low = d < low ? d : low;
@@ -100,7 +123,7 @@ bool CollideConvexParts(const PartView& p, const PartView& q, ZContact& contact)
     float deepest = FLT_MAX;
     for (size_t k = 0; k < incident.Count(); ++k)
     {
-        const vec2 point = incident.Point(k);
+        const vec2& point = incident.Point(k);
         const float d = (point - centreB).Dot(contact.mNormal);
         if (d < deepest)
         {
@@ -115,8 +138,7 @@ bool CollideConvexParts(const PartView& p, const PartView& q, ZContact& contact)
 
 bool BoxesOverlap(const ZBoundingBox& a, const vec2& offsetA, const ZBoundingBox& b, const vec2& offsetB)
 {
-    return !(a.mMin.x + offsetA.x > b.mMax.x + offsetB.x || b.mMin.x + offsetB.x > a.mMax.x + offsetA.x ||
-             a.mMin.y + offsetA.y > b.mMax.y + offsetB.y || b.mMin.y + offsetB.y > a.mMax.y + offsetA.y);
+    return ZBoundingBox(a.mMin + offsetA, a.mMax + offsetA).Overlaps(ZBoundingBox(b.mMin + offsetB, b.mMax + offsetB));
 }
 } // namespace
 
@@ -134,7 +156,9 @@ bool CollideBodiesWithOffsets(ZBody* a, const vec2* offsetA, ZBody* b, const vec
             if (partB.mIndices.empty() || !BoxesOverlap(partA.mBox, shiftA, partB.mBox, shiftB))
                 continue;
             ZContact contact;
-            if (CollideConvexParts({ a, &partA, shiftA }, { b, &partB, shiftB }, contact))
+            const PartView viewA(a, &partA, shiftA);
+            const PartView viewB(b, &partB, shiftB);
+            if (CollideConvexParts(viewA, viewB, contact))
                 out.push_back(contact);
         }
     }

@@ -28,8 +28,3 @@ inline vec2 ClosestPointOnSegment(const vec2& a, const vec2& b, const vec2& p, b
     }
     return a + ab * t;
 }
-
-inline float Cross2D(const vec2& a, const vec2& b)
-{
-    return a.x * b.y - a.y * b.x;
-}

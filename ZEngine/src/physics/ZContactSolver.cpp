@@ -1,5 +1,6 @@
 #include "physics/ZContactSolver.h"
 
+#include "math/MathUtils.h"
 #include "physics/ZBody.h"
 #include "physics/ZConstraint.h"
 #include "physics/ZContact.h"
@@ -21,9 +22,9 @@ vec2 PointVelocity(const ZBody* body, const vec2& r)
 void ApplyImpulse(ZBody* a, const vec2& rA, ZBody* b, const vec2& rB, const vec2& impulse)
 {
     a->AddLinearVelocity(impulse * a->mInvMass);
-    a->SubAngularVelocity(a->mInvInertia * Cross2D(rA, impulse));
+    a->SubAngularVelocity(a->mInvInertia * Cross(rA, impulse));
     b->SubLinearVelocity(impulse * b->mInvMass);
-    b->AddAngularVelocity(b->mInvInertia * Cross2D(rB, impulse));
+    b->AddAngularVelocity(b->mInvInertia * Cross(rB, impulse));
 }
 } // namespace
 
@@ -33,8 +34,8 @@ void PrepareContact(ZContact& c, ZContactHandler&)
     ZBody* b = c.mBodyB;
     const vec2 rA = c.mPoint - a->mPosition;
     const vec2 rB = c.mPoint - b->mPosition;
-    const float crossA = Cross2D(rA, c.mNormal);
-    const float crossB = Cross2D(rB, c.mNormal);
+    const float crossA = Cross(rA, c.mNormal);
+    const float crossB = Cross(rB, c.mNormal);
     const float dotA = rA.Dot(c.mNormal);
     const float dotB = rB.Dot(c.mNormal);
     const float linear = a->mInvMass + b->mInvMass;
@@ -81,8 +82,8 @@ void SolveContact(ZContact& c, ZContactHandler& handler)
     lambdaT = c.mTangentImpulse - oldTangent;
     ApplyImpulse(a, c.mRA, b, c.mRB, t * lambdaT);
 
-    const float crossA = Cross2D(c.mRA, n);
-    const float crossB = Cross2D(c.mRB, n);
+    const float crossA = Cross(c.mRA, n);
+    const float crossB = Cross(c.mRB, n);
     const float k = iA + iB + IA * crossA * crossA + IB * crossB * crossB;
     if (k <= 0.0f)
         return;
@@ -91,7 +92,7 @@ void SolveContact(ZContact& c, ZContactHandler& handler)
     // The angular correction is radian-sized but RotateKeepingVelocity reads degrees: the turn applied
     // is pi/180 of the rigid-body value. Bodies are tuned to this.
     a->Move(push * iA);
-    a->RotateKeepingVelocity(-IA * Cross2D(c.mRA, push));
+    a->RotateKeepingVelocity(-IA * Cross(c.mRA, push));
     b->Move(push * -iB);
-    b->RotateKeepingVelocity(IB * Cross2D(c.mRB, push));
+    b->RotateKeepingVelocity(IB * Cross(c.mRB, push));
 }

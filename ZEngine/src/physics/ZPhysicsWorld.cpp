@@ -10,6 +10,7 @@
 #include "render/ZRender.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <functional>
 
@@ -19,10 +20,12 @@ constexpr float kPi = 3.1415925f;
 constexpr int kSubSteps = 4;
 constexpr int kSleepInterval = 128;
 
-bool BoxesOverlap(const ZBoundingBox& a, const ZBoundingBox& b)
+// The pair of list positions, lower first, as one sortable number.
+uint64_t PairCode(uint32_t a, uint32_t b)
 {
-    return !(a.mMin.x > b.mMax.x || b.mMin.x > a.mMax.x || a.mMin.y > b.mMax.y || b.mMin.y > a.mMax.y);
+    return a < b ? (uint64_t(a) << 32) | b : (uint64_t(b) << 32) | a;
 }
+
 } // namespace
 
 size_t ZPhysicsWorld::PairKeyHash::operator()(const PairKey& key) const
@@ -135,25 +138,9 @@ void ZPhysicsWorld::SubStep(const ZSignal::Arguments& arguments)
         entry.second.mTouched = false;
     mTouched.clear();
 
-    const size_t count = mBodies.size();
-    for (size_t i = 0; i + 1 < count; ++i)
-    {
-        ZBody* a = mBodies[i];
-        for (size_t j = i + 1; j < count; ++j)
-        {
-            ZBody* b = mBodies[j];
-            if (a->mFreezeed && b->mFreezeed)
-                continue;
-            if (a->mLayer != b->mLayer)
-                continue;
-            if (!FlagsOf(a, b).mTest)
-                continue;
-            ++mCounters.mBroadPhasePairs;
-            if (!BoxesOverlap(a->mBoundingBox, b->mBoundingBox))
-                continue;
-            CollidePair(a, b);
-        }
-    }
+    FindPairs();
+    for (uint64_t pair : mPairs)
+        CollidePair(mBodies[pair >> 32], mBodies[pair & 0xffffffffu]);
 
     for (auto it = mContacts.begin(); it != mContacts.end();)
     {
@@ -221,6 +208,93 @@ void ZPhysicsWorld::CollidePair(ZBody* first, ZBody* second)
         ++mCounters.mMerges;
     }
     mTouched.push_back(handler);
+}
+
+bool ZPhysicsWorld::PairPasses(const ZBody* a, const ZBody* b) const
+{
+    return !(a->mFreezeed && b->mFreezeed) && a->mLayer == b->mLayer && FlagsOf(a, b).mTest;
+}
+
+// Sort and sweep along x gives exactly the pairs of the all-pairs test (touching boxes overlap), which
+// are then taken in the order of their list positions, as an all-pairs walk would visit them.
+void ZPhysicsWorld::FindPairs()
+{
+    const size_t count = mBodies.size();
+    mPairs.clear();
+    mSweepKeys.resize(count);
+    mUnbounded.clear();
+    for (size_t i = 0; i < count; ++i)
+    {
+        const ZBoundingBox& box = mBodies[i]->mBoundingBox;
+        const bool finite = std::isfinite(box.mMin.x) && std::isfinite(box.mMin.y) && std::isfinite(box.mMax.x) &&
+                            std::isfinite(box.mMax.y);
+        mSweepKeys[i] = finite ? box.mMin.x : FLT_MAX;
+        if (!finite)
+            mUnbounded.push_back(static_cast<uint32_t>(i));
+    }
+    if (mSweepOrder.size() != count)
+    {
+        mSweepOrder.resize(count);
+        for (size_t i = 0; i < count; ++i)
+            mSweepOrder[i] = static_cast<uint32_t>(i);
+        std::stable_sort(mSweepOrder.begin(), mSweepOrder.end(),
+                         [this](uint32_t a, uint32_t b) { return mSweepKeys[a] < mSweepKeys[b]; });
+    }
+    else
+    {
+        // Last sub-step's order is nearly right: insertion sort.
+        for (size_t i = 1; i < count; ++i)
+        {
+            const uint32_t moving = mSweepOrder[i];
+            const float key = mSweepKeys[moving];
+            size_t j = i;
+            while (j > 0 && mSweepKeys[mSweepOrder[j - 1]] > key)
+            {
+                mSweepOrder[j] = mSweepOrder[j - 1];
+                --j;
+            }
+            mSweepOrder[j] = moving;
+        }
+    }
+    const size_t bounded = count - mUnbounded.size();
+    for (size_t i = 0; i < bounded; ++i)
+    {
+        const uint32_t ia = mSweepOrder[i];
+        const ZBody* a = mBodies[ia];
+        const ZBoundingBox& boxA = a->mBoundingBox;
+        for (size_t j = i + 1; j < bounded; ++j)
+        {
+            const uint32_t ib = mSweepOrder[j];
+            if (mSweepKeys[ib] > boxA.mMax.x)
+                break;
+            const ZBody* b = mBodies[ib];
+            const ZBoundingBox& boxB = b->mBoundingBox;
+            if (boxA.mMin.y > boxB.mMax.y || boxB.mMin.y > boxA.mMax.y)
+                continue;
+            ++mCounters.mBroadPhasePairs;
+            if (PairPasses(a, b))
+                mPairs.push_back(PairCode(ia, ib));
+        }
+    }
+    // A box that is not finite overlaps everything, as the plain comparisons would have it.
+    for (uint32_t u : mUnbounded)
+        for (size_t k = 0; k < count; ++k)
+        {
+            const uint32_t other = static_cast<uint32_t>(k);
+            if (other == u || (mSweepKeys[other] == FLT_MAX && other < u))
+                continue;
+            if (PairPasses(mBodies[u], mBodies[other]))
+                mPairs.push_back(PairCode(u, other));
+        }
+    // A settled scene finds the same pairs in the same sweep order sub-step after sub-step.
+    if (mPairs == mUnsortedPairs)
+    {
+        mPairs = mSortedPairs;
+        return;
+    }
+    mUnsortedPairs = mPairs;
+    std::sort(mPairs.begin(), mPairs.end());
+    mSortedPairs = mPairs;
 }
 
 const ZPhysicsWorld::TypeFlags& ZPhysicsWorld::FlagsOf(const ZBody* a, const ZBody* b) const
@@ -381,7 +455,14 @@ void ZPhysicsWorld::RemoveJointNow(ZJoint* joint)
 
 ZGroupPairCallbacks& ZPhysicsWorld::GetCollisionTest(const std::string& a, const std::string& b)
 {
-    return mGroupPairs[a][b];
+    // Nearly every pair asks for the same two names: remember the last answer (records never move).
+    if (mLastGroupPair && a == mLastGroupA && b == mLastGroupB)
+        return *mLastGroupPair;
+    ZGroupPairCallbacks& record = mGroupPairs[a][b];
+    mLastGroupA = a;
+    mLastGroupB = b;
+    mLastGroupPair = &record;
+    return record;
 }
 
 std::function<void(ZContact&, ZContactHandler&)>& ZPhysicsWorld::GetContactSolver(const std::string& a,
@@ -435,6 +516,51 @@ void ZPhysicsWorld::ForEachContact(ZBody* body, const std::function<void(ZContac
         for (ZContact& contact : handler->mContacts)
             fn(contact);
     }
+}
+
+ZBodyRayCastInfo ZPhysicsWorld::RayCast(const ZRay2D& ray, const std::function<bool(ZBody*)>& filter,
+                                         float maxDistance) const
+{
+    ZBodyRayCastInfo result;
+    for (ZBody* body : mBodies)
+    {
+        if (filter && !filter(body))
+            continue;
+        ZRayCastInfo hit;
+        if (!RayCastBody(ray, body, hit, maxDistance))
+            continue;
+        if (result.IsNull || hit.Time < result.Time)
+        {
+            static_cast<ZRayCastInfo&>(result) = hit;
+            result.Body = body;
+        }
+    }
+    return result;
+}
+
+bool ZPhysicsWorld::RayCastBody(const ZRay2D& ray, const ZBody* body, ZRayCastInfo& info, float maxDistance)
+{
+    info = ZRayCastInfo();
+    float tNear = 0.0f;
+    float tFar = 0.0f;
+    if (!body->mBoundingBox.IntersectRay(ray.GetOrigin(), ray.GetDirection(), &tNear, &tFar, false, maxDistance))
+        return false;
+    for (const ZSpring* spring : body->mOutlineSprings)
+    {
+        const vec2& a = spring->mA->mPosition;
+        const vec2& b = spring->mB->mPosition;
+        float t = 0.0f;
+        if (!ray.IntersectSegment(a, b, &t, maxDistance))
+            continue;
+        if (info.IsNull || t < info.Time)
+        {
+            info.IsNull = false;
+            info.Point = ray.PointAt(t);
+            info.Time = t;
+            info.Normal = vec2(-(a.y - b.y), a.x - b.x).Normalize();
+        }
+    }
+    return !info.IsNull;
 }
 
 bool ZPhysicsWorld::FindClosestBodyPoint(const vec2& point, vec2& outPoint, ZBody*& outBody,

@@ -9,6 +9,7 @@
 #include "core/ZSignal.h"
 #include "physics/ZContactHandler.h"
 #include "physics/ZGroupPairCallbacks.h"
+#include "math/ZRay2D.h"
 #include "math/ZRectF.h"
 #include "math/vec2.h"
 
@@ -16,6 +17,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class ZBody;
@@ -31,6 +33,12 @@ enum class ZWarmStarting
     Apply,
     // Every sub-step starts from zero impulses.
     None,
+};
+
+// A ray cast's hit and the body it hit (null when nothing was hit).
+struct ZBodyRayCastInfo : ZRayCastInfo
+{
+    ZBody* Body = nullptr;
 };
 
 // Counters of the work done, summed over sub-steps until reset.
@@ -97,6 +105,13 @@ public:
     void ForEachContact(ZBody* body, const std::function<void(ZContact&)>& fn);
     size_t GetContactPairCount() const { return mContacts.size(); }
 
+    // The nearest hit of the ray on any accepted body's outline springs within maxDistance; ties keep
+    // the earlier body. An empty filter accepts every body.
+    ZBodyRayCastInfo RayCast(const ZRay2D& ray, const std::function<bool(ZBody*)>& filter, float maxDistance) const;
+    // The ray against one body's outline springs (after its box); the normal is the spring's left
+    // normal, not turned toward the ray.
+    static bool RayCastBody(const ZRay2D& ray, const ZBody* body, ZRayCastInfo& info, float maxDistance);
+
     // The nearest point of any accepted body's outline; false (outputs untouched) when there is none.
     bool FindClosestBodyPoint(const vec2& point, vec2& outPoint, ZBody*& outBody,
                               const std::function<bool(ZBody*)>& filter) const;
@@ -144,6 +159,8 @@ private:
     void CollidePair(ZBody* first, ZBody* second);
     void SleepTest();
     const TypeFlags& FlagsOf(const ZBody* a, const ZBody* b) const;
+    bool PairPasses(const ZBody* a, const ZBody* b) const;
+    void FindPairs();
     void ApplyPending();
     void AddBodyNow(ZBody* body);
     void RemoveBodyNow(ZBody* body);
@@ -175,6 +192,17 @@ private:
     // are prepared and solved in this order, whatever the addresses of the bodies.
     std::vector<ZContactHandler*> mTouched;
     std::vector<ZContact> mScratch;
+    // Broad phase: list positions sorted by box left edge, kept from one sub-step to the next.
+    std::vector<uint32_t> mSweepOrder;
+    std::vector<float> mSweepKeys;
+    std::vector<uint32_t> mUnbounded;
+    // Pairs to test this sub-step as (lower position << 32 | higher position), in ascending order.
+    std::vector<uint64_t> mPairs;
+    std::vector<uint64_t> mUnsortedPairs;
+    std::vector<uint64_t> mSortedPairs;
+    std::string mLastGroupA;
+    std::string mLastGroupB;
+    ZGroupPairCallbacks* mLastGroupPair = nullptr;
     std::vector<Pending> mPending;
     int mStepping = 0;
     ZWarmStarting mWarmStarting = ZWarmStarting::Carry;
