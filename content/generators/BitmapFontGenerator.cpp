@@ -6,7 +6,7 @@
 // one tab-separated record of 17 fields per glyph, then "kerning pairs:" with one pair per line.
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include <png.h>
+#include "PngFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,30 +33,6 @@ struct Glyph
     int left = 0;              // bitmap left bearing
     std::vector<uint8_t> alpha;
 };
-
-bool WritePng(const std::string& path, int w, int h, const std::vector<uint8_t>& rgba)
-{
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info || setjmp(png_jmpbuf(png)))
-    {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < h; ++y)
-        png_write_row(png, const_cast<png_bytep>(rgba.data() + size_t(y) * w * 4));
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
-}
 
 int NextPowerOfTwo(int v)
 {

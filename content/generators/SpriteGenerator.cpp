@@ -1,7 +1,7 @@
 // Draws the demo level's sprite images as PNG files, so the repository holds no image it cannot
 // regenerate. Usage: zorvane_sprite_generator <output folder>; writes <folder>/sprites/*.png.
 // Each image is a shape function sampled 4 x 4 times per pixel for smooth edges.
-#include <png.h>
+#include "PngFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,30 +21,6 @@ struct Color
 
 // The colour of a point (x, y in pixels from the top-left) of an image of width w and height h.
 using Shader = std::function<Color(float x, float y, float w, float h)>;
-
-bool WritePng(const std::string& path, int w, int h, const std::vector<uint8_t>& rgba)
-{
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info || setjmp(png_jmpbuf(png)))
-    {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < h; ++y)
-        png_write_row(png, const_cast<png_bytep>(rgba.data() + size_t(y) * w * 4));
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
-}
 
 bool Render(const std::string& path, int w, int h, const Shader& shader)
 {

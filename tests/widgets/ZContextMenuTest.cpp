@@ -1,3 +1,5 @@
+#include "resources/ZTexture.h"
+#include "resources/ZTextureManager.h"
 #include "support/UITest.h"
 #include "widgets/ZContextMenu.h"
 #include "widgets/ZContextMenuItem.h"
@@ -162,4 +164,23 @@ TEST_F(ContextMenuTest, PressOutsideClosesEveryMenuAtOnce)
     EXPECT_TRUE(ui.GetWidgets().empty());
     Up(100, 200);
     ui.Update();
+}
+
+TEST_F(ContextMenuTest, IconItemsShowTheGeneratedIconInTheFirstColumn)
+{
+    ptr<ZTexture> icon = ZTextureManager::Instance().GetTexture("images/editor_icons/copy.png", 0, 0);
+    ASSERT_TRUE(icon && icon->IsLoaded());
+    EXPECT_EQ(icon->GetWidth(), 20);
+    ZContextMenu* menu = Open(0, 0);
+    menu->AddItem(L"Copy", icon.get(), nullptr);
+    menu->AddItem(L"Paste", nullptr);
+    ui.AddWidget(menu);
+    DrawUI();
+    DrawUI();
+    // The 20-pixel icon sits centred in the 24 x 24 first cell: (3..23, 3..23) in the window.
+    const uint32_t grey = 0xE6E6E6FFu;
+    EXPECT_NE(Pixel(6, 13), grey);
+    EXPECT_EQ(Pixel(6, 13) & 0xFF, 0xFFu) << "opaque inside the rounded square";
+    EXPECT_EQ(Pixel(6, 24 + 13), grey) << "the item without an icon";
+    EXPECT_EQ(Pixel(2, 13), grey) << "outside the icon";
 }
