@@ -1,3 +1,4 @@
+#include "platform/ZFileDropEvent.h"
 #include "platform/ZKeyboard.h"
 #include "platform/ZKeyboardEvent.h"
 #include "platform/ZMouse.h"
@@ -37,6 +38,11 @@ struct Probe : ZWidget
     void OnFocus() override { mLog += "focus;"; }
     void OnFocusLost() override { mLog += "blur;"; }
     void OnKeyEvent(ZKeyboardEvent* event) override { mKeys.push_back(event->mKey); }
+    void OnFilesDropped(ZFileDropEvent* event) override
+    {
+        mLog += "drop " + std::to_string(event->mPaths.size()) + ";";
+        event->SetHandled(mHandles);
+    }
     void OnContextMenu(ZContextMenu* menu) override
     {
         for (int i = 0; i < mMenuItems; ++i)
@@ -331,4 +337,30 @@ TEST_F(UIManagerTest, DragVisualFollowsThePointerAndKey84OutlinesTheHoveredWidge
     EXPECT_EQ(Pixel(46, 66), 0x000000FFu);
     ui.FinishDrag();
     EXPECT_EQ(destroyed, 1);
+}
+
+TEST_F(UIManagerTest, DroppedFilesGoUpFromTheHoveredWidget)
+{
+    ptr<Probe> outer(new Probe(0, 0, 100, 100));
+    ptr<Probe> inner(new Probe(10, 10, 20, 20));
+    outer->AttachChild(inner.get());
+    ui.AddWidget(outer.get());
+    ZFileDropEvent nowhere(vec2(15, 15), { L"a.png" });
+    ui.OnFilesDropped(&nowhere);
+    EXPECT_EQ(inner->mLog, "") << "nothing hovered yet";
+    Move(15, 15);
+    inner->mLog.clear();
+    ZFileDropEvent drop(vec2(15, 15), { L"a.png", L"b.zsc" });
+    ui.OnFilesDropped(&drop);
+    EXPECT_EQ(inner->mLog, "drop 2;");
+    EXPECT_EQ(outer->mLog, "drop 2;") << "unhandled, it goes on to the parent";
+    inner->mHandles = true;
+    ZFileDropEvent taken(vec2(15, 15), { L"a.png" });
+    ui.OnFilesDropped(&taken);
+    EXPECT_TRUE(taken.IsHandled());
+    EXPECT_EQ(outer->mLog, "drop 2;");
+    // Dropped where the hovered widget is not (the pointer left the window): nothing.
+    ZFileDropEvent away(vec2(200, 200), { L"a.png" });
+    ui.OnFilesDropped(&away);
+    EXPECT_EQ(inner->mLog, "drop 2;drop 1;");
 }

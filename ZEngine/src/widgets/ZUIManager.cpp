@@ -3,6 +3,7 @@
 #include "widgets/ZUIManager.h"
 
 #include "core/ZFrameClock.h"
+#include "platform/ZFileDropEvent.h"
 #include "platform/ZKeyboard.h"
 #include "platform/ZKeyboardEvent.h"
 #include "platform/ZMouse.h"
@@ -399,4 +400,11 @@ void ZUIManager::OnKeyEvent(ZKeyboardEvent* event)
         focused->OnKeyEvent(event);
 }
 
-void ZUIManager::OnFilesDropped(ZFileDropEvent* /*event*/) {}
+void ZUIManager::OnFilesDropped(ZFileDropEvent* event)
+{
+    if (!event || mDragHandler || !mHoveredWidget)
+        return;
+    ptr<ZWidget> hovered = mHoveredWidget;
+    if (hovered->PickNode(event->mPosition, true))
+        hovered->BubbleFilesDropped(event);
+}

@@ -3,6 +3,7 @@
 #include "widgets/ZWidget.h"
 
 #include "core/RegisterType.h"
+#include "platform/ZFileDropEvent.h"
 #include "platform/ZMouseEvent.h"
 #include "render/ZRender.h"
 #include "widgets/ZDragHandlerDefault.h"
@@ -454,6 +455,16 @@ void ZWidget::BubbleMouseEvent(ZMouseEvent* event)
     for (ptr<ZWidget> widget(this); widget; widget = widget->GetParentWidget())
     {
         widget->OnMouseEvent(event);
+        if (event->IsHandled())
+            return;
+    }
+}
+
+void ZWidget::BubbleFilesDropped(ZFileDropEvent* event)
+{
+    for (ptr<ZWidget> widget(this); widget; widget = widget->GetParentWidget())
+    {
+        widget->OnFilesDropped(event);
         if (event->IsHandled())
             return;
     }

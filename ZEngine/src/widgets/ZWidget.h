@@ -122,6 +122,7 @@ public:
     void SetHovered(const vec2& position);
     void SetHovered(ZWidget* next);
     void BubbleMouseEvent(ZMouseEvent* event);
+    void BubbleFilesDropped(ZFileDropEvent* event);
     // The parent when it is a widget.
     ZWidget* GetParentWidget() const;
     // The last widget up the parent chain (this one at the top).
