@@ -55,10 +55,10 @@ TEST(BezierCurve, StraightCurveSamplingTable)
     ASSERT_GE(samples.size(), 3u);
     EXPECT_EQ(samples[0], vec2(0, 0));
     ExpectNear(samples[1], vec2(0.725f, 0), 1e-4f); // denser near the ends
-    // The end point twice: once when the parameter reaches it, once more after the loop.
+    // The end point once, where the parameter first reaches it.
     EXPECT_EQ(samples[samples.size() - 1], vec2(100, 0));
-    EXPECT_EQ(samples[samples.size() - 2], vec2(100, 0));
-    for (size_t i = 1; i + 1 < samples.size(); ++i)
+    EXPECT_LT(samples[samples.size() - 2].x, 100.0f);
+    for (size_t i = 1; i < samples.size(); ++i)
     {
         EXPECT_EQ(samples[i].y, 0.0f);
         EXPECT_GT(samples[i].x, samples[i - 1].x);
@@ -72,7 +72,7 @@ TEST(BezierCurve, StraightCurveSamplingTable)
         vec2 normal;
     } cases[] = {
         { 30, { 30, 0 }, { 0, 1 } },   { 0.5f, { 0.5f, 0 }, { 0, 1 } }, { -10, { -10, 0 }, { 0, 1 } },
-        { 110, { 100, 0 }, { 0, 0 } }, // the end direction is zero: no extension past the end
+        { 110, { 110, 0 }, { 0, 1 } }, // extended straight past the end
     };
     for (const Case& c : cases)
     {
@@ -108,6 +108,19 @@ TEST(BezierCurve, HandlesBendThePathAndPositionsAreExact)
     EXPECT_GT(curve->GetLength(), 200.0f);
     // The normal on the top arc points to the left of the direction of travel (up there).
     ExpectNear(curve->GetNormalAt(curve->GetLength() * 0.25f), vec2(0, 1), 0.05f);
+}
+
+TEST(BezierCurve, PointsAtOnePlaceGiveOneSample)
+{
+    ptr<ZBezierCurve> curve(new ZBezierCurve());
+    curve->AddPoint(ZBezierCurvePoint(vec2(5, 5)));
+    curve->AddPoint(ZBezierCurvePoint(vec2(5, 5)));
+    curve->UpdateApproximation();
+    EXPECT_EQ(curve->GetApproximation(), (std::vector<vec2>{ { 5, 5 } }));
+    EXPECT_EQ(curve->GetLength(), 0.0f);
+    EXPECT_EQ(curve->GetPositionAt(3), vec2(5, 5));
+    EXPECT_EQ(curve->GetNormalAt(3), vec2(0, 0));
+    EXPECT_EQ(curve->GetClosestPoint(vec2(0, 0)), vec2(5, 5));
 }
 
 TEST(BezierCurve, DirtyRules)

@@ -29,7 +29,7 @@ ptr<ZBezierCurve> TwoSampleCurve()
 TEST(LineRender, StraightRibbonVerticesAndIndices)
 {
     ptr<ZBezierCurve> curve = TwoSampleCurve();
-    ASSERT_EQ(curve->GetApproximation().size(), 3u); // (0, 0), (10, 0) and the end again
+    ASSERT_EQ(curve->GetApproximation(), (std::vector<vec2>{ { 0, 0 }, { 10, 0 } }));
     ptr<ZComponentLineRender> line(new ZComponentLineRender());
     EXPECT_EQ(line->GetName(), "LineRender");
     line->SetStartWidth(2);
@@ -37,13 +37,11 @@ TEST(LineRender, StraightRibbonVerticesAndIndices)
     curve->AddComponent(line.get());
 
     const ZMesh& mesh = line->GetMesh();
-    ASSERT_GE(mesh.GetVertexCount(), 4u);
-    // The end sample comes twice, so the cross-section at the end point has no direction of its own.
-    const vec3 expected[4] = { { 0, 1, 0 }, { 0, -1, 0 }, { 10, 0, 0 }, { 10, 0, 0 } };
+    ASSERT_EQ(mesh.GetVertexCount(), 4u);
+    const vec3 expected[4] = { { 0, 1, 0 }, { 0, -1, 0 }, { 10, 1, 0 }, { 10, -1, 0 } };
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(mesh.GetVertex(i)->mPosition, expected[i]) << i;
-    const std::vector<uint16_t> first(mesh.GetIndices().begin(), mesh.GetIndices().begin() + 6);
-    EXPECT_EQ(first, (std::vector<uint16_t>{ 0, 1, 2, 1, 2, 3 }));
+    EXPECT_EQ(mesh.GetIndices(), (std::vector<uint16_t>{ 0, 1, 2, 1, 2, 3 }));
 }
 
 TEST(LineRender, WidthsColoursAndRebuilds)
@@ -72,14 +70,14 @@ TEST(LineRender, WidthsColoursAndRebuilds)
     curve->GetPoints()[1].SetPosition(vec2(0, 10));
     EXPECT_EQ(mesh.GetVertex(2)->mPosition.x, 10.0f);
     curve->UpdateApproximation();
-    EXPECT_EQ(mesh.GetVertex(2)->mPosition, vec3(0, 10, 0));
+    EXPECT_EQ(mesh.GetVertex(2)->mPosition, vec3(-0.5f, 10, 0)); // half the end width across
     EXPECT_EQ(mesh.GetVertex(0)->mColor, vec4(1, 0, 0, 0.5f));
 
     // Once removed, the curve's changes no longer reach the component.
     curve->RemoveComponent(line.get());
     curve->GetPoints()[1].SetPosition(vec2(10, 0));
     curve->UpdateApproximation();
-    EXPECT_EQ(mesh.GetVertex(2)->mPosition, vec3(0, 10, 0));
+    EXPECT_EQ(mesh.GetVertex(2)->mPosition, vec3(-0.5f, 10, 0));
 }
 
 TEST(LineRender, OwnerThatIsNoCurveDrawsNothing)
@@ -100,7 +98,7 @@ TEST(LineRender, CurveDestroyedWithItsComponent)
         curve->AddComponent(line.get());
     }
     line->SetStartWidth(3); // the curve is gone: nothing to rebuild from
-    EXPECT_EQ(line->GetMesh().GetVertexCount(), 6u);
+    EXPECT_EQ(line->GetMesh().GetVertexCount(), 4u);
 }
 
 class LineRenderDraw : public RenderTest

@@ -229,15 +229,21 @@ void ZBezierCurve::UpdateApproximation()
             last = q;
         }
     } while (s <= limit);
-    if (!lastKept)
+    // The end point enters at the first parameter that reaches it; it is appended here only when it
+    // lay too close to the sample before. A second copy would leave a zero-length last segment: no
+    // end direction, no straight extension past the end and a ribbon pinched to nothing there.
+    const vec2 end = GetEndPoint();
+    const vec2& back = mApproximation.back();
+    if (!lastKept && (back.x != end.x || back.y != end.y))
     {
-        mApproximation.push_back(GetEndPoint());
+        mApproximation.push_back(end);
         mLength += std::sqrt(h);
     }
 
     const size_t m = mApproximation.size();
-    mStartDirection = (mApproximation[0] - mApproximation[1]).Normalize();
-    mEndDirection = (mApproximation[m - 1] - mApproximation[m - 2]).Normalize();
+    // All points at one place leave a single sample and no directions.
+    mStartDirection = m > 1 ? (mApproximation[0] - mApproximation[1]).Normalize() : vec2();
+    mEndDirection = m > 1 ? (mApproximation[m - 1] - mApproximation[m - 2]).Normalize() : vec2();
     mDirty = false;
     mChangedSignal.Emit(MakeHolder(this));
 }
