@@ -1,11 +1,12 @@
 // Camera nodes: the lens properties and the projection they give, the eye and up vector that follow
 // the node and its ancestors, the property table scenes and scripts see, and the editor frustum.
+#include "render/RenderTestFixture.h"
+
 #include "core/ObjectJson.h"
 #include "core/ZMetaProperty.h"
 #include "core/ZTypeManager.h"
 #include "scene/ZCameraNode.h"
 
-#include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
@@ -250,4 +251,52 @@ TEST_F(CameraNodeTest, FrustumMeetsTheScenePlaneOnlyWhenItLooksAtIt)
     ASSERT_TRUE(f.mMeetsPlane);
     ExpectVec(f.mOnPlane[2], vec3(100, 50, 0), 1e-4f);
     ExpectVec(f.mNear[0], vec3(-100, -50, 49), 1e-4f);
+}
+
+class CameraNodeDraw : public RenderTest
+{
+protected:
+    void SetUp() override
+    {
+        RenderTest::SetUp();
+        if (IsSkipped())
+            return;
+        // Seen from above: x and y in pixels, z from -200 to 200 inside the clip volume.
+        gRender.SetMatrix(ZMatrixType::Projection, mat4x4::MakeOrtho(0, 256, 0, 256, -200, 200));
+    }
+
+    static bool Near(int x, int y, uint32_t color) { return Pixel(x, y) == color || Pixel(x, y - 1) == color; }
+};
+
+TEST_F(CameraNodeDraw, SelectedCameraShowsItsVolumeAndTheSceneItSees)
+{
+    // 90 degrees across a square lens: the far plane 100 away spans +-100, the scene plane 50 away
+    // spans +-50 around the eye.
+    ptr<ZCameraNode> camera(new ZCameraNode());
+    camera->SetSize(vec2(0, 0));
+    camera->SetFOV(90);
+    camera->SetNearPlane(1);
+    camera->SetFarPlane(100);
+    camera->SetPosition(vec3(128, 128, 50));
+    camera->Visit();
+    gRender.Flush();
+    EXPECT_EQ(Pixel(128, 78), kBlack) << "not selected: nothing";
+
+    camera->SetSelected(true);
+    gRender.SetMatrix(ZMatrixType::Model, mat4x4::MakeTranslation(30, 30, 0));
+    camera->Visit();
+    gRender.Flush();
+    EXPECT_EQ(gRender.GetMatrix(ZMatrixType::Model), mat4x4::Identity) << "the camera draws in world space";
+    EXPECT_FALSE(gRender.GetDepthTest());
+    EXPECT_TRUE(Near(128, 28, kRed)) << "far rectangle";
+    EXPECT_TRUE(Near(128, 78, kBlue)) << "the scene plane's quadrilateral";
+    EXPECT_TRUE(Near(128, 178, kBlue));
+
+    // Below the plane the side edges run away from it: the volume is drawn, the quadrilateral is not.
+    gRender.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    camera->SetPosition(vec3(128, 128, -50));
+    camera->Visit();
+    gRender.Flush();
+    EXPECT_TRUE(Near(128, 28, kRed));
+    EXPECT_FALSE(Near(128, 78, kBlue));
 }

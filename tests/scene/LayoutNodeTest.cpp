@@ -1,11 +1,13 @@
 // Layout and clipping nodes: per-axis resolution of position, anchor and size against the parent's
 // and the node's own size, the base's switches that write both axes, and mixed flags through JSON.
+#include "render/RenderTestFixture.h"
+
 #include "core/ObjectJson.h"
 #include "core/ZTypeManager.h"
 #include "scene/ZClippingNode.h"
+#include "scene/ZDelaunayNode.h"
 #include "scene/ZLayoutNode.h"
 
-#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -159,4 +161,29 @@ TEST_F(LayoutNodeTest, ClippingNodeIsALayoutNodeThatClipsNothing)
     clip->SetSize(vec2(0.5f, 10));
     mParent->AttachChild(clip.get());
     EXPECT_EQ(clip->GetSizeInPoints(), vec2(100, 10));
+}
+
+class ClippingNodeDraw : public RenderTest
+{
+};
+
+TEST_F(ClippingNodeDraw, ChildLargerThanTheNodeIsDrawnWhole)
+{
+    // A 10 x 10 clipping node at (50, 50) holding a 100 x 100 green facet mesh that spans its own
+    // (0, 0) to (100, 100), y up.
+    ptr<ZClippingNode> clip(new ZClippingNode());
+    clip->SetSize(vec2(10, 10));
+    clip->SetPosition(vec3(50, 50, 0));
+    ptr<ZDelaunayNode> child(new ZDelaunayNode());
+    child->SetSize(vec2(100, 100));
+    child->SetPointsCount(-1);
+    child->SetColor(ZColor(0, 1, 0, 1));
+    child->mLightName = "@none";
+    clip->AttachChild(child.get());
+    clip->Update(0);
+    clip->Visit();
+    gRender.Flush();
+    EXPECT_EQ(Pixel(55, 55), kGreen);
+    EXPECT_EQ(Pixel(140, 140), kGreen) << "far outside the clipping node's own rectangle";
+    EXPECT_EQ(Pixel(160, 140), kBlack);
 }
