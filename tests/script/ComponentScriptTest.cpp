@@ -477,6 +477,9 @@ std::string RegisterWithoutRootScript()
         local event = ZMouseEvent.new()
         event:SetHandled(true)
         eventBase = event:IsHandled() and event:GetType() == 0 and ZInputActionEvent.new():GetType() == 5
+        consent = type(ZGDPRController.NeedAskGDPRConsent()) == "boolean"
+            and type(ZGDPRController.GetStoredConsentQueryResult()) == "string"
+        mapRequired = not pcall(function() ZFirebase.LogEvent("demo_event") end)
     )";
     ztest::CaptureStdout run;
     ZLua::Instance().RunString(script, nullptr);
@@ -491,6 +494,8 @@ std::string RegisterWithoutRootScript()
     check(globals.GetAs<bool>("emptyParam"), "EmptyParam is empty");
     check(globals.GetAs<bool>("platform"), "input and platform globals");
     check(globals.GetAs<bool>("eventBase"), "events reach their base's members");
+    check(globals.GetAs<bool>("consent"), "consent controller");
+    check(globals.GetAs<bool>("mapRequired"), "LogEvent needs its parameter map");
 
     // Owners come typed as their own class only when that class bound itself.
     const std::pair<ZNode2D*, const char*> owners[] = {{new ScriptedNode(), "ScriptedNode: "},
