@@ -517,6 +517,7 @@ TEST_F(SceneLuaTest, HostileScriptsLeaveTheHostAndTheEngineObjectsWhole)
         {"io.write('')", ""},
         {"t = debug.traceback('here') assert(t:find('here'))", ""},
         {"local n = root:Reference() assert(n == root) n:Dereference()", ""},
+        {"local am = ZAudioManager.GetInstance() am:Reference() am:Dereference() am:GetSfxVolume()", ""},
         {"local c = ZUICanvas.new() kept:AttachChild(c) c:Dereference() c = nil collectgarbage()", ""},
     };
     for (const Case& c : cases)
@@ -589,4 +590,28 @@ TEST_F(SceneLuaTest, AChainOfAHundredThousandNodesFromAScriptIsBoundedAndRelease
     EXPECT_EQ(Global<int>("attached"), ZNode2D::kMaxTreeDepth);
     EXPECT_FALSE(Global<bool>("under", true)) << "the whole chain would sit one level too deep";
     EXPECT_EQ(mRoot->GetChildsCount(), 0);
+}
+
+TEST_F(SceneLuaTest, ADeferredReleaseClaimsOnlyTheScriptsOwnReferences)
+{
+    std::vector<ZNode2D*> claimed;
+    ZLuaSetFunction(L, "ReleaseLater", [&claimed](ZLuaStateArg state, ZNode2D* node) {
+        const bool taken = ZLuaClaimReference(state.mState, 1, node);
+        if (taken)
+            claimed.push_back(node);
+        return taken;
+    });
+    ZNode2D* node = MakeNode("later");
+    SetGlobal("node", node);
+    ASSERT_EQ(Run("node:Reference() first = ReleaseLater(node) second = ReleaseLater(node) "
+                  "ok = pcall(node.Dereference, node)"),
+              "");
+    EXPECT_TRUE(Global<bool>("first"));
+    EXPECT_FALSE(Global<bool>("second", true)) << "one reference taken, one claimed";
+    EXPECT_FALSE(Global<bool>("ok", true)) << "a claimed reference is no longer the script's to drop";
+    ASSERT_EQ(claimed.size(), 1u);
+    EXPECT_EQ(node->GetReferencesCount(), 2) << "the claimed reference stays until the caller releases it";
+    claimed[0]->Dereference();
+    EXPECT_EQ(node->GetReferencesCount(), 1);
+    Run("ReleaseLater = nil");
 }

@@ -34,8 +34,13 @@ const bool sRegistered = [] {
 
 ZAudioManager* ZAudioManager::GetInstance()
 {
-    // Never destroyed: sound objects may unregister from static destructors.
-    static ZAudioManager* instance = new ZAudioManager();
+    // Never destroyed: sound objects may unregister from static destructors. The instance holds a
+    // reference of its own, so a Reference and Dereference pair from a script leaves it alive.
+    static ZAudioManager* instance = [] {
+        auto* made = new ZAudioManager();
+        made->Reference();
+        return made;
+    }();
     return instance;
 }
 

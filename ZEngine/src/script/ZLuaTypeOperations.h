@@ -56,7 +56,9 @@ void ZLuaFillValueOperations()
         if (!ZLuaPushRaw(L, ref))
             return Any();
         Any result;
-        if (ZLuaDetail::IsInstance(L, -1, ZLuaTypeOf<T>()))
+        // A handle whose collector ran holds nothing: it reads back empty.
+        ZLuaObjectBlock* block = ZLuaGetBlock(L, -1);
+        if (block && !ZLuaIsDestroyed(block) && ZLuaDetail::IsInstance(L, -1, ZLuaTypeOf<T>()))
             result = Any(MakeValue<T>(*ZLuaDetail::GetInstance<T>(L, -1)));
         lua_pop(L, 1);
         return result;
