@@ -3,9 +3,12 @@
 #include "scene/DrawableTestFixture.h"
 
 #include "core/ZClock.h"
+#include "core/ZFileUtils.h"
+#include "math/ZRandom.h"
 #include "scene/ZDelaunayNode.h"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace
@@ -19,6 +22,7 @@ protected:
         if (IsSkipped())
             return;
         ZClock::GetGlobal().Reset();
+        mGenerator = GetRandomGenerator();
         mRoot = new ZNode2D();
         mNode = new ZDelaunayNode();
         mNode->SetSize(vec2(200, 100));
@@ -27,6 +31,8 @@ protected:
     void TearDown() override
     {
         ZClock::GetGlobal().Reset();
+        // Builds draw from the shared generator; later tests see it as it was.
+        GetRandomGenerator() = mGenerator;
         DrawableTest::TearDown();
     }
 
@@ -43,6 +49,7 @@ protected:
         return area;
     }
 
+    std::mt19937 mGenerator;
     ptr<ZNode2D> mRoot;
     ptr<ZDelaunayNode> mNode;
 };
@@ -192,4 +199,23 @@ TEST_F(DelaunayNodeTest, DrawsFlatColouredFacetsInNodeSpace)
     EXPECT_EQ(back->mLightName, "@light");
     EXPECT_FLOAT_EQ(back->mLightRadius, 30.0f);
     EXPECT_FLOAT_EQ(back->mFadeCoeff, 1.5f);
+}
+
+TEST_F(DelaunayNodeTest, DemoFacetsAreLitByTheStar)
+{
+    ztest::HeadlessGL::MountContent();
+    std::string scene;
+    ASSERT_TRUE(ReadFile("scenes/demo.zsc", scene));
+    ztest::CaptureStdout quiet;
+    Any loaded = DeserializeFromJson(scene);
+    auto* root = AnyCast<ZNode2D*>(loaded);
+    ASSERT_NE(root, nullptr);
+    auto* facets = dynamic_cast<ZDelaunayNode*>(root->FindNode("root/facets"));
+    ASSERT_NE(facets, nullptr);
+    // Drawn alone: the level's other nodes (its emitter among them) never run.
+    facets->Draw();
+    FinishLoads();
+    EXPECT_EQ(facets->GetMesh().GetVertexCount(), 3u * (2 * 90 + 2));
+    ASSERT_NE(facets->GetLight(), nullptr);
+    EXPECT_EQ(facets->GetLight()->GetParent(), root->FindNode("root/star"));
 }
