@@ -7,6 +7,8 @@
 
 #include "core/ZTypeManager.h"
 #include "support/CaptureOutput.h"
+#include "widgets/ZButton.h"
+#include "widgets/ZLabel.h"
 #include "widgets/ZSceneView.h"
 #include "widgets/ZTable.h"
 
@@ -71,6 +73,10 @@ TEST_F(WidgetLuaTest, WidgetLayoutFromAScript)
         found = parent:FindNode("@panel") == w
         kind = w:MetaData():GetTypeName()
         fill = ZDockType.Fill
+        none = ZDockType.None
+        w:SetIsPositionPercent(false)
+        w:SetPosition(outside)
+        flat = w:GetPosition()
     )"),
               "");
     EXPECT_EQ(Global<vec2>("size"), vec2(198, 98));
@@ -79,6 +85,8 @@ TEST_F(WidgetLuaTest, WidgetLayoutFromAScript)
     EXPECT_EQ(Global<std::string>("kind"), "ZWidget");
     EXPECT_EQ(Global<vec2>("anchor"), vec2(198, 0)) << "stored (1, 0), in percent of the width";
     EXPECT_EQ(Global<int>("fill"), 1);
+    EXPECT_EQ(Global<int>("none"), 0);
+    EXPECT_EQ(Global<vec3>("flat"), vec3(1.5f, -2, 0)) << "a vec2 position keeps z";
 }
 
 TEST_F(WidgetLuaTest, TablesRowsColumnsAndCells)
@@ -99,7 +107,7 @@ TEST_F(WidgetLuaTest, TablesRowsColumnsAndCells)
         missing = t:GetRow(9) == nil and t:GetCell(0, 5) == nil
         local content = ZWidget.new()
         attached = t:GetCell(0, 1):SetChild(content)
-        child = t:GetCell(0, 1).Child == content
+        child = t:GetCell(0, 1):Child() == content
         t:SetCellsBorderColor(red)
     )"),
               "");
@@ -128,4 +136,40 @@ TEST_F(WidgetLuaTest, SceneViewScale)
     ASSERT_EQ(Run("scale = view:GetDesignResolutionScale() kind = view:MetaData():GetTypeName()"), "");
     EXPECT_FLOAT_EQ(Global<float>("scale"), 0.5f);
     EXPECT_EQ(Global<std::string>("kind"), "ZSceneView");
+}
+
+TEST_F(WidgetLuaTest, GlobalsAttachTablesAndButtonsThatCallBack)
+{
+    ASSERT_EQ(Run(R"(
+        parent = ZWidget.new()
+        t = ZUtils_AttachTableToWidget(parent, 2, 3)
+        shape = t:GetRowsCount() * 10 + t:GetColsCount()
+        same = t:GetParent() == parent
+        nothing = ZUtils_AttachTableToWidget(nil, 1, 1) == nil
+        clicked = ""
+        button = ZUtils_AttachButtonToWidget(t:GetCell(0, 0), "ok", "Grün", function(b) clicked = b:GetName() end)
+        ZButton_SetText(button, "Weiß")
+        ZButton_SetText(parent, "ignored")
+        broken = ZUtils_AttachButtonToWidget(parent, "broken", "x", function(b) error("boom") end)
+        row = ZTableRow.new()
+        row:SetHeight(false, 17.8)
+        fixed = row.mHeight
+    )"),
+              "");
+    EXPECT_EQ(Global<int>("shape"), 23);
+    EXPECT_TRUE(Global<bool>("same"));
+    EXPECT_TRUE(Global<bool>("nothing"));
+    EXPECT_FLOAT_EQ(Global<float>("fixed"), 17.0f);
+    lua_State* L = ZLua::Instance().GetState()->GetLuaState();
+    ZButton* button = ZLuaTable::Globals(L).GetAs<ZButton*>("button", nullptr);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->GetLabel()->GetText(), L"Weiß");
+    button->mOnClick(button);
+    EXPECT_EQ(Global<std::string>("clicked"), "ok");
+    ZButton* broken = ZLuaTable::Globals(L).GetAs<ZButton*>("broken", nullptr);
+    ASSERT_NE(broken, nullptr);
+    ztest::CaptureStdout capture;
+    broken->mOnClick(broken);
+    EXPECT_NE(capture.Finish().find("LUA ERROR: "), std::string::npos) << "logged, not thrown";
+    Run("parent = nil button = nil broken = nil row = nil collectgarbage()");
 }
