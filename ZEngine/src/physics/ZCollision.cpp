@@ -1,8 +1,11 @@
 #include "physics/ZCollision.h"
 
+#include "math/ZBoundingBox.h"
 #include "physics/ZBody.h"
 #include "physics/ZParticle.h"
+#include "scene/ZPolygonInterface.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -168,4 +171,156 @@ bool CollideBodiesWithOffsets(ZBody* a, const vec2* offsetA, ZBody* b, const vec
 bool CollideBodies(ZBody* a, ZBody* b, std::vector<ZContact>& out)
 {
     return CollideBodiesWithOffsets(a, nullptr, b, nullptr, out);
+}
+
+namespace
+{
+// A part's points in world space with their box. The buffers are sized to the part, so a part of any
+// size fits (no fixed scratch to overrun).
+void ToWorld(const std::vector<vec2>& points, const mat4x4& m, std::vector<vec2>& out, ZBoundingBox& box)
+{
+    out.resize(points.size());
+    for (size_t k = 0; k < points.size(); ++k)
+    {
+        const vec2& p = points[k];
+        out[k] = vec2(m.m[12] + p.x * m.m[0] + p.y * m.m[4], m.m[13] + p.x * m.m[1] + p.y * m.m[5]);
+        box = k == 0 ? ZBoundingBox(out[k], out[k]) : box;
+        box.Expand(out[k]);
+    }
+}
+
+void ProjectPoints(const std::vector<vec2>& points, const vec2& axis, float& low, float& high)
+{
+    low = FLT_MAX;
+    high = -FLT_MAX;
+    for (const vec2& p : points)
+    {
+        const float d = p.Dot(axis);
+        low = std::min(low, d);
+        high = std::max(high, d);
+    }
+}
+
+vec2 Centroid(const std::vector<vec2>& points)
+{
+    vec2 sum;
+    for (const vec2& p : points)
+        sum += p;
+    return points.empty() ? sum : sum / static_cast<float>(points.size());
+}
+
+bool SeparatingAxisTest(const std::vector<vec2>& p, const std::vector<vec2>& q, ZConvexCollisionInfo& info)
+{
+    info.IsNull = true;
+    float depth = FLT_MAX;
+    vec2 normal;
+    bool ownerIsQ = false;
+    bool found = false;
+    const std::vector<vec2>* lists[2] = { &p, &q };
+    for (int side = 0; side < 2; ++side)
+    {
+        const std::vector<vec2>& owner = *lists[side];
+        for (size_t k = 0; k < owner.size(); ++k)
+        {
+            const vec2& cur = owner[k];
+            const vec2& next = owner[(k + 1) % owner.size()];
+            const vec2 axis = vec2(cur.y - next.y, next.x - cur.x).Normalize();
+            float minP, maxP, minQ, maxQ;
+            ProjectPoints(p, axis, minP, maxP);
+            ProjectPoints(q, axis, minQ, maxQ);
+            const float gap = minP < minQ ? minQ - maxP : minP - maxQ;
+            if (gap >= 0.0f)
+                return false;
+            if (std::fabs(gap) < depth)
+            {
+                depth = std::fabs(gap);
+                normal = axis;
+                ownerIsQ = side == 1;
+                found = true;
+            }
+        }
+    }
+    if (!found)
+        return false;
+    // From the edge owner's centroid toward the other list's; negated when the edge is q's, so that the
+    // normal always points from p toward q.
+    const vec2 ownerCentre = Centroid(ownerIsQ ? q : p);
+    const vec2 otherCentre = Centroid(ownerIsQ ? p : q);
+    if (normal.Dot(otherCentre - ownerCentre) < 0.0f)
+        normal = -normal;
+    if (ownerIsQ)
+        normal = -normal;
+    info.IsNull = false;
+    info.Normal = normal;
+    info.Depth = depth;
+    return true;
+}
+} // namespace
+
+bool CollidePolygons(ZPolygonInterface* a, const mat4x4& ma, ZPolygonInterface* b, const mat4x4& mb,
+                     std::vector<ZConvexCollisionInfo>* list)
+{
+    if (list)
+        list->clear();
+    if (!a || !b)
+        return false;
+    std::vector<vec2> worldA;
+    std::vector<vec2> worldB;
+    const std::vector<std::vector<vec2>>& partsA = a->GetPointConvexes();
+    const std::vector<std::vector<vec2>>& partsB = b->GetPointConvexes();
+    for (const std::vector<vec2>& partA : partsA)
+    {
+        for (const std::vector<vec2>& partB : partsB)
+        {
+            if (partA.empty() || partB.empty())
+                continue;
+            ZBoundingBox boxA;
+            ZBoundingBox boxB;
+            ToWorld(partA, ma, worldA, boxA);
+            ToWorld(partB, mb, worldB, boxB);
+            ZConvexCollisionInfo info;
+            if (!boxA.Overlaps(boxB) || !SeparatingAxisTest(worldA, worldB, info))
+                continue;
+            if (!list)
+                return true;
+            list->push_back(info);
+        }
+    }
+    return list && !list->empty();
+}
+
+bool RayCastPolygon(const ZRay2D& ray, ZPolygonInterface* polygon, const mat4x4& m, ZRayCastInfo* info,
+                    float maxDistance)
+{
+    if (info)
+        *info = ZRayCastInfo();
+    if (!polygon)
+        return false;
+    std::vector<vec2> world;
+    for (const std::vector<vec2>& part : polygon->GetPointConvexes())
+    {
+        if (part.empty())
+            continue;
+        ZBoundingBox box;
+        ToWorld(part, m, world, box);
+        float tNear = 0.0f;
+        float tFar = 0.0f;
+        if (!box.IntersectRay(ray.GetOrigin(), ray.GetDirection(), &tNear, &tFar, false, maxDistance))
+            continue;
+        float t = FLT_MAX;
+        vec2 point;
+        vec2 normal;
+        if (!ray.IntersectPolygon(world, &t, &point, &normal, maxDistance) || t > maxDistance)
+            continue;
+        if (!info)
+            return true;
+        if (info->IsNull || t < info->Time)
+        {
+            info->IsNull = false;
+            info->Normal = normal;
+            info->Point = point;
+            info->Time = t;
+        }
+    }
+    return info && !info->IsNull;
 }
