@@ -14,6 +14,8 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -22,6 +24,27 @@
 #include <vector>
 
 using namespace physics_scenes;
+
+// Heap allocations, counted by a replaced global operator new (not under the address sanitizer,
+// which owns the allocator there).
+static uint64_t gAllocations = 0;
+#if !defined(__SANITIZE_ADDRESS__)
+void* operator new(std::size_t size)
+{
+    ++gAllocations;
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+#endif
 
 namespace
 {
@@ -224,9 +247,11 @@ void ReportCounters(benchmark::State& state, ZPhysicsWorld& world)
     const ZPhysicsCounters& c = world.GetCounters();
     const double steps = static_cast<double>(state.iterations());
     state.counters["particles"] = static_cast<double>(c.mParticles) / steps;
-    state.counters["springs"] = static_cast<double>(c.mConstraintUpdates) / steps;
+    state.counters["updates"] = static_cast<double>(c.mConstraintUpdates) / steps;
     state.counters["pairs"] = static_cast<double>(c.mBroadPhasePairs) / steps;
     state.counters["tested"] = static_cast<double>(c.mTestedPairs) / steps;
+    state.counters["partpairs"] = static_cast<double>(c.mPartPairs) / steps;
+    state.counters["axes"] = static_cast<double>(c.mAxes) / steps;
     state.counters["contacts"] = static_cast<double>(c.mContacts) / steps;
     state.counters["inserts"] = static_cast<double>(c.mInserts) / steps;
     state.counters["merges"] = static_cast<double>(c.mMerges) / steps;
@@ -236,9 +261,11 @@ void ReportCounters(benchmark::State& state, ZPhysicsWorld& world)
 void TimeOurs(benchmark::State& state, ZPhysicsWorld& world)
 {
     world.ResetCounters();
+    const uint64_t allocations = gAllocations;
     for (auto _ : state)
         world.Update(kStep);
     ReportCounters(state, world);
+    state.counters["allocs"] = static_cast<double>(gAllocations - allocations) / static_cast<double>(state.iterations());
 }
 
 void TimeBox2D(benchmark::State& state, b2World& world)

@@ -3,6 +3,7 @@
 #include "math/ZBoundingBox.h"
 #include "physics/ZBody.h"
 #include "physics/ZParticle.h"
+#include "physics/ZPhysicsWorld.h"
 #include "scene/ZPolygonInterface.h"
 
 #include <algorithm>
@@ -38,10 +39,16 @@ public:
 
 private:
     static constexpr size_t kInline = 16;
+    // Left uninitialised: every point used is written first.
+    union InlinePoints
+    {
+        InlinePoints() {}
+        vec2 points[kInline];
+    };
     const ZConvexPart* mPart;
-    vec2 mInline[kInline];
+    InlinePoints mInline;
     std::vector<vec2> mHeap;
-    vec2* mPoints = mInline;
+    vec2* mPoints = mInline.points;
 };
 
 void Project(const PartView& view, const vec2& axis, float& low, float& high)
@@ -65,7 +72,7 @@ vec2 Mean(const PartView& view)
     return sum / static_cast<float>(view.Count());
 }
 
-bool CollideConvexParts(const PartView& p, const PartView& q, ZContact& contact)
+bool CollideConvexParts(const PartView& p, const PartView& q, ZContact& contact, uint64_t& axes)
 {
     contact.mBodyA = p.body;
     contact.mBodyB = q.body;
@@ -88,6 +95,7 @@ bool CollideConvexParts(const PartView& p, const PartView& q, ZContact& contact)
             if (!(length > 0.0f))
                 continue;
             const vec2 axis = vec2(-edge.y, edge.x) / length;
+            ++axes;
             float minP, maxP, minQ, maxQ;
             Project(p, axis, minP, maxP);
             Project(q, axis, minQ, maxQ);
@@ -150,6 +158,8 @@ bool CollideBodiesWithOffsets(ZBody* a, const vec2* offsetA, ZBody* b, const vec
     out.clear();
     const vec2 shiftA = offsetA ? *offsetA : vec2();
     const vec2 shiftB = offsetB ? *offsetB : vec2();
+    uint64_t partPairs = 0;
+    uint64_t axes = 0;
     for (const ZConvexPart& partA : a->mConvexParts)
     {
         if (partA.mIndices.empty())
@@ -161,9 +171,15 @@ bool CollideBodiesWithOffsets(ZBody* a, const vec2* offsetA, ZBody* b, const vec
             ZContact contact;
             const PartView viewA(a, &partA, shiftA);
             const PartView viewB(b, &partB, shiftB);
-            if (CollideConvexParts(viewA, viewB, contact))
+            ++partPairs;
+            if (CollideConvexParts(viewA, viewB, contact, axes))
                 out.push_back(contact);
         }
+    }
+    if (ZPhysicsWorld* world = a->GetWorld())
+    {
+        world->GetCounters().mPartPairs += partPairs;
+        world->GetCounters().mAxes += axes;
     }
     return !out.empty();
 }

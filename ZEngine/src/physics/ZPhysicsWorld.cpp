@@ -286,15 +286,28 @@ void ZPhysicsWorld::FindPairs()
             if (PairPasses(mBodies[u], mBodies[other]))
                 mPairs.push_back(PairCode(u, other));
         }
-    // A settled scene finds the same pairs in the same sweep order sub-step after sub-step.
-    if (mPairs == mUnsortedPairs)
+    // Into list order: a counting sort on the lower position, then the few pairs of each lower
+    // position by the higher one.
+    mBucketStarts.assign(count + 1, 0);
+    for (uint64_t pair : mPairs)
+        ++mBucketStarts[(pair >> 32) + 1];
+    for (size_t i = 0; i < count; ++i)
+        mBucketStarts[i + 1] += mBucketStarts[i];
+    mSortedPairs.resize(mPairs.size());
+    for (uint64_t pair : mPairs)
+        mSortedPairs[mBucketStarts[pair >> 32]++] = pair;
+    for (size_t i = 1; i < mSortedPairs.size(); ++i)
     {
-        mPairs = mSortedPairs;
-        return;
+        const uint64_t moving = mSortedPairs[i];
+        size_t j = i;
+        while (j > 0 && mSortedPairs[j - 1] > moving)
+        {
+            mSortedPairs[j] = mSortedPairs[j - 1];
+            --j;
+        }
+        mSortedPairs[j] = moving;
     }
-    mUnsortedPairs = mPairs;
-    std::sort(mPairs.begin(), mPairs.end());
-    mSortedPairs = mPairs;
+    mPairs.swap(mSortedPairs);
 }
 
 const ZPhysicsWorld::TypeFlags& ZPhysicsWorld::FlagsOf(const ZBody* a, const ZBody* b) const

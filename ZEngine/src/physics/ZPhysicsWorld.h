@@ -48,6 +48,8 @@ struct ZPhysicsCounters
     uint64_t mConstraintUpdates = 0;
     uint64_t mBroadPhasePairs = 0;
     uint64_t mTestedPairs = 0;
+    uint64_t mPartPairs = 0;
+    uint64_t mAxes = 0;
     uint64_t mContacts = 0;
     uint64_t mInserts = 0;
     uint64_t mMerges = 0;
@@ -120,6 +122,7 @@ public:
     void DrawDebug();
 
     const ZPhysicsCounters& GetCounters() const { return mCounters; }
+    ZPhysicsCounters& GetCounters() { return mCounters; }
     void ResetCounters() { mCounters = ZPhysicsCounters(); }
 
     // Walked in list order by whoever pushes bodies; only the world changes it.
@@ -198,8 +201,8 @@ private:
     std::vector<uint32_t> mUnbounded;
     // Pairs to test this sub-step as (lower position << 32 | higher position), in ascending order.
     std::vector<uint64_t> mPairs;
-    std::vector<uint64_t> mUnsortedPairs;
     std::vector<uint64_t> mSortedPairs;
+    std::vector<uint32_t> mBucketStarts;
     std::string mLastGroupA;
     std::string mLastGroupB;
     ZGroupPairCallbacks* mLastGroupPair = nullptr;
