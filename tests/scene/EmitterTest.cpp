@@ -26,7 +26,7 @@ protected:
 
     static float Uniform(std::mt19937& generator, float min, float max)
     {
-        return min + static_cast<float>(generator() * (1.0 / 4294967296.0)) * (max - min);
+        return min + static_cast<float>(generator()) * (1.0f / 4294967296.0f) * (max - min);
     }
 };
 } // namespace
@@ -345,4 +345,34 @@ TEST_F(EmitterTest, ReflectedMembersAndTheirNames)
     Any colors = reflected.GetMember("Colors");
     EXPECT_THROW(colors = Any(3.0f), std::exception);
     EXPECT_EQ(emitter->GetColors().size(), 2u);
+}
+
+TEST_F(EmitterTest, DebugDrawingOutlinesTheBirthArea)
+{
+    ptr<ZEmitter> emitter(new ZEmitter());
+    emitter->SetPosition(vec3(128.0f, 128.0f, 0.0f));
+    emitter->SetSize(vec2(0.0f, 0.0f));
+    emitter->SetBirthAreaName("Box");
+    emitter->SetEmitterWidth(40.0f);
+    emitter->SetEmitterHeight(20.0f);
+    emitter->UpdateMatrixIfNeeded();
+    emitter->DrawDebug();
+    gRender.Flush();
+    int boxEdge = 0;
+    for (int y = 110; y < 146; ++y)
+        boxEdge += Pixel(108, y) == kGreen || Pixel(107, y) == kGreen ? 1 : 0;
+    EXPECT_GE(boxEdge, 15) << "the left side of the 40 x 20 box";
+    EXPECT_EQ(Pixel(128, 100), kBlack);
+
+    gRender.Clear(GL_COLOR_BUFFER_BIT);
+    emitter->SetBirthAreaName("Circle");
+    emitter->SetEmitterRadius(30.0f);
+    emitter->DrawDebug();
+    gRender.Flush();
+    int ring = 0;
+    for (int x = 150; x < 166; ++x)
+        ring += Pixel(x, 128) == kGreen ? 1 : 0;
+    EXPECT_GE(ring, 1) << "the circle crosses x = 158";
+    EXPECT_EQ(Pixel(138, 128), kBlack) << "inside the ring";
+    EXPECT_EQ(gRender.GetMatrix(ZMatrixType::Model), mat4x4()) << "the model matrix is restored";
 }

@@ -3,7 +3,6 @@
 #include "core/RegisterType.h"
 #include "core/ZLog.h"
 #include "core/ZMemoryPool.h"
-#include "math/ZRandom.h"
 #include "render/ZEngineStats.h"
 #include "render/ZRender.h"
 #include "resources/ZTextureManager.h"
@@ -53,18 +52,6 @@ const uint16_t* ChunkIndices()
         return table;
     }();
     return indices;
-}
-
-// Uniform in [min, max] from the engine's one generator.
-float Random(float min, float max)
-{
-    const float u = static_cast<float>(static_cast<double>(GetRandomGenerator()()) * (1.0 / 4294967296.0));
-    return min + u * (max - min);
-}
-
-float Random(const ZInterval& range)
-{
-    return Random(range.mMin, range.mMax);
 }
 
 float Lerp(float a, float b, float s)
@@ -273,24 +260,24 @@ void ZEmitter::GiveBirth(int count)
         vec2 position(0.0f, 0.0f);
         if (mBirthArea == Box)
         {
-            position.x = Random(-0.5f * mEmitterWidth, 0.5f * mEmitterWidth);
-            position.y = Random(-0.5f * mEmitterHeight, 0.5f * mEmitterHeight);
+            position.x = ZInterval(-0.5f * mEmitterWidth, 0.5f * mEmitterWidth).Random();
+            position.y = ZInterval(-0.5f * mEmitterHeight, 0.5f * mEmitterHeight).Random();
         }
         else if (mBirthArea == Circle)
         {
-            const float r = Random(0.0f, mEmitterRadius);
-            const float a = Random(0.0f, 360.0f) * kDegToRad;
+            const float r = ZInterval(0.0f, mEmitterRadius).Random();
+            const float a = ZInterval(0.0f, 360.0f).Random() * kDegToRad;
             position = vec2(r * std::cos(a), -r * std::sin(a));
         }
         p->mPosition = vec2(position.x + origin.x, position.y + origin.y);
         p->mScale = (scale.x + scale.y) * 0.5f;
         p->mGravity = vec2(scale.x * mGravityForce.x, scale.y * mGravityForce.y);
-        p->mRotation = baseRotation + Random(mStartRotation);
-        const float speed = Random(mStartVelocity);
-        const float angle = Random(mStartAngle) * kDegToRad;
+        p->mRotation = baseRotation + mStartRotation.Random();
+        const float speed = mStartVelocity.Random();
+        const float angle = mStartAngle.Random() * kDegToRad;
         p->mVelocity = Turn(vec2(speed * std::sin(angle) * scale.x, speed * std::cos(angle) * scale.y), baseRotation);
-        p->mRotationVelocity = Random(mStartRotVelocity);
-        p->mLifeTime = Random(mLifeTime);
+        p->mRotationVelocity = mStartRotVelocity.Random();
+        p->mLifeTime = mLifeTime.Random();
         p->mTime = 0.0f;
         p->mColor = ZColor(1.0f, 1.0f, 1.0f, 1.0f);
     }
