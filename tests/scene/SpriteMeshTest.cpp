@@ -3,6 +3,7 @@
 // picking and the object JSON.
 #include "scene/DrawableTestFixture.h"
 
+#include "resources/ZTextureAtlasFrame.h"
 #include "scene/ZSprite2DMesh.h"
 
 namespace
@@ -171,4 +172,28 @@ TEST_F(SpriteMeshTest, ObjectJsonRebuildsTheGridForTheStoredSize)
     EXPECT_EQ(read->GetMesh().GetVertexCount(), 18u);
     EXPECT_EQ(Extent(read->GetMesh()).mMin, vec2(0.0f, -10.0f));
     EXPECT_EQ(Extent(read->GetMesh()).mMax, vec2(40.0f, 0.0f));
+}
+
+TEST_F(SpriteMeshTest, AtlasFrameShowsOnlyItsPartOfThePage)
+{
+    // The page: left half red, right half blue; the frame is its left half.
+    ptr<ZTexture> page = ZTextureManager::Instance().GetTexture(
+        PutImage("cloth/page.png", 4, 2, [](int x, int) { return x < 2 ? RGBA(255, 0, 0) : RGBA(0, 0, 255); }), 0,
+        0);
+    ZSpriteFrameInfo info;
+    info.mFrame = ZRectI(0, 0, 2, 2);
+    info.mSourceSize = vec2i(2, 2);
+    ZTextureManager::Instance().AddTexture("cloth/frame.png",
+                                           ptr<ZTexture>(new ZTextureAtlasFrame("cloth/frame.png", info, vec2i(4, 2), page)));
+    mPaths.push_back("cloth/frame.png");
+    ptr<ZSprite2DMesh> mesh(new ZSprite2DMesh());
+    mesh->SetSize(vec2(64.0f, 32.0f));
+    mesh->SetPosition(vec3(64.0f, 192.0f, 0.0f));
+    mesh->SetTexture("cloth/frame.png");
+    mesh->Update(0.0f);
+    mesh->Visit();
+    gRender.Flush();
+    EXPECT_EQ(Pixel(70, 176), kRed);
+    EXPECT_EQ(Pixel(100, 176), kRed) << "right of the middle the frame still shows, not the page's blue half";
+    EXPECT_EQ(mesh->GetMesh().GetVertex(35)->mTexCoord, vec2(1.0f, 1.0f)) << "the grid keeps 0..1";
 }

@@ -116,6 +116,18 @@ void ZSprite2DMesh::Draw()
     gRender.SetMatrix(ZMatrixType::Model, mWorldMatrix);
     gRender.SetShader(mSelected ? gRender.mShaderTexturedSelected : gRender.mMaterialTextured);
     gRender.BindTexture(mTexture.get(), 0);
-    mMesh.Draw();
+    // The grid spans 0..1 of its texture; an atlas frame is only part of its page, so a copy with the
+    // coordinates mapped into the frame is drawn (the grid itself stays as components left it).
+    const ZRectF& uv = mTexture->GetUVRect();
+    if (uv.mPosition == vec2(0.0f, 0.0f) && uv.mSize == vec2(1.0f, 1.0f))
+    {
+        mMesh.Draw();
+    }
+    else
+    {
+        ZMesh mapped = mMesh;
+        mapped.MapUV(uv);
+        mapped.Draw();
+    }
     gRender.PopState(ZRenderState::Model);
 }
