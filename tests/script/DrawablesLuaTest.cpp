@@ -1,6 +1,5 @@
 // The drawable nodes seen from scripts: fillable sprites and animated sprites made by "new" with their
 // members, registered through their reflected "RegisterTypeLua", Bezier meshes and emitters carried as nodes.
-#include "script/ZDrawablesLua.h"
 #include "script/ZLua.h"
 #include "script/ZLuaClass.h"
 

@@ -1,0 +1,41 @@
+#include "script/ZAnimatedSprite2DLua.h"
+
+#include "core/RegisterType.h"
+#include "scene/ZAnimatedSprite2D.h"
+#include "script/ZLuaClass.h"
+#include "script/ZLuaTypeOperations.h"
+
+namespace
+{
+const bool sAnimatedSpriteForScripts = [] {
+    ZMetaData* meta = GetMetaData<ZAnimatedSprite2D>();
+    ZLuaFillObjectOperations<ZAnimatedSprite2D>(meta->GetTypeOperations());
+    meta->AddStaticMethod("RegisterTypeLua", &RegisterAnimatedSprite2DLua);
+    return true;
+}();
+} // namespace
+
+void RegisterAnimatedSprite2DLua(ZLuaState* state)
+{
+    if (!state)
+        return;
+    using A = ZAnimatedSprite2D;
+    ZLuaClass<A>(state->GetLuaState(), "ZAnimatedSprite2D")
+        .Bases<ZSprite2D>()
+        .Constructors<ZLuaCtor<>>()
+        .Method("GetFrameSize", &A::GetFrameSize)
+        .Method("SetFrameSize", &A::SetFrameSize)
+        .Method("GetRealFrameCount", &A::GetRealFrameCount)
+        .Method("GetFrameCount", &A::GetFrameCount)
+        .Method("SetFrameCount", &A::SetFrameCount)
+        .Method("GetFPS", &A::GetFPS)
+        .Method("SetFPS", &A::SetFPS)
+        .Method("IsLoop", &A::IsLoop)
+        .Method("SetLoop", &A::SetLoop)
+        .Method("Play", &A::Play)
+        .Method("Pause", &A::Pause)
+        .Method("Stop", &A::Stop)
+        .Method("GetDuration", &A::GetDuration)
+        .Method("Rewind", &A::Rewind)
+        .Method("IsActive", &A::IsActive);
+}
