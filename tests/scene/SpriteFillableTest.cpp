@@ -2,6 +2,7 @@
 // textures loaded, the threshold seen in pixels, the size from the main texture and the object JSON.
 #include "scene/DrawableTestFixture.h"
 
+#include "resources/ZTextureAtlasFrame.h"
 #include "scene/ZSpriteFillable.h"
 
 #include <cmath>
@@ -158,4 +159,33 @@ TEST_F(SpriteFillableTest, ObjectJsonKeepsTheTexturesTheWindowAndTheFill)
     ASSERT_NE(fill, nullptr);
     EXPECT_TRUE(fill->HasAttribute("CanBeAnimated"));
     EXPECT_TRUE(fill->HasAttribute("RangeBar"));
+}
+
+TEST_F(SpriteFillableTest, AtlasFramePictureWithAWholeGradient)
+{
+    // The page's left half is the 2 x 2 frame, white; its right half is blue. The gradient is a whole
+    // 2 x 2 texture, red 0 on the left and 255 on the right.
+    ptr<ZTexture> page = ZTextureManager::Instance().GetTexture(
+        PutImage("bar/page.png", 4, 2, [](int x, int) { return x < 2 ? RGBA(255, 255, 255) : RGBA(0, 0, 255); }), 0,
+        0);
+    PutImage("bar/half_gradient.png", 2, 2, [](int x, int) { return RGBA(uint8_t(255 * x), 0, 0); });
+    ZSpriteFrameInfo info;
+    info.mFrame = ZRectI(0, 0, 2, 2);
+    info.mSourceSize = vec2i(2, 2);
+    ZTextureManager::Instance().AddTexture("bar/frame.png",
+                                           ptr<ZTexture>(new ZTextureAtlasFrame("bar/frame.png", info, vec2i(4, 2), page)));
+    mPaths.push_back("bar/frame.png");
+    ptr<ZSpriteFillable> sprite(new ZSpriteFillable());
+    sprite->SetMainTex("bar/frame.png");
+    sprite->SetGradientTex("bar/half_gradient.png");
+    FinishLoads();
+    EXPECT_EQ(sprite->GetSize(), vec2(2.0f, 2.0f));
+    Place(sprite.get());
+    gRender.Clear(GL_COLOR_BUFFER_BIT);
+    sprite->SetFillValue(0.5f);
+    sprite->Visit();
+    gRender.Flush();
+    EXPECT_EQ(ImagePixel(0, 0), 0xFFFFFFFFu) << "the frame's picture where the gradient is low";
+    EXPECT_EQ(ImagePixel(1, 0), kBlack) << "the gradient runs over its whole texture";
+    EXPECT_EQ(ImagePixel(2, 0), kBlack) << "nothing beyond the frame's size";
 }

@@ -197,3 +197,27 @@ TEST_F(SpriteMeshTest, AtlasFrameShowsOnlyItsPartOfThePage)
     EXPECT_EQ(Pixel(100, 176), kRed) << "right of the middle the frame still shows, not the page's blue half";
     EXPECT_EQ(mesh->GetMesh().GetVertex(35)->mTexCoord, vec2(1.0f, 1.0f)) << "the grid keeps 0..1";
 }
+
+TEST_F(SpriteMeshTest, DebugDrawingShowsTheGridLines)
+{
+    ptr<ZSprite2DMesh> mesh(new ZSprite2DMesh());
+    mesh->SetHSegments(3);
+    mesh->SetVSegments(3);
+    mesh->SetSize(vec2(64.0f, 64.0f));
+    mesh->SetPosition(vec3(64.5f, 192.5f, 0.0f));
+    gRender.SetBlendMode(ZBlendMode::NoBlend);
+    mesh->DrawDebug();
+    gRender.Flush();
+    // The inner grid lines at x = 96 and y = 160 are drawn; the middle of a cell is not.
+    auto reddish = [](uint32_t p) { return (p >> 24) > 0x40 && ((p >> 16) & 0xFF) == 0 && ((p >> 8) & 0xFF) == 0; };
+    int vertical = 0, horizontal = 0;
+    for (int k = 140; k < 180; ++k)
+    {
+        vertical += reddish(Pixel(96, k)) ? 1 : 0;
+        horizontal += reddish(Pixel(k - 60, 160)) ? 1 : 0;
+    }
+    EXPECT_GT(vertical, 20);
+    EXPECT_GT(horizontal, 20);
+    EXPECT_EQ(Pixel(72, 170), kBlack) << "inside a cell, off its diagonal";
+    EXPECT_EQ(gRender.GetMatrix(ZMatrixType::Model), mat4x4());
+}
