@@ -159,3 +159,13 @@ TEST(BitmapFont, CacheLoadsFilesAndKeepsTheFirstFontOfAName)
     EXPECT_TRUE(ZBitmapFontCache::GetFont("CacheTestEmpty")->GetGlyphs().empty());
     ZTextureManager::Instance().RemoveTextureByName("fonts/my glyphs.png");
 }
+
+TEST(BitmapFont, PageNameThatClimbsOutOfTheContentIsNotFollowed)
+{
+    ztest::MountedRoots roots;
+    roots.content.Put("fonts/escape.fnt", "page ../../outside.png\nsize 10px\n" + Record(65, 1, 1, 0) + "\n");
+    ZBitmapFont font;
+    EXPECT_TRUE(font.Load("fonts/escape.fnt"));
+    EXPECT_EQ(font.GetTexture(), nullptr);
+    EXPECT_EQ(font.GetGlyphs().size(), 2u) << "the glyphs still load";
+}

@@ -164,3 +164,17 @@ TEST_F(PrefabNodeTest, PrefabThatIncludesItselfIsRefused)
     for (int i = 0; i < 2; ++i)
         EXPECT_NE(dynamic_cast<ZPrefabNode*>(pair->GetPrefabRoot()->GetChildNode(i))->GetPrefabRoot(), nullptr);
 }
+
+TEST_F(PrefabNodeTest, PathsOutOfTheContentFoldersAreRefused)
+{
+    mRoots.content.Put("prefabs/box.json", Tree("box", "lid"));
+    for (const char* path : { "../prefabs/box.json", "prefabs/../../box.json", "/etc/passwd", "prefabs\\..\\..\\x" })
+    {
+        ptr<ZPrefabNode> prefab(new ZPrefabNode());
+        ztest::CaptureStdout out;
+        prefab->SetFileName(path);
+        EXPECT_NE(out.Finish().find("outside the content folders"), std::string::npos) << path;
+        EXPECT_EQ(prefab->GetChildsCount(), 0) << path;
+    }
+    EXPECT_EQ(mRefreshes, 0);
+}

@@ -70,9 +70,12 @@ bool ZBitmapFont::Load(const std::string& path)
         return false;
     }
     Parse(std::move(text));
-    // A file that names no page keeps no texture rather than asking for its folder.
-    mTexture = mTextureName.empty() ? nullptr
-                                    : ZTextureManager::Instance().GetTexture(GetDirectory(path) + mTextureName, 1, 2);
+    // A file that names no page keeps no texture rather than asking for its folder, and a page name
+    // that climbs out of the content folders is not followed.
+    const std::string page = GetDirectory(path) + mTextureName;
+    mTexture = mTextureName.empty() || !IsContainedRelativePath(page)
+                   ? nullptr
+                   : ZTextureManager::Instance().GetTexture(page, 1, 2);
     mLoaded = true;
     return true;
 }

@@ -85,6 +85,12 @@ ptr<ZNode2D> ZPrefabNode::LoadRoot()
 {
     if (mFileName.empty())
         return nullptr;
+    // Scene files name prefabs below the content roots; a path out of them is not followed.
+    if (!IsContainedRelativePath(mFileName))
+    {
+        LogError("Prefab '" + mFileName + "' lies outside the content folders; it is not loaded");
+        return nullptr;
+    }
     const std::string key = NormalizePath(mFileName);
     const auto found = std::find(sLoading.begin(), sLoading.end(), key);
     if (found != sLoading.end())
