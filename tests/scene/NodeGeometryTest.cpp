@@ -1,5 +1,6 @@
 // Node-tree geometry: the rectangle collectors of the editor's box selection and the inherited scale.
 #include "scene/NodeGeometry.h"
+#include "scene/ZCamera.h"
 #include "scene/ZNode2D.h"
 
 #include <gtest/gtest.h>
@@ -58,4 +59,31 @@ TEST(NodeGeometry, AccumulatedScale)
     parent->SetScale(vec2(2, 3));
     child->SetScale(vec2(0.5f, 2));
     EXPECT_EQ(GetAccumulatedScale(child.get()), vec2(1, 6));
+}
+
+TEST(NodeGeometry, ScreenPointsLandOnTheGroundPlane)
+{
+    ZCamera camera;
+    camera.SetPerspective(90.0f, 200.0f, 100.0f, 0.1f, 1000.0f);
+    camera.LookAt(vec3(0, 0, 100), vec3(0, 0, 0), vec3(0, 1, 0));
+    const vec2 view(200, 100);
+
+    const vec3 centre = ScreenToWorldOnPlane(&camera, vec2(100, 50), view);
+    EXPECT_NEAR(centre.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(centre.y, 0.0f, 1e-3f);
+    EXPECT_NEAR(centre.z, 0.0f, 1e-4f);
+
+    // Screen y grows downwards: a point right of and above the centre lands at positive x and y, and
+    // projects back to the same pixel with y counted from the bottom.
+    const vec3 p = ScreenToWorldOnPlane(&camera, vec2(150, 25), view);
+    EXPECT_GT(p.x, 0.0f);
+    EXPECT_GT(p.y, 0.0f);
+    EXPECT_NEAR(p.z, 0.0f, 1e-4f);
+    bool ok = false;
+    const vec3 back = camera.Project(p, ok);
+    ASSERT_TRUE(ok);
+    EXPECT_NEAR(back.x, 150.0f, 1e-2f);
+    EXPECT_NEAR(back.y, 75.0f, 1e-2f);
+
+    EXPECT_EQ(ScreenToWorldOnPlane(nullptr, vec2(1, 1), view), vec3(0, 0, 0));
 }

@@ -2,6 +2,7 @@
 // value semantics, and the curve's queries.
 #include "script/ZLua.h"
 #include "script/ZLuaClass.h"
+#include "script/ZLuaContainer.h"
 
 #include "core/ZTypeManager.h"
 #include "scene/ZBezierCurve.h"
@@ -141,4 +142,32 @@ TEST_F(GeometryLuaTest, CurveQueries)
     EXPECT_TRUE(curve->IsClosed());
     EXPECT_NEAR(Global<double>("cx"), 40.0, 1e-3);
     EXPECT_NEAR(Global<double>("bx"), 50.0, 1e-3);
+}
+
+TEST_F(GeometryLuaTest, PointListsArriveAsCopies)
+{
+    ptr<ZBezierCurve> curve(new ZBezierCurve());
+    curve->AddPoint(ZBezierCurvePoint(vec2(1, 2), vec2(3, 4), vec2(-3, -4), true));
+    curve->AddPoint(ZBezierCurvePoint(vec2(10, 0)));
+    lua_State* L = ZLua::Instance().GetState()->GetLuaState();
+    ZLuaStack<ZBezierCurvePoints>::Push(L, curve->GetPoints());
+    lua_setglobal(L, "points");
+    ASSERT_EQ(Run(R"(
+        count = #points
+        first = points[1]
+        fx = first.Position.x
+        first.ControlA = vec2.new(5, 6)
+        mirrored = first.ControlB.x
+        points[2].Symmetric = false
+        kind = getmetatable(points) ~= nil
+        points = nil
+        first = nil
+    )"),
+              "");
+    EXPECT_EQ(Global<int>("count"), 2);
+    EXPECT_EQ(Global<double>("fx"), 1.0);
+    EXPECT_EQ(Global<double>("mirrored"), -5.0);
+    // The curve's own points are untouched by the script's copy.
+    EXPECT_EQ(curve->GetPoints()[0].GetControlA(), vec2(3, 4));
+    EXPECT_TRUE(curve->GetPoints()[1].IsSymmetric());
 }

@@ -5,17 +5,20 @@
 #include "scene/ZComponentLineRender.h"
 #include "scene/ZIndexedPolygon.h"
 #include "script/ZLuaClass.h"
+#include "script/ZLuaContainer.h"
 #include "script/ZLuaTypeOperations.h"
 
 namespace
 {
-// The curve, the polygon and the components travel to scripts as references; a point as a copy.
+// The curve, the polygon and the components travel to scripts as references; a point and a point
+// list as copies.
 const bool sGeometryOperations = [] {
     ZLuaFillObjectOperations<ZBezierCurve>(GetMetaData<ZBezierCurve>()->GetTypeOperations());
     ZLuaFillObjectOperations<ZIndexedPolygon>(GetMetaData<ZIndexedPolygon>()->GetTypeOperations());
     ZLuaFillObjectOperations<ZComponentLineRender>(GetMetaData<ZComponentLineRender>()->GetTypeOperations());
     ZLuaFillObjectOperations<ZComponentPolygonRender>(GetMetaData<ZComponentPolygonRender>()->GetTypeOperations());
     ZLuaFillValueOperations<ZBezierCurvePoint>();
+    ZLuaFillValueOperations<ZBezierCurvePoints>();
     return true;
 }();
 } // namespace
@@ -24,8 +27,9 @@ void RegisterBezierCurveLua(ZLuaState* state)
 {
     if (!state)
         return;
+    lua_State* L = state->GetLuaState();
     using C = ZBezierCurve;
-    ZLuaClass<C>(state->GetLuaState(), "ZBezierCurve")
+    ZLuaClass<C>(L, "ZBezierCurve")
         .Bases<ZNode2D>()
         .Constructors<ZLuaCtor<>>()
         .Method("GetApproximation", [](C& curve) { return curve.GetApproximation(); })
@@ -35,4 +39,16 @@ void RegisterBezierCurveLua(ZLuaState* state)
         .Method("GetBezierPositionAt", &C::GetBezierPositionAt)
         .Method("GetNormalAt", &C::GetNormalAt)
         .Method("GetClosestPoint", &C::GetClosestPoint);
+
+    // The classes that bind no names of their own still reach scripts as what they derive from.
+    ZLuaClass<ZIndexedPolygon>(L, "ZIndexedPolygon").Bases<ZObject>();
+    ZLuaClass<ZComponentLineRender>(L, "ZComponentLineRender").Bases<ZComponent>();
+    ZLuaClass<ZComponentPolygonRender>(L, "ZComponentPolygonRender").Bases<ZComponent>();
+    using P = ZBezierCurvePoint;
+    ZLuaClass<P>(L, "ZBezierCurvePoint")
+        .Constructors<ZLuaCtor<>>()
+        .Property("Position", [](const P& p) { return p.GetPosition(); }, &P::SetPosition)
+        .Property("ControlA", [](const P& p) { return p.GetControlA(); }, &P::SetControlA)
+        .Property("ControlB", [](const P& p) { return p.GetControlB(); }, &P::SetControlB)
+        .Property("Symmetric", &P::IsSymmetric, &P::SetSymmetric);
 }

@@ -1,4 +1,4 @@
-// Script classes of standard containers. Vectors: 1-based v[i] (reading out of range gives nil, writing
+// Script classes of standard containers. Vectors (and double-ended queues): 1-based v[i] (reading out of range gives nil, writing
 // one past the end appends), #v, pairs/ipairs, and the methods add, insert, erase, clear, size, empty,
 // find, get and set, all bounds-checked. String-keyed maps: m[key] (assigning nil erases), #m, pairs.
 #pragma once
@@ -291,6 +291,13 @@ struct ContainerTraits<std::vector<T>>
 {
     using Class = VectorClass<std::vector<T>>;
     static const char* Prefix() { return "vector<"; }
+};
+// Double-ended queues behave as vectors do.
+template <typename T>
+struct ContainerTraits<std::deque<T>>
+{
+    using Class = VectorClass<std::deque<T>>;
+    static const char* Prefix() { return "deque<"; }
 };
 template <typename T>
 struct ContainerTraits<std::map<std::string, T>>

@@ -14,6 +14,7 @@
 #include <lua5.3/lua.hpp>
 
 #include <cmath>
+#include <deque>
 #include <functional>
 #include <map>
 #include <new>
@@ -33,6 +34,10 @@ struct ZLuaIsContainer : std::false_type
 };
 template <typename T>
 struct ZLuaIsContainer<std::vector<T>> : std::true_type
+{
+};
+template <typename T>
+struct ZLuaIsContainer<std::deque<T>> : std::true_type
 {
 };
 template <typename T>
@@ -375,6 +380,10 @@ struct ZLuaContainerStack
 };
 template <typename T>
 struct ZLuaStack<std::vector<T>> : ZLuaContainerStack<std::vector<T>>
+{
+};
+template <typename T>
+struct ZLuaStack<std::deque<T>> : ZLuaContainerStack<std::deque<T>>
 {
 };
 template <typename T>
