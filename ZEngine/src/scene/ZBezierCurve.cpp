@@ -218,7 +218,11 @@ void ZBezierCurve::UpdateApproximation()
     bool lastKept = false;
     do
     {
-        s += step;
+        // Far along a very long curve the step no longer changes s; stop rather than loop for ever.
+        const float next = s + step;
+        if (next == s)
+            break;
+        s = next;
         const vec2 q = GetBezierPositionAt(s);
         h = (q - last).LengthSq();
         lastKept = h >= stepSq;

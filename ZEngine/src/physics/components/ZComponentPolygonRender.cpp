@@ -13,6 +13,8 @@ const bool sRegistered = [] {
     return true;
 }();
 
+constexpr size_t kMaxFillVertices = 65536;
+
 bool ChannelDiffers(float value, float target)
 {
     const float scale = target == 0.0f ? 1.0f : target;
@@ -79,6 +81,9 @@ void ZComponentPolygonRender::Rebuild()
     {
         if (part.size() < 3)
             continue;
+        // One mesh addresses 65,536 vertices with its 16-bit indices; parts beyond that are left out.
+        if (mMesh.GetVertexCount() + part.size() > kMaxFillVertices)
+            break;
         ZMesh fan;
         for (const vec2& p : part)
         {
