@@ -438,6 +438,14 @@ TEST(ImageData, HostileFilesAreRefusedWithOneLineBeforeDecoding)
         {"PNG zero width", zeroSides, "PNG: an image of 0x2 has no pixels"},
         {"JPEG frame beyond its data",
          std::string(kJpeg, sizeof kJpeg - 1), "JPEG: an image of 16384x16384 cannot come from 23 bytes"},
+        {"GIF screen beyond its data", std::string("GIF89a\x00\x40\x00\x40\x00\x00\x00", 13),
+         "GIF: an image of 16384x16384 cannot come from 13 bytes"},
+        {"GIF zero height", std::string("GIF89a\x04\x00\x00\x00\x00\x00\x00", 13), "GIF: an image of 4x0 has no pixels"},
+        {"PSD header only", std::string("8BPS\x00\x01\x00\x00\x00\x00\x00\x00\x00\x03\x00\x00\x40\x00\x00\x00\x40\x00\x00\x08\x00\x03", 26),
+         "PSD: an image of 16384x16384 needs at least 12582912 bytes, the file holds 26"},
+        {"PNM header only", "P6\n# c\n16384 16384\n255\n",
+         "PNM: an image of 16384x16384 needs 805306391 bytes, the file holds 23"},
+        {"PNM zero width", "P5 0 4 255\n1234", "PNM: an image of 0x4 has no pixels"},
     };
     for (const Case& c : cases)
     {
@@ -462,4 +470,10 @@ TEST(ImageData, HostileFilesAreRefusedWithOneLineBeforeDecoding)
     capture.Finish();
     EXPECT_TRUE(fine->IsLoaded());
     EXPECT_EQ(fine->GetWidth(), 2);
+    roots.content.Put("fine.pgm", std::string("P5 2 2 255\n\x01\x02\x03\x04"));
+    ztest::CaptureStdout again;
+    ptr<ZImageData> grey = LoadNow("fine.pgm");
+    again.Finish();
+    EXPECT_TRUE(grey->IsLoaded());
+    EXPECT_EQ(grey->GetHeight(), 2);
 }
