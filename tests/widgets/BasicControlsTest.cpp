@@ -1,4 +1,5 @@
 #include "core/Value.h"
+#include "render/ZRender.h"
 #include "resources/ZTexture.h"
 #include "support/UITest.h"
 #include "widgets/ZButton.h"
@@ -224,4 +225,35 @@ TEST_F(BasicControls, CustomWidgetCallsItsHooks)
     EXPECT_GT(size.y, 5.0f);
     label->SetSize(vec2(1, 1));
     EXPECT_EQ(label->GetSize(), size) << "the stored size is ignored";
+}
+
+TEST_F(BasicControls, ImageBoxHooksReplaceTheShaderSetUp)
+{
+    ptr<ZTexture> texture = SolidTexture(8, 8, 0xFFFFFFFFu);
+    ptr<ZImageBox> box(new ZImageBox());
+    box->SetSize(vec2(20, 20));
+    box->SetFitMode(1);
+    box->SetColor(ZColor(0, 0, 0, 0));
+    box->SetTexture(texture.get());
+    std::string calls;
+    // The hooks draw with the coloured material: the quad's white vertex colour fills the box.
+    box->mBeforeDraw = [&](ZImageBox* self) {
+        calls += self == box.get() ? "before;" : "?";
+        gRender.PushState(ZRenderState::Shader);
+        gRender.SetShader(gRender.mMaterialColored);
+    };
+    box->mAfterDraw = [&](ZImageBox*) {
+        calls += "after;";
+        gRender.PopState(ZRenderState::Shader);
+    };
+    ui.AddWidget(box.get());
+    DrawUI();
+    EXPECT_EQ(calls, "before;after;");
+    EXPECT_EQ(Pixel(10, 10), 0xFFFFFFFFu);
+    // Without a texture only the background is drawn and no hook runs.
+    box->SetTexture(nullptr);
+    box->SetColor(ZColor(1, 0, 0, 1));
+    DrawUI();
+    EXPECT_EQ(calls, "before;after;");
+    EXPECT_EQ(Pixel(10, 10), 0xFF0000FFu);
 }

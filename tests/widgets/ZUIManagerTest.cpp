@@ -364,3 +364,45 @@ TEST_F(UIManagerTest, DroppedFilesGoUpFromTheHoveredWidget)
     ui.OnFilesDropped(&away);
     EXPECT_EQ(inner->mLog, "drop 2;drop 1;");
 }
+
+TEST_F(UIManagerTest, UpdateReachesWidgetsAddedDuringThePass)
+{
+    struct Spawner : Probe
+    {
+        Spawner() : Probe(0, 0, 10, 10) {}
+        void Update(float dt) override
+        {
+            Probe::Update(dt);
+            ++mUpdates;
+            if (!mChild)
+            {
+                mChild = new Spawner();
+                mChild->mChild = this; // the spawned one spawns nothing
+                ZUIManager::Instance()->AddWidget(mChild);
+            }
+        }
+        Spawner* mChild = nullptr;
+        int mUpdates = 0;
+    };
+    Spawner* first = new Spawner();
+    ui.AddWidget(first);
+    ui.Update();
+    ASSERT_EQ(ui.GetWidgets().size(), 2u);
+    EXPECT_EQ(first->mUpdates, 1);
+    EXPECT_EQ(first->mChild->mUpdates, 1) << "appended during the pass, updated in it";
+}
+
+TEST_F(UIManagerTest, DestroyedWidgetsAreForgottenAsFocusHoverAndPress)
+{
+    ZWidget* widget = new Probe(0, 0, 50, 50);
+    ui.AddWidget(widget);
+    Move(10, 10);
+    Down(10, 10);
+    ui.SetFocus(widget);
+    EXPECT_EQ(ui.GetPressedWidget(), widget);
+    ui.RemoveWidget(widget);
+    EXPECT_EQ(ui.GetFocus(), nullptr);
+    EXPECT_EQ(ui.GetHoveredWidget(), nullptr);
+    EXPECT_EQ(ui.GetPressedWidget(), nullptr);
+    EXPECT_FALSE(Up(10, 10)) << "nothing left to take the release";
+}
