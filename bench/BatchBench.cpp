@@ -4,7 +4,7 @@
 // program prints the CPU time per frame of each and their ratio.
 #include "core/ZFileSystem.h"
 #include "platform/ZPlatform.h"
-#include "platform/linux/ZEGLContext.h"
+#include "egl/ZEGLContext.h"
 #include "render/ZRender.h"
 #include "render/ZRenderBatch.h"
 #include "render/ZShader.h"

@@ -4,10 +4,10 @@
 #include "editor/ZGameEditorScripts.h"
 
 #include "core/NotificationManager.h"
-#include "core/ZApplication.h"
 #include "core/ZLog.h"
 #include "core/ZTask.h"
 #include "core/ZTaskManager.h"
+#include "platform/ZApplicationInterface.h"
 #include "script/ZComponentScript.h"
 #include "script/ZLuaBind.h"
 

@@ -3,7 +3,7 @@
 // or by tests. Nothing is presented; screenshots read the pbuffer back.
 #pragma once
 
-#include "ZEGLContext.h"
+#include "egl/ZEGLContext.h"
 #include "ZShell.h"
 
 class ZHeadlessShell : public ZShell

@@ -1,7 +1,7 @@
 #include "ZSDLShell.h"
 
 #include "ZSDLInput.h"
-#include "core/ZApplication.h"
+#include "platform/ZApplicationInterface.h"
 #include "platform/ZPlatform.h"
 
 #include <cstdio>

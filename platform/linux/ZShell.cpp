@@ -1,7 +1,7 @@
 #include "ZShell.h"
 
 #include "ZScreenshot.h"
-#include "core/ZApplication.h"
+#include "platform/ZApplicationInterface.h"
 #include "core/ZFileSystem.h"
 #include "core/ZFrameClock.h"
 #include "core/ZLog.h"

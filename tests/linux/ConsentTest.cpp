@@ -1,8 +1,8 @@
 // The consent controller over the Linux stand-ins: a user-defaults file in a scratch folder, the
 // local consent provider and the local analytics client.
-#include "platform/linux/ZLocalAnalyticsClient.h"
-#include "platform/linux/ZLocalConsentProvider.h"
-#include "platform/linux/ZUserDefaultsFile.h"
+#include "linux/ZLocalAnalyticsClient.h"
+#include "linux/ZLocalConsentProvider.h"
+#include "linux/ZUserDefaultsFile.h"
 #include "core/ZTaskManager.h"
 #include "platform/ZGDPRController.h"
 #include "support/CaptureOutput.h"

@@ -1,4 +1,4 @@
-#include "platform/linux/ZDeviceProfile.h"
+#include "linux/ZDeviceProfile.h"
 #include "support/CaptureOutput.h"
 
 #include <gtest/gtest.h>

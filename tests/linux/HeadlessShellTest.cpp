@@ -1,10 +1,10 @@
-#include "Application.h"
-#include "core/ZApplication.h"
+#include "app/Application.h"
+#include "application/ZApplication.h"
 #include "core/ZFileSystem.h"
 #include "platform/ZPlatform.h"
-#include "platform/linux/ZEGLContext.h"
-#include "platform/linux/ZPlatformSetup.h"
-#include "platform/linux/ZScreenshot.h"
+#include "egl/ZEGLContext.h"
+#include "linux/ZPlatformSetup.h"
+#include "linux/ZScreenshot.h"
 #include "scene/ZSceneManager.h"
 #include "script/ZLua.h"
 #include "support/CaptureOutput.h"
@@ -293,7 +293,7 @@ TEST_F(HeadlessShell, RunStopsAtTheFrameCountOrAtTheExitRequest)
         int mUpdates = 0;
         int mExitAt = -1;
     } application;
-    ZApplication* const global = gApplication;
+    ZApplicationInterface* const global = gApplication;
     gApplication = &application;
 
     ZShellSettings settings;

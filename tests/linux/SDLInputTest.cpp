@@ -1,4 +1,4 @@
-#include "core/ZApplication.h"
+#include "platform/ZApplicationInterface.h"
 #include "platform/ZEventDispatcher.h"
 #include "platform/ZEventListeners.h"
 #include "platform/ZKeyboard.h"
@@ -6,9 +6,9 @@
 #include "platform/ZPadListener.h"
 #include "platform/ZPlatform.h"
 #include "platform/ZTouchInput.h"
-#include "platform/linux/ZKeyTable.h"
-#include "platform/linux/ZSDLGameController.h"
-#include "platform/linux/ZSDLInput.h"
+#include "linux/ZKeyTable.h"
+#include "linux/ZSDLGameController.h"
+#include "linux/ZSDLInput.h"
 #include "support/RecordingApplication.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +34,7 @@ protected:
         ZTouchInput::Reset();
     }
 
-    ZApplication* mSaved = nullptr;
+    ZApplicationInterface* mSaved = nullptr;
     RecordingApplication mApp;
     ZSDLInput::Metrics mMetrics;
 };

@@ -1,4 +1,4 @@
-#include "platform/linux/ZShellOptions.h"
+#include "linux/ZShellOptions.h"
 
 #include <gtest/gtest.h>
 

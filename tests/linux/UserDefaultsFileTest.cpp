@@ -1,5 +1,5 @@
-#include "platform/linux/ZLocalConsentProvider.h"
-#include "platform/linux/ZUserDefaultsFile.h"
+#include "linux/ZLocalConsentProvider.h"
+#include "linux/ZUserDefaultsFile.h"
 #include "support/CaptureOutput.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "core/ZApplication.h"
+#include "platform/ZApplicationInterface.h"
 #include "platform/ZKeyboard.h"
 #include "platform/ZMouse.h"
 #include "support/RecordingApplication.h"
@@ -44,7 +44,7 @@ protected:
         mKeyboard.OnKeyEvent(&event);
     }
 
-    ZApplication* mSaved = nullptr;
+    ZApplicationInterface* mSaved = nullptr;
     RecordingApplication mApp;
     // Fresh state objects per test; the globals gMouse and gKeyboard are the same class.
     ZMouse mMouse;

@@ -1,7 +1,7 @@
 #include "platform/ZPlatformLinux.h"
-#include "platform/ZPlatformLua.h"
 #include "script/ZLuaError.h"
 #include "script/ZLuaState.h"
+#include "script/ZPlatformLua.h"
 #include "support/CaptureOutput.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@ protected:
         mPrevious = gPlatform;
         gPlatform = &mPlatform;
         mPlatform.SetWindowSize(640, 360);
-        RegisterPlatformLua(L);
+        RegisterPlatformLua(&mLua);
     }
     void TearDown() override { gPlatform = mPrevious; }
 

@@ -3,7 +3,7 @@
 #include "platform/ZPlatform.h"
 #include "platform/ZPlatformLinux.h"
 #include "platform/ZPlatformMacOS.h"
-#include "platform/linux/ZDeviceProfile.h"
+#include "linux/ZDeviceProfile.h"
 #include "support/CaptureOutput.h"
 #include "support/TempFolder.h"
 

@@ -2,7 +2,7 @@
 #include "core/NotificationManager.h"
 #include "core/ZMetaData.h"
 #include "core/ZTypeManager.h"
-#include "platform/linux/ZEGLContext.h"
+#include "egl/ZEGLContext.h"
 #include "render/RenderTestFixture.h"
 #include "render/ZEngineStats.h"
 #include "render/ZRender.h"

@@ -2,7 +2,7 @@
 // 256 x 256 frame with y up, so world (x, y) is GL pixel (x, y) counted from the bottom-left.
 #pragma once
 
-#include "platform/linux/ZEGLContext.h"
+#include "egl/ZEGLContext.h"
 #include "render/ZEngineStats.h"
 #include "render/ZRender.h"
 #include "render/ZRenderBatch.h"

@@ -1,7 +1,8 @@
 #include "resources/ZResourceManager.h"
 #include "scene/ZSprite2D.h"
-#include "scene/ZSprite2DLua.h"
 #include "script/ZLuaError.h"
+#include "script/ZLuaState.h"
+#include "script/ZSprite2DLua.h"
 #include "support/CaptureOutput.h"
 #include "support/TempFolder.h"
 
@@ -18,11 +19,9 @@ class SpriteLuaTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        L = luaL_newstate();
         luaL_openlibs(L);
-        RegisterSprite2DLua(L);
+        RegisterSprite2DLua(&mLua);
     }
-    void TearDown() override { lua_close(L); }
 
     std::string Eval(const std::string& chunk)
     {
@@ -37,7 +36,8 @@ protected:
         return result;
     }
 
-    lua_State* L = nullptr;
+    ZLuaState mLua;
+    lua_State* L = mLua.GetLuaState();
 };
 } // namespace
 

@@ -4,7 +4,7 @@
 
 #include "core/ObjectJson.h"
 #include "core/ZTypeManager.h"
-#include "render/ZFrameBufferObject.h"
+#include "resources/ZFrameBufferObject.h"
 #include "resources/ZResourceManager.h"
 #include "resources/ZTextureAtlasFrame.h"
 #include "resources/ZTextureManager.h"

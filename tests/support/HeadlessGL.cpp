@@ -2,7 +2,7 @@
 
 #include "core/ZFileSystem.h"
 #include "platform/ZPlatform.h"
-#include "platform/linux/ZEGLContext.h"
+#include "egl/ZEGLContext.h"
 #include "render/ZRender.h"
 
 #include <GLES3/gl3.h>

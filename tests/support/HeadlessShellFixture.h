@@ -2,7 +2,7 @@
 // writable folder, with a frame clock the test advances by hand and a recording sound kit.
 #pragma once
 
-#include "platform/linux/ZHeadlessShell.h"
+#include "linux/ZHeadlessShell.h"
 #include "support/RecordingScene.h"
 
 #include <gtest/gtest.h>

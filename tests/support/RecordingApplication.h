@@ -2,7 +2,7 @@
 // the input paths that end in the application.
 #pragma once
 
-#include "core/ZApplication.h"
+#include "platform/ZApplicationInterface.h"
 #include "platform/ZFileDropEvent.h"
 #include "platform/ZKeyboardEvent.h"
 #include "platform/ZMouseEvent.h"
@@ -11,7 +11,7 @@
 
 namespace ztest
 {
-class RecordingApplication : public ZApplication
+class RecordingApplication : public ZApplicationInterface
 {
 public:
     void DispatchMouseEvent(ZMouseEvent* event) override { mMouse.push_back(*event); }

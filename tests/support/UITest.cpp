@@ -1,10 +1,10 @@
 #include "support/UITest.h"
 
-#include "core/ZApplication.h"
+#include "platform/ZApplicationInterface.h"
 #include "platform/ZKeyboard.h"
 #include "platform/ZMouse.h"
-#include "render/ZFont.h"
 #include "render/ZRender.h"
+#include "resources/ZFont.h"
 #include "widgets/ZUIManager.h"
 
 namespace ztest
@@ -38,7 +38,7 @@ void UITest::TearDown()
         if (!gMouse.IsButtonDown(static_cast<int32_t>(button)))
             continue;
         ZMouseEvent release(ZMouseEventType::MouseUp, button, gMouse.GetMousePosition());
-        ZApplication* application = gApplication;
+        ZApplicationInterface* application = gApplication;
         gApplication = nullptr;
         gMouse.OnMouseEvent(&release);
         gApplication = application;
@@ -52,7 +52,7 @@ bool UITest::Mouse(ZMouseEventType type, ZMouseButton button, float x, float y)
     ZMouseEvent event(type, button, vec2(x, y));
     // The game's application object exists in every test program but is not started: the pointer's
     // state is recorded without it, and the UI manager is asked directly.
-    ZApplication* application = gApplication;
+    ZApplicationInterface* application = gApplication;
     gApplication = nullptr;
     gMouse.OnMouseEvent(&event);
     gApplication = application;

@@ -1,4 +1,4 @@
-#include "Application.h"
+#include "app/Application.h"
 #include "editor/ZEditorConfig.h"
 #include "core/NotificationManager.h"
 #include "core/ZGarbageCollector.h"

@@ -1,7 +1,7 @@
 // The demo's scripts in a headless run of the real start-up: root.lua runs while the script API is
 // registered, and the script component on the demo's star moves it, turns on a key and hears the
 // notification it scheduled for itself.
-#include "core/ZApplication.h"
+#include "application/ZApplication.h"
 #include "platform/ZKey.h"
 #include "platform/ZKeyboardEvent.h"
 #include "resources/ZResourceManager.h"

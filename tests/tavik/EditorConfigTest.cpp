@@ -1,6 +1,6 @@
 #include "editor/ZEditorConfig.h"
 #include "platform/ZPlatformLinux.h"
-#include "platform/linux/ZPlatformSetup.h"
+#include "linux/ZPlatformSetup.h"
 #include "render/ZEngineStats.h"
 #include "support/CaptureOutput.h"
 

@@ -2,7 +2,7 @@
 #include "editor/ZGameEditorScripts.h"
 
 #include "core/NotificationManager.h"
-#include "core/ZApplication.h"
+#include "application/ZApplication.h"
 #include "core/ZTaskManager.h"
 #include "core/ZTypeManager.h"
 #include "scene/ZNode2D.h"

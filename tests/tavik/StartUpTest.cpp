@@ -1,5 +1,5 @@
 // What the static initialisers of every linked library have done before main runs.
-#include "core/ZApplication.h"
+#include "application/ZApplication.h"
 #include "core/ZMetaData.h"
 #include "core/ZTypeManager.h"
 #include "platform/ZPlatform.h"

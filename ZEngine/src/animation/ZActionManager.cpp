@@ -1,8 +1,18 @@
 #include "animation/ZActionManager.h"
 
 #include "scene/ZNode2D.h"
+#include "scene/ZSceneHooks.h"
 
 #include <vector>
+
+namespace
+{
+// Nodes start their actions here.
+const bool sStartActionHookSet = [] {
+    gStartActionHook = [](ZNode2D* node, ZAction* action) { ZActionManager::Instance()->AddAction(node, action); };
+    return true;
+}();
+} // namespace
 
 ZActionManager* ZActionManager::Instance()
 {

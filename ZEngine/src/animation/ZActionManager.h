@@ -2,7 +2,7 @@
 // the application update. A handle found empty is detached from its node and dropped.
 #pragma once
 
-#include "animation/ZActionHandle.h"
+#include "scene/ZActionHandle.h"
 #include "core/ZObject.h"
 
 #include <unordered_map>

@@ -3,7 +3,6 @@
 #include "audio/Wwise.h"
 #include "audio/ZSoundObject.h"
 #include "core/RegisterType.h"
-#include "script/ZAudioManagerLua.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -20,8 +19,7 @@ ZMetaData* ZAudioManager::GetMetaData() const
 void ZAudioManager::Reflect(ZMetaData& meta)
 {
     meta.AddBase<ZObject, ZAudioManager>()
-        .AddConstructor<ZAudioManager>()
-        .AddStaticMethod("RegisterTypeLua", &RegisterAudioManagerLua);
+        .AddConstructor<ZAudioManager>();
 }
 
 namespace

@@ -3,7 +3,6 @@
 #include "audio/ZAudioManager.h"
 #include "audio/ZSoundObject.h"
 #include "core/RegisterType.h"
-#include "script/ZComponentWwiseSoundSourceLua.h"
 #include "scene/ZNode2D.h"
 
 ZComponentWwiseSoundSource::ZComponentWwiseSoundSource()
@@ -52,8 +51,7 @@ bool ZComponentWwiseSoundSource::PostEvent(const std::string& event)
 void ZComponentWwiseSoundSource::Reflect(ZMetaData& meta)
 {
     meta.AddBase<ZComponent, ZComponentWwiseSoundSource>()
-        .AddConstructor<ZComponentWwiseSoundSource>()
-        .AddStaticMethod("RegisterTypeLua", &RegisterComponentWwiseSoundSourceLua);
+        .AddConstructor<ZComponentWwiseSoundSource>();
 }
 
 namespace

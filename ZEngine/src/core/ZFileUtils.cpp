@@ -4,11 +4,14 @@
 #include "core/ZLog.h"
 #include "core/ZMD5.h"
 #include "core/ZPathUtils.h"
+#include "core/ZPlatformHooks.h"
 #include "core/ZSecureContent.h"
-#include "platform/ZPlatform.h"
 
 #include <climits>
 #include <cstdio>
+
+std::string (*gPlatformDataDirectoryHook)() = nullptr;
+void (*gPlatformEnumerateFilesHook)(const std::string&, bool, const ZDirectoryCallback&) = nullptr;
 
 bool FileExists(const std::string& path)
 {
@@ -21,7 +24,7 @@ bool FileExists(const std::string& path)
 
 std::string GetPackedContentPath(const std::string& path)
 {
-    const std::string folder = gPlatform ? gPlatform->GetPlatformDataDirectory() : std::string("data");
+    const std::string folder = gPlatformDataDirectoryHook ? gPlatformDataDirectoryHook() : std::string("data");
     return folder + "/" + MD5HexOfString(NormalizePath(path)) + ".bin";
 }
 

@@ -5,7 +5,7 @@
 #include "core/ZConfig.h"
 #include "core/ZFileSystem.h"
 #include "core/ZPathUtils.h"
-#include "platform/ZPlatform.h"
+#include "core/ZPlatformHooks.h"
 
 #include <cstdio>
 #include <exception>
@@ -112,13 +112,13 @@ void ZLocalization::LoadFiles(const std::vector<std::string>& names)
 void ZLocalization::Load()
 {
     mTables.clear();
-    if (gPlatform)
+    if (gPlatformEnumerateFilesHook)
     {
         // Copied: loading must not depend on the roots staying as they are.
         const std::vector<ZSearchPath> roots = ZFileSystem::Instance()->GetSearchPaths();
         for (const ZSearchPath& root : roots)
         {
-            gPlatform->EnumerateFiles(root.path + "loc", false, [this](const ZDirectoryEntry& entry) {
+            gPlatformEnumerateFilesHook(root.path + "loc", false, [this](const ZDirectoryEntry& entry) {
                 if (entry.mIsDirectory || GetFileExtension(entry.mPath) != ".json")
                     return;
                 ZConfig config;

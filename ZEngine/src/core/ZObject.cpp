@@ -7,7 +7,6 @@
 
 void (*gObjectDestroyedHook)(ZObject* object) = nullptr;
 void (*gPlainObjectDestroyedHook)(const void* object) = nullptr;
-void (*gObjectReflectHook)(ZMetaData& meta) = nullptr;
 
 ZObject::~ZObject()
 {

@@ -3,12 +3,9 @@
 #pragma once
 
 class ZObject;
-class ZMetaData;
 
 // Called by ~ZObject with the dying object, after the destructors of its classes have run.
 extern void (*gObjectDestroyedHook)(ZObject* object);
 // Called by the destructor of a plain object that scripts may hold without it being a ZObject (a
 // sound object), with its address.
 extern void (*gPlainObjectDestroyedHook)(const void* object);
-// Called by ZObject::Reflect with the record of "ZObject", for members only that layer can describe.
-extern void (*gObjectReflectHook)(ZMetaData& meta);

@@ -1,19 +1,14 @@
-// The type record of ZObject and its registration. The script binding adds "RegisterTypeLua" to
-// ZObject's reflection through the reflect hook, beside its Lua usertype.
+// The type record of ZObject and its registration. Its "RegisterTypeLua" is added by its binding in
+// the script area (script/ZObjectLua.cpp), as for every bound class.
 #include "core/RegisterType.h"
 #include "core/ZObject.h"
-#include "core/ZObjectHooks.h"
 
 ZMetaData* ZObject::GetMetaData() const
 {
     return ::GetMetaData<ZObject>();
 }
 
-void ZObject::Reflect(ZMetaData& meta)
-{
-    if (gObjectReflectHook)
-        gObjectReflectHook(meta);
-}
+void ZObject::Reflect(ZMetaData&) {}
 
 namespace
 {

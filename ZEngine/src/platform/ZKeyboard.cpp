@@ -1,6 +1,6 @@
 #include "platform/ZKeyboard.h"
 
-#include "core/ZApplication.h"
+#include "platform/ZApplicationInterface.h"
 
 ZKeyboard gKeyboard;
 

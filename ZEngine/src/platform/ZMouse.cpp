@@ -1,6 +1,6 @@
 #include "platform/ZMouse.h"
 
-#include "core/ZApplication.h"
+#include "platform/ZApplicationInterface.h"
 
 #include <chrono>
 #include <cmath>

@@ -1,18 +1,31 @@
 #include "platform/ZPlatform.h"
 
 #include "core/StringConversions.h"
-#include "core/ZApplication.h"
+#include "platform/ZApplicationInterface.h"
 #include "platform/ZKeyboard.h"
 #include "platform/ZMouse.h"
 #include "core/ZClock.h"
 #include "core/ZFrameClock.h"
 #include "platform/ZPadListener.h"
-#include "render/ZRender.h"
 
 #include <cmath>
 #include <cstdio>
 
 ZPlatform* gPlatform = nullptr;
+ZApplicationInterface* gApplication = nullptr;
+
+namespace
+{
+// Core's view of the platform object of the moment.
+const bool sCoreHooksSet = [] {
+    gPlatformDataDirectoryHook = [] { return gPlatform ? gPlatform->GetPlatformDataDirectory() : std::string("data"); };
+    gPlatformEnumerateFilesHook = [](const std::string& folder, bool recursive, const ZDirectoryCallback& callback) {
+        if (gPlatform)
+            gPlatform->EnumerateFiles(folder, recursive, callback);
+    };
+    return true;
+}();
+} // namespace
 
 void ZPlatform::StepFrame()
 {
@@ -23,9 +36,7 @@ void ZPlatform::StepFrame()
     const float dt = ZFrameClock::Get().Tick();
     ZClock::GetGlobal().Advance(dt);
     gApplication->Update(dt);
-    gRender.BeginFrame();
-    gApplication->Render();
-    gRender.EndFrame();
+    gApplication->RenderFrame();
 }
 
 std::string ZPlatform::GetPlatformDataDirectory() const

@@ -3,6 +3,7 @@
 // per-frame step from the draw callback; everything else reads them.
 #pragma once
 
+#include "core/ZPlatformHooks.h"
 #include "math/ZRectF.h"
 #include "math/vec2i.h"
 
@@ -29,14 +30,7 @@ struct ZSafeAreaInsets
     float mBottom = 0.0f;
 };
 
-// One entry of a folder listing.
 struct ZColor;
-
-struct ZDirectoryEntry
-{
-    std::string mPath;
-    bool mIsDirectory = false;
-};
 
 class ZPlatform
 {

@@ -30,7 +30,7 @@
 class ZShader;
 class ZTexture;
 class ZRenderBatch;
-class ZFrameBufferObject;
+class ZRenderTarget;
 
 enum class ZMatrixType : int32_t
 {
@@ -156,7 +156,7 @@ public:
     void DrawThickRectangle(const ZRectF& rect, const vec4& color);
     // Copies what has been drawn so far into the grab target (nothing without one).
     void GrabScreen();
-    ZFrameBufferObject* GetGrabTarget() const { return mGrabTarget; }
+    ZRenderTarget* GetGrabTarget() const { return mGrabTarget; }
 
     void DrawEllipse(const vec2& pos, const vec2& size, const vec4& color, bool centred, unsigned segments);
     void FillEllipse(const vec2& pos, const vec2& size, const vec4& color, bool centred, unsigned segments);
@@ -214,7 +214,7 @@ private:
     // Keeps the grab target at the window's size; called when the viewport changes.
     void UpdateGrabTarget();
     // Never deleted at exit: its GL objects go with the context.
-    ZFrameBufferObject* mGrabTarget = nullptr;
+    ZRenderTarget* mGrabTarget = nullptr;
 
     std::unique_ptr<ZRenderBatch> mBatch;
     GLuint mVertexArray = 0;

@@ -1,8 +1,9 @@
-// The renderer's screen grab: a window-sized frame buffer that GrabScreen copies the frame drawn so far
+// The renderer's screen grab: a window-sized render target (made by the resources area's hook) that GrabScreen copies the frame drawn so far
 // into, for sprites whose blend mode reads the pixels beneath them on GL without framebuffer fetch.
 #include "platform/ZPlatform.h"
-#include "render/ZFrameBufferObject.h"
 #include "render/ZRender.h"
+#include "render/ZRenderHooks.h"
+#include "render/ZRenderTarget.h"
 
 namespace
 {
@@ -23,20 +24,11 @@ void ZRender::UpdateGrabTarget()
         return;
     if (w == 0 || h == 0)
         return;
-    if (mGrabTarget)
-    {
-        mGrabTarget->Destroy();
-        delete mGrabTarget;
-        mGrabTarget = nullptr;
-    }
-    auto* target = new ZFrameBufferObject();
-    if (!target->Create(w, h, false))
-    {
-        delete target;
+    delete mGrabTarget;
+    mGrabTarget = gCreateRenderTargetHook ? gCreateRenderTargetHook(w, h) : nullptr;
+    if (!mGrabTarget)
         return;
-    }
-    mGrabTarget = target;
-    BindTexture(mGrabTarget->mTexture, 0);
+    BindTexture(mGrabTarget->GetColorTexture(), 0);
     if (GetGLVersion() == 200)
         glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, w, h, 0);
 }
@@ -63,7 +55,7 @@ void ZRender::GrabScreen()
         return;
     }
     glViewport(0, 0, w, h);
-    BindTexture(mGrabTarget->mTexture, 0);
+    BindTexture(mGrabTarget->GetColorTexture(), 0);
     BindTexture(nullptr, 1);
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, w, h);
     BindTexture(nullptr, 0);

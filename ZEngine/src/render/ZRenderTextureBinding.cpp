@@ -1,14 +1,17 @@
-// The renderer's binding of texture objects: the GL name comes from ZTexture::GetId, so binding is
-// what uploads a texture whose data is pending.
+// The renderer's binding of texture objects: the GL name comes from the texture (ZTexture::GetId,
+// through the resources area's hook), so binding is what uploads a texture whose data is pending.
 #include "render/ZGLDispatch.h"
 #include "render/ZRender.h"
-#include "resources/ZTexture.h"
+#include "render/ZRenderHooks.h"
+
+GLuint (*gTextureIdHook)(ZTexture* texture) = nullptr;
+ZRenderTarget* (*gCreateRenderTargetHook)(int width, int height) = nullptr;
 
 void ZRender::BindTexture(ZTexture* texture, int unit)
 {
     if (unit < 0 || unit >= kTextureUnits)
         return;
-    const GLuint id = texture ? texture->GetId() : 0;
+    const GLuint id = texture && gTextureIdHook ? gTextureIdHook(texture) : 0;
     BindTextureId(id, unit);
     mTextureUnits[unit].mTexture = texture;
 }

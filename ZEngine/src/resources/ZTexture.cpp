@@ -7,6 +7,7 @@
 #include "core/ZPathUtils.h"
 #include "platform/ZPlatform.h"
 #include "render/ZRender.h"
+#include "render/ZRenderHooks.h"
 #include "resources/BlockData.h"
 #include "resources/ZResourceManager.h"
 
@@ -71,6 +72,11 @@ GLenum PixelFormatFor(int channels)
     default: return GL_RGBA;
     }
 }
+// The renderer binds textures by the name this gives.
+const bool sTextureIdHookSet = [] {
+    gTextureIdHook = [](ZTexture* texture) { return texture->GetId(); };
+    return true;
+}();
 } // namespace
 
 std::string ReplaceTextureExtension(const std::string& path, const std::string& extension)

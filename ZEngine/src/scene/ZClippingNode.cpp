@@ -1,7 +1,6 @@
 #include "scene/ZClippingNode.h"
 
 #include "core/RegisterType.h"
-#include "script/ZClippingNodeLua.h"
 
 namespace
 {
@@ -25,6 +24,5 @@ ZMetaData* ZClippingNode::GetMetaData() const
 void ZClippingNode::Reflect(ZMetaData& meta)
 {
     meta.AddBase<ZLayoutNode, ZClippingNode>()
-        .AddConstructor<ZClippingNode>()
-        .AddStaticMethod("RegisterTypeLua", &RegisterClippingNodeLua);
+        .AddConstructor<ZClippingNode>();
 }

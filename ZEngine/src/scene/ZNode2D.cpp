@@ -1,12 +1,15 @@
 #include "scene/ZNode2D.h"
 
-#include "animation/ZActionHandle.h"
-#include "animation/ZActionManager.h"
 #include "core/ZLog.h"
+#include "scene/ZAction.h"
+#include "scene/ZActionHandle.h"
 #include "scene/ZScene.h"
+#include "scene/ZSceneHooks.h"
 
 #include <algorithm>
 #include <cmath>
+
+void (*gStartActionHook)(ZNode2D* node, ZAction* action) = nullptr;
 
 namespace
 {
@@ -956,7 +959,10 @@ std::vector<ZNode2D*> ZNode2D::GetChildsByTag(int tag) const
 
 void ZNode2D::StartAction(ZAction* action)
 {
-    ZActionManager::Instance()->AddAction(this, action);
+    if (gStartActionHook)
+        gStartActionHook(this, action);
+    else
+        ptr<ZAction> dropped(action);
 }
 
 void ZNode2D::StopActions()

@@ -1,13 +1,11 @@
 // Reflection of the node, the component and the component set (what scene files, the property grid,
 // scripts and animation see), and the node's animation bridge, which works from that reflection.
-#include "animation/ZNodeChannelConnector.h"
+#include "scene/ZNodeChannelConnector.h"
 #include "core/RegisterType.h"
 #include "core/ZObjectVector.h"
 #include "scene/ZComponent.h"
 #include "scene/ZComponentSet.h"
 #include "scene/ZNode2D.h"
-#include "script/ZComponentLua.h"
-#include "script/ZNode2DLua.h"
 
 ZMetaData* ZNode2D::GetMetaData() const
 {
@@ -28,7 +26,6 @@ void ZComponent::Reflect(ZMetaData& meta)
 {
     meta.AddBase<ZObject, ZComponent>()
         .AddConstructor<ZComponent>()
-        .AddStaticMethod("RegisterTypeLua", &RegisterComponentLua)
         .AddProperty("Name", &ZComponent::GetName, &ZComponent::SetName, { "ReadOnly" })
         .AddProperty("Enabled", &ZComponent::IsEnabled, &ZComponent::SetEnabled);
 }
@@ -45,7 +42,6 @@ void ZNode2D::Reflect(ZMetaData& meta)
     using N = ZNode2D;
     meta.AddBase<ZObject, N>()
         .AddConstructor<N>()
-        .AddStaticMethod("RegisterTypeLua", &RegisterNode2DLua)
         .AddProperty("Name", &N::GetName, &N::SetName)
         .AddProperty("UniqueName", &N::GetUniqueName, &N::SetUniqueName)
         .AddProperty("Tag", &N::GetTag, &N::SetTag)

@@ -1,14 +1,16 @@
 #include "scene/ZScene.h"
 
 #include "core/RegisterType.h"
-#include "physics/ZPhysicsManager.h"
 #include "render/ZRender.h"
 #include "scene/ZNode2D.h"
+#include "scene/ZSceneHooks.h"
 #include "scene/ZUICanvas.h"
-#include "script/ZSceneLua.h"
 
 #include <algorithm>
 #include <cmath>
+
+void (*gPhysicsTimeScaleHook)(float scale) = nullptr;
+void (*gPhysicsDebugDrawHook)() = nullptr;
 
 namespace
 {
@@ -80,8 +82,7 @@ ZMetaData* ZScene::GetMetaData() const
 void ZScene::Reflect(ZMetaData& meta)
 {
     meta.AddBase<ZObject, ZScene>()
-        .AddConstructor<ZScene>()
-        .AddStaticMethod("RegisterTypeLua", &RegisterSceneLua);
+        .AddConstructor<ZScene>();
 }
 
 void ZScene::SetRoot(ZNode2D* root)
@@ -123,7 +124,8 @@ void ZScene::Pause(bool ui)
         if (!mRoot->IsPaused())
             mRoot->OnPause();
     }
-    ZPhysicsManager::Instance()->GetWorld()->SetTimeScale(0.0f);
+    if (gPhysicsTimeScaleHook)
+        gPhysicsTimeScaleHook(0.0f);
 }
 
 void ZScene::Resume()
@@ -139,7 +141,8 @@ void ZScene::Resume()
         if (mRoot->IsPaused())
             mRoot->OnResume();
     }
-    ZPhysicsManager::Instance()->GetWorld()->SetTimeScale(1.0f);
+    if (gPhysicsTimeScaleHook)
+        gPhysicsTimeScaleHook(1.0f);
     mPaused = false;
     mPausedUI = false;
 }
@@ -194,8 +197,8 @@ void ZScene::DrawRoot()
         mRoot->Visit();
     gRender.SetDepthWrite(true);
     gRender.PopState(ZRenderState::Model);
-    if (mDrawPhysicsDebug && mEditorMode)
-        ZPhysicsManager::Instance()->GetWorld()->DrawDebug();
+    if (mDrawPhysicsDebug && mEditorMode && gPhysicsDebugDrawHook)
+        gPhysicsDebugDrawHook();
     gRender.SetDepthTest(false);
 }
 
@@ -258,10 +261,10 @@ void ZScene::DrawRootOptimized()
     if (mRoot)
         mRoot->Visit();
     gRender.SetDepthWrite(true);
-    if (mEditorMode && mDrawPhysicsDebug)
+    if (mEditorMode && mDrawPhysicsDebug && gPhysicsDebugDrawHook)
     {
         gRender.SetMatrix(ZMatrixType::Model, savedModel);
-        ZPhysicsManager::Instance()->GetWorld()->DrawDebug();
+        gPhysicsDebugDrawHook();
     }
     gRender.SetDepthTest(false);
     gRender.SetMatrix(ZMatrixType::Model, savedModel);

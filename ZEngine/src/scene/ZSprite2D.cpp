@@ -1,8 +1,8 @@
 #include "scene/ZSprite2D.h"
 
 #include "core/RegisterType.h"
-#include "render/ZFrameBufferObject.h"
 #include "render/ZRender.h"
+#include "render/ZRenderTarget.h"
 #include "render/ZShader.h"
 #include "resources/ZTextureManager.h"
 
@@ -251,8 +251,8 @@ void ZSprite2D::Draw()
         {
             // The shader reads what is drawn so far from the grab target on unit 1.
             gRender.GrabScreen();
-            if (ZFrameBufferObject* grab = gRender.GetGrabTarget())
-                gRender.BindTexture(grab->mTexture.get(), 1);
+            if (ZRenderTarget* grab = gRender.GetGrabTarget())
+                gRender.BindTexture(grab->GetColorTexture(), 1);
             gRender.SetBlendMode(ZBlendMode::Normal);
             gRender.BindTexture(mTexture.get(), 0);
             mMesh.Draw();

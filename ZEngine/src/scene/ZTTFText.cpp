@@ -4,10 +4,9 @@
 #include "core/RegisterType.h"
 #include "core/StringConversions.h"
 #include "core/ZLocalization.h"
-#include "render/ZFont.h"
-#include "render/ZFontManager.h"
+#include "resources/ZFont.h"
+#include "resources/ZFontManager.h"
 #include "render/ZRender.h"
-#include "script/ZTTFTextLua.h"
 
 #include <algorithm>
 
@@ -45,8 +44,7 @@ void ZTTFText::Reflect(ZMetaData& meta)
         .AddProperty("LocalizationId", &ZTTFText::GetLocalizationId, &ZTTFText::SetLocalizationId)
         .AddProperty("FontName", &ZTTFText::GetFontName, &ZTTFText::SetFontName)
         .AddProperty("FontSize", &ZTTFText::GetFontSize, &ZTTFText::SetFontSize)
-        .AddProperty("Aligment", &ZTTFText::GetAligmentName, &ZTTFText::SetAligmentName)
-        .AddStaticMethod("RegisterTypeLua", &RegisterTTFTextLua);
+        .AddProperty("Aligment", &ZTTFText::GetAligmentName, &ZTTFText::SetAligmentName);
 }
 
 std::string ZTTFText::GetString() const

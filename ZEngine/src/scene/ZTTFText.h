@@ -3,7 +3,7 @@
 // the localisation tables by identifier, re-reading it when the language changes.
 #pragma once
 
-#include "render/ZTextMesh.h"
+#include "resources/ZTextMesh.h"
 #include "scene/ZNode2D.h"
 
 #include <string>

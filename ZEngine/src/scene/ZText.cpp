@@ -5,7 +5,6 @@
 #include "render/ZRender.h"
 #include "scene/ZBitmapFont.h"
 #include "scene/ZBitmapFontCache.h"
-#include "script/ZTextLua.h"
 
 namespace
 {
@@ -36,7 +35,6 @@ void ZText::Reflect(ZMetaData& meta)
 {
     meta.AddBase<ZNode2D, ZText>()
         .AddConstructor<ZText>()
-        .AddStaticMethod("RegisterTypeLua", &RegisterTextLua)
         .AddField("mText", &ZText::mText)
         .AddField("mTextSize", &ZText::mTextSize)
         .AddField("mKerning", &ZText::mKerning)

@@ -3,7 +3,10 @@
 #include "core/RegisterType.h"
 #include "render/ZRender.h"
 #include "scene/ZScene.h"
-#include "widgets/ZSceneView.h"
+#include "scene/ZSceneHooks.h"
+
+ZRectF (*gViewVisibleDesignRectHook)(const ZSceneView* view) = nullptr;
+ZRectF (*gViewDesignViewportHook)(const ZSceneView* view) = nullptr;
 
 namespace
 {
@@ -70,9 +73,9 @@ void ZUICanvas::SetCanvasZOrder(int order)
 
 void ZUICanvas::FitToView()
 {
-    if (!mScene || !mScene->GetView())
+    if (!mScene || !mScene->GetView() || !gViewVisibleDesignRectHook)
         return;
-    const ZRectF rect = mScene->GetView()->GetVisibleDesignRect();
+    const ZRectF rect = gViewVisibleDesignRectHook(mScene->GetView());
     ZNode2D::SetSize(rect.mSize);
     ZNode2D::SetPosition(vec3(rect.mPosition.x, rect.mPosition.y, 0.0f));
 }
@@ -101,14 +104,14 @@ void ZUICanvas::Visit()
 void ZUICanvas::DrawCanvas()
 {
     // A canvas outside a scene with a view has no design viewport to draw into.
-    if (!mScene || !mScene->GetView())
+    if (!mScene || !mScene->GetView() || !gViewDesignViewportHook)
         return;
     gRender.PushState(ZRenderState::Model);
     gRender.PushState(ZRenderState::View);
     gRender.PushState(ZRenderState::Projection);
     gRender.ResetMatrix(ZMatrixType::Model);
     gRender.ResetMatrix(ZMatrixType::View);
-    const vec2 size = mScene->GetView()->GetDesignViewport().mSize;
+    const vec2 size = gViewDesignViewportHook(mScene->GetView()).mSize;
     mat4x4 projection;
     projection[0] = size.x != 0.0f ? 2.0f / size.x : 0.0f;
     projection[5] = size.y != 0.0f ? 2.0f / size.y : 0.0f;

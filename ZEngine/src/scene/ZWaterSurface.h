@@ -5,7 +5,7 @@
 // metadata, so it is stored as a plain node; a scene file may still ask for one as "ZWaterSurface".
 #pragma once
 
-#include "render/ZFrameBufferObject.h"
+#include "resources/ZFrameBufferObject.h"
 #include "render/ZMesh.h"
 #include "scene/ZNode2D.h"
 

@@ -7,6 +7,7 @@
 #include "audio/ZAudioManager.h"
 #include "audio/ZSoundObject.h"
 #include "core/ZMetaData.h"
+#include "script/ZLuaBindType.h"
 #include "script/ZLuaClass.h"
 #include "script/ZLuaTypeOperations.h"
 
@@ -18,6 +19,7 @@ const bool sAudioManagerOperations = [] {
     ZLuaTypeOf<ZSoundObject>()->mReportsDestruction = true;
     return true;
 }();
+const bool sBound = ZLuaBindType<ZAudioManager>(&RegisterAudioManagerLua);
 } // namespace
 
 void RegisterAudioManagerLua(ZLuaState* state)

@@ -1,6 +1,7 @@
 #include "script/ZClippingNodeLua.h"
 
 #include "scene/ZClippingNode.h"
+#include "script/ZLuaBindType.h"
 #include "script/ZLuaClass.h"
 #include "script/ZLuaTypeOperations.h"
 
@@ -10,6 +11,7 @@ const bool sClippingOperations = [] {
     ZLuaFillObjectOperations<ZClippingNode>(GetMetaData<ZClippingNode>()->GetTypeOperations());
     return true;
 }();
+const bool sBound = ZLuaBindType<ZClippingNode>(&RegisterClippingNodeLua);
 } // namespace
 
 void RegisterClippingNodeLua(ZLuaState* state)

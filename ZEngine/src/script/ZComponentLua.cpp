@@ -2,6 +2,7 @@
 
 #include "scene/ZComponent.h"
 #include "scene/ZNode2D.h"
+#include "script/ZLuaBindType.h"
 #include "script/ZLuaClass.h"
 #include "script/ZLuaTypeOperations.h"
 
@@ -11,6 +12,7 @@ const bool sComponentOperations = [] {
     ZLuaFillObjectOperations<ZComponent>(GetMetaData<ZComponent>()->GetTypeOperations());
     return true;
 }();
+const bool sBound = ZLuaBindType<ZComponent>(&RegisterComponentLua);
 } // namespace
 
 void RegisterComponentLua(ZLuaState* state)

@@ -17,10 +17,11 @@
 #include "platform/ZMouse.h"
 #include "platform/ZMouseEvent.h"
 #include "platform/ZPlatform.h"
-#include "platform/ZPlatformLua.h"
+#include "script/ZPlatformLua.h"
 #include "platform/ZTouchEvent.h"
 #include "platform/ZTouchInfo.h"
 #include "script/ZLua.h"
+#include "script/ZLuaBindType.h"
 #include "script/ZLuaClass.h"
 
 #include <exception>
@@ -66,8 +67,9 @@ void AddRegisteredType(const char* name)
     gLuaRegisteredTypes.insert(meta);
 }
 
-void RegisterInput(lua_State* L)
+void RegisterInput(ZLuaState* state)
 {
+    lua_State* L = state->GetLuaState();
     AddRegisteredType<ZMouse>("ZMouse");
     ZLuaClass<ZMouse>(L, "ZMouse")
         .NonConstructible()
@@ -90,7 +92,7 @@ void RegisterInput(lua_State* L)
 
     // "ZPlatformType", the platform class and "gPlatform".
     AddRegisteredType<ZPlatform>("ZPlatform");
-    RegisterPlatformLua(L);
+    RegisterPlatformLua(state);
 
     ZLuaSetEnum(L, "ZMouseEventType",
                 {{"MouseDown", 0}, {"MouseUp", 1}, {"MouseMove", 2}, {"MouseLost", 3}, {"TouchHoldBegin", 4},
@@ -214,11 +216,8 @@ void RegisterFirebaseParamLua(ZLuaState* state)
         .Field("mTypeName", &FirebaseParam::type);
 }
 
-// FirebaseParam's reflection lives with the platform; its script type is added from here.
-const bool sFirebaseParamForScripts = [] {
-    GetMetaData<FirebaseParam>()->AddStaticMethod("RegisterTypeLua", &RegisterFirebaseParamLua);
-    return true;
-}();
+// FirebaseParam's reflection lives with the platform; its script type is named from here.
+const bool sFirebaseParamBound = ZLuaBindType<FirebaseParam>(&RegisterFirebaseParamLua);
 } // namespace
 
 void ZComponentScript::RegisterTypeLua(ZLuaState* state)
@@ -249,7 +248,7 @@ void ZComponentScript::RegisterLuaTypes()
     lua_State* L = state->GetLuaState();
 
     RegisterTypeLua(state);
-    RegisterInput(L);
+    RegisterInput(state);
     RunReflectedRegistrations(state);
     RegisterServices(L);
     sRegistered = true;

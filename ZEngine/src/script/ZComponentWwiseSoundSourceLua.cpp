@@ -3,6 +3,7 @@
 #include "audio/ZComponentWwiseSoundSource.h"
 #include "audio/ZSoundObject.h"
 #include "core/ZMetaData.h"
+#include "script/ZLuaBindType.h"
 #include "script/ZLuaClass.h"
 #include "script/ZLuaTypeOperations.h"
 
@@ -12,6 +13,7 @@ const bool sSoundSourceOperations = [] {
     ZLuaFillObjectOperations<ZComponentWwiseSoundSource>(GetMetaData<ZComponentWwiseSoundSource>()->GetTypeOperations());
     return true;
 }();
+const bool sBound = ZLuaBindType<ZComponentWwiseSoundSource>(&RegisterComponentWwiseSoundSourceLua);
 } // namespace
 
 void RegisterComponentWwiseSoundSourceLua(ZLuaState* state)

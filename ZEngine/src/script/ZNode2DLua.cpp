@@ -4,11 +4,12 @@
 // edits them cannot break the node's reference counts.
 #include "script/ZNode2DLua.h"
 
-#include "animation/ZAction.h"
 #include "core/ZMetaData.h"
+#include "scene/ZAction.h"
 #include "scene/ZComponent.h"
 #include "scene/ZNode2D.h"
 #include "scene/ZScene.h"
+#include "script/ZLuaBindType.h"
 #include "script/ZLuaClass.h"
 #include "script/ZLuaTypeOperations.h"
 
@@ -18,6 +19,7 @@ const bool sNodeOperations = [] {
     ZLuaFillObjectOperations<ZNode2D>(GetMetaData<ZNode2D>()->GetTypeOperations());
     return true;
 }();
+const bool sBound = ZLuaBindType<ZNode2D>(&RegisterNode2DLua);
 } // namespace
 
 void RegisterNode2DLua(ZLuaState* state)

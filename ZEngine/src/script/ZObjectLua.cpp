@@ -1,9 +1,9 @@
-// The script class "ZObject", and the two hooks that tie engine objects to scripts: a dying object
-// clears the references scripts hold to it, and the reflection of "ZObject" lists "RegisterTypeLua".
+// The script class "ZObject" (named as ZObject's "RegisterTypeLua"), and the hook that ties engine
+// objects to scripts: a dying object clears the references scripts hold to it.
 #include "script/ZObjectLua.h"
 
-#include "core/RegisterType.h"
 #include "core/ZObjectHooks.h"
+#include "script/ZLuaBindType.h"
 #include "script/ZLuaClass.h"
 
 #include <pthread.h>
@@ -26,17 +26,13 @@ void OnPlainObjectDestroyed(const void* object)
         ZLuaObjectDestroyed(const_cast<void*>(object));
 }
 
-void ReflectObjectForScripts(ZMetaData& meta)
-{
-    meta.AddStaticMethod("RegisterTypeLua", &RegisterObjectTypeLua);
-}
-
 const bool sObjectHooksSet = [] {
     gObjectDestroyedHook = &OnObjectDestroyed;
     gPlainObjectDestroyedHook = &OnPlainObjectDestroyed;
-    gObjectReflectHook = &ReflectObjectForScripts;
     return true;
 }();
+
+const bool sBound = ZLuaBindType<ZObject>(&RegisterObjectTypeLua);
 } // namespace
 
 void RegisterObjectLua(lua_State* L)

@@ -2,6 +2,7 @@
 
 #include "scene/ZNode2D.h"
 #include "scene/ZScene.h"
+#include "script/ZLuaBindType.h"
 #include "script/ZLuaClass.h"
 #include "script/ZLuaTypeOperations.h"
 #include "widgets/ZSceneView.h"
@@ -12,6 +13,7 @@ const bool sSceneOperations = [] {
     ZLuaFillObjectOperations<ZScene>(GetMetaData<ZScene>()->GetTypeOperations());
     return true;
 }();
+const bool sBound = ZLuaBindType<ZScene>(&RegisterSceneLua);
 } // namespace
 
 void RegisterSceneLua(ZLuaState* state)

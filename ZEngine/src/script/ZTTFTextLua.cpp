@@ -1,6 +1,7 @@
 #include "script/ZTTFTextLua.h"
 
 #include "scene/ZTTFText.h"
+#include "script/ZLuaBindType.h"
 #include "script/ZLuaClass.h"
 #include "script/ZLuaTypeOperations.h"
 
@@ -10,6 +11,7 @@ const bool sTTFTextOperations = [] {
     ZLuaFillObjectOperations<ZTTFText>(GetMetaData<ZTTFText>()->GetTypeOperations());
     return true;
 }();
+const bool sBound = ZLuaBindType<ZTTFText>(&RegisterTTFTextLua);
 } // namespace
 
 void RegisterTTFTextLua(ZLuaState* state)

@@ -1,6 +1,7 @@
 #include "script/ZTextLua.h"
 
 #include "scene/ZText.h"
+#include "script/ZLuaBindType.h"
 #include "script/ZLuaClass.h"
 #include "script/ZLuaTypeOperations.h"
 
@@ -10,6 +11,7 @@ const bool sTextOperations = [] {
     ZLuaFillObjectOperations<ZText>(GetMetaData<ZText>()->GetTypeOperations());
     return true;
 }();
+const bool sBound = ZLuaBindType<ZText>(&RegisterTextLua);
 } // namespace
 
 void RegisterTextLua(ZLuaState* state)

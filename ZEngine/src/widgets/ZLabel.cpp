@@ -1,7 +1,7 @@
 #include "widgets/ZLabel.h"
 
-#include "render/ZFont.h"
-#include "render/ZFontManager.h"
+#include "resources/ZFont.h"
+#include "resources/ZFontManager.h"
 #include "render/ZRender.h"
 
 ZLabel::ZLabel()

@@ -2,7 +2,7 @@
 // only the text (no background fill) and never clips.
 #pragma once
 
-#include "render/ZTextMesh.h"
+#include "resources/ZTextMesh.h"
 #include "widgets/ZWidget.h"
 
 #include <string>

@@ -1,11 +1,19 @@
 #include "widgets/ZSceneView.h"
 
 #include "core/RegisterType.h"
+#include "scene/ZSceneHooks.h"
 
 namespace
 {
 const bool sSceneViewRegistered = [] {
     RegisterType<ZSceneView>("ZSceneView", &ZSceneView::Reflect);
+    return true;
+}();
+
+// Canvases fit themselves to the view showing their scene.
+const bool sSceneHooksSet = [] {
+    gViewVisibleDesignRectHook = [](const ZSceneView* view) { return view->GetVisibleDesignRect(); };
+    gViewDesignViewportHook = [](const ZSceneView* view) { return view->GetDesignViewport(); };
     return true;
 }();
 } // namespace

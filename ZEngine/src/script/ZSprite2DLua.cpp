@@ -1,11 +1,19 @@
-#include "scene/ZSprite2DLua.h"
+#include "script/ZSprite2DLua.h"
 
 #include "scene/ZSprite2D.h"
+#include "script/ZLuaBindType.h"
 #include "script/ZLuaClass.h"
 
-void RegisterSprite2DLua(lua_State* L)
+namespace
 {
-    ZLuaClass<ZSprite2D>(L, "ZSprite2D")
+const bool sBound = ZLuaBindType<ZSprite2D>(&RegisterSprite2DLua);
+} // namespace
+
+void RegisterSprite2DLua(ZLuaState* state)
+{
+    if (!state)
+        return;
+    ZLuaClass<ZSprite2D>(state->GetLuaState(), "ZSprite2D")
         .Bases<ZNode2D>()
         .Constructors<ZLuaCtor<>>()
         .Method("SetTexture", [](ZSprite2D& sprite, const std::string& path) { sprite.SetTexture(path); })

@@ -9,7 +9,7 @@
 #include "math/ZRectF.h"
 #include "math/vec2.h"
 #include "math/vec4.h"
-#include "render/ZDynamicAtlas.h"
+#include "resources/ZDynamicAtlas.h"
 #include "resources/ZTexture.h"
 
 #include <cstddef>

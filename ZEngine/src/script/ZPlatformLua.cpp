@@ -1,10 +1,14 @@
-#include "platform/ZPlatformLua.h"
+#include "script/ZPlatformLua.h"
 
 #include "platform/ZPlatform.h"
 #include "script/ZLuaClass.h"
+#include "script/ZLuaState.h"
 
-void RegisterPlatformLua(lua_State* L)
+void RegisterPlatformLua(ZLuaState* state)
 {
+    if (!state)
+        return;
+    lua_State* L = state->GetLuaState();
     ZLuaClass<ZPlatform>(L, "ZPlatform")
         .Method("GetWindowWidth", &ZPlatform::GetWindowWidth)
         .Method("GetWindowHeight", &ZPlatform::GetWindowHeight)

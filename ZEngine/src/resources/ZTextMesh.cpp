@@ -1,6 +1,6 @@
-#include "render/ZTextMesh.h"
+#include "resources/ZTextMesh.h"
 
-#include "render/ZFont.h"
+#include "resources/ZFont.h"
 
 void ZTextMesh::SetFont(ZFont* font)
 {

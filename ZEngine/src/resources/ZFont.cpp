@@ -1,4 +1,4 @@
-#include "render/ZFont.h"
+#include "resources/ZFont.h"
 
 #include "core/ZFileUtils.h"
 #include "render/ZMesh.h"

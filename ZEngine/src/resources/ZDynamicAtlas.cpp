@@ -1,4 +1,4 @@
-#include "render/ZDynamicAtlas.h"
+#include "resources/ZDynamicAtlas.h"
 
 #include "core/NotificationManager.h"
 

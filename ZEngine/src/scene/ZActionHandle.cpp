@@ -1,4 +1,4 @@
-#include "animation/ZActionHandle.h"
+#include "scene/ZActionHandle.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // Glyph distance fields: the anti-aliased Euclidean distance transform of Gustavson and Strand,
 // which reads sub-pixel edge positions from the coverage and its gradient.
-#include "render/ZFont.h"
+#include "resources/ZFont.h"
 
 #include <algorithm>
 #include <cmath>

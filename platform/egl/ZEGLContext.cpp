@@ -1,5 +1,5 @@
 // Headless EGL context: surfaceless Mesa display, pbuffer surface, ES 3 context.
-#include "platform/linux/ZEGLContext.h"
+#include "egl/ZEGLContext.h"
 
 #include "core/ZLog.h"
 

@@ -3,10 +3,10 @@
 #include "render/RenderTestFixture.h"
 
 #include "core/NotificationManager.h"
-#include "render/ZDynamicAtlas.h"
-#include "render/ZFont.h"
-#include "render/ZFontManager.h"
-#include "render/ZTextMesh.h"
+#include "resources/ZDynamicAtlas.h"
+#include "resources/ZFont.h"
+#include "resources/ZFontManager.h"
+#include "resources/ZTextMesh.h"
 #include "support/CaptureOutput.h"
 #include "support/TempFolder.h"
 

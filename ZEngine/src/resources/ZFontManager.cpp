@@ -1,6 +1,6 @@
-#include "render/ZFontManager.h"
+#include "resources/ZFontManager.h"
 
-#include "render/ZFont.h"
+#include "resources/ZFont.h"
 
 ZFontManager& ZFontManager::Instance()
 {

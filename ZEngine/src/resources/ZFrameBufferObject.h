@@ -4,17 +4,18 @@
 #pragma once
 
 #include "core/ptr.h"
+#include "render/ZRenderTarget.h"
 #include "resources/ZTexture.h"
 
 #include <GLES3/gl3.h>
 
 #include <cstdint>
 
-class ZFrameBufferObject
+class ZFrameBufferObject : public ZRenderTarget
 {
 public:
     ZFrameBufferObject();
-    ~ZFrameBufferObject();
+    ~ZFrameBufferObject() override;
     ZFrameBufferObject(const ZFrameBufferObject&) = delete;
     ZFrameBufferObject& operator=(const ZFrameBufferObject&) = delete;
 
@@ -24,11 +25,12 @@ public:
     void Bind();
     void Unbind();
 
-    bool IsValid() const { return mValid; }
+    bool IsValid() const override { return mValid; }
     bool IsBound() const { return mBound; }
-    GLuint GetFramebuffer() const { return mFramebuffer; }
-    int GetWidth() const { return mWidth; }
-    int GetHeight() const { return mHeight; }
+    GLuint GetFramebuffer() const override { return mFramebuffer; }
+    int GetWidth() const override { return mWidth; }
+    int GetHeight() const override { return mHeight; }
+    ZTexture* GetColorTexture() const override { return mTexture.get(); }
     bool IsFloatFormat() const { return mFloatFormat != 0; }
 
     // The frame buffer bound through Bind (0: the window's).

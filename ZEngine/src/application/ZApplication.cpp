@@ -1,4 +1,4 @@
-#include "core/ZApplication.h"
+#include "application/ZApplication.h"
 
 #include "animation/ZActionManager.h"
 #include "audio/ZAudioManager.h"
@@ -9,7 +9,8 @@
 #include "platform/ZEventDispatcher.h"
 #include "platform/ZKeyboardEvent.h"
 #include "platform/ZMouseEvent.h"
-#include "render/ZFont.h"
+#include "render/ZRender.h"
+#include "resources/ZFont.h"
 #include "resources/ZResourceManager.h"
 #include "scene/ZSceneManager.h"
 #include "script/ZLua.h"
@@ -17,7 +18,6 @@
 
 #include <cstdio>
 
-ZApplication* gApplication = nullptr;
 
 void ZApplication::Init()
 {
@@ -52,6 +52,13 @@ void ZApplication::Render()
         mSceneManager->Draw();
     if (mUIManager)
         mUIManager->Draw();
+}
+
+void ZApplication::RenderFrame()
+{
+    gRender.BeginFrame();
+    Render();
+    gRender.EndFrame();
 }
 
 void ZApplication::Shutdown()

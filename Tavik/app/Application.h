@@ -2,7 +2,7 @@
 // configuration and the boot scene (the editor scene, which also hosts play).
 #pragma once
 
-#include "core/ZApplication.h"
+#include "application/ZApplication.h"
 
 class Application : public ZApplication
 {

@@ -2,7 +2,7 @@
 // action manager the first time an action runs on a node; the node keeps it through SetActionHandle.
 #pragma once
 
-#include "animation/ZAction.h"
+#include "scene/ZAction.h"
 #include "core/ZObject.h"
 
 #include <vector>

@@ -2,7 +2,7 @@
 // of one of its components, applied through the property's setter and read through its getter.
 #pragma once
 
-#include "animation/ZAnimationChannelBase.h"
+#include "scene/ZAnimationChannelBase.h"
 #include "core/Any.h"
 #include "core/ZFunction.h"
 #include "core/ZObject.h"

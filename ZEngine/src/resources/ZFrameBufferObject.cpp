@@ -1,7 +1,8 @@
-#include "render/ZFrameBufferObject.h"
+#include "resources/ZFrameBufferObject.h"
 
 #include "core/NotificationManager.h"
 #include "render/ZRender.h"
+#include "render/ZRenderHooks.h"
 
 #include <cstdio>
 
@@ -17,6 +18,17 @@ GLuint CurrentFramebuffer()
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &binding);
     return static_cast<GLuint>(binding);
 }
+// The renderer's screen grab is one of these, made through its hook.
+const bool sRenderTargetHookSet = [] {
+    gCreateRenderTargetHook = [](int width, int height) -> ZRenderTarget* {
+        auto* target = new ZFrameBufferObject();
+        if (target->Create(width, height, false))
+            return target;
+        delete target;
+        return nullptr;
+    };
+    return true;
+}();
 } // namespace
 
 GLuint ZFrameBufferObject::GetBoundFramebuffer()

@@ -1,5 +1,5 @@
 // The shared FreeType handle: made once, kept on later calls.
-#include "render/ZFont.h"
+#include "resources/ZFont.h"
 
 #include <gtest/gtest.h>
 

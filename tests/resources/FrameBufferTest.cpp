@@ -3,7 +3,7 @@
 
 #include "core/NotificationManager.h"
 #include "platform/ZPlatform.h"
-#include "render/ZFrameBufferObject.h"
+#include "resources/ZFrameBufferObject.h"
 #include "support/CaptureOutput.h"
 
 namespace
@@ -121,7 +121,7 @@ TEST_F(FrameBufferTest, ContextRecreatedRebuildsValidTargets)
 
 TEST_F(FrameBufferTest, GrabTargetFollowsTheWindowSize)
 {
-    ZFrameBufferObject* grab = gRender.GetGrabTarget();
+    ZRenderTarget* grab = gRender.GetGrabTarget();
     ASSERT_NE(grab, nullptr);
     EXPECT_EQ(grab->GetWidth(), ztest::HeadlessGL::kWidth);
     gRender.SetViewport(10, 10, 100, 100);
@@ -138,7 +138,7 @@ TEST_F(FrameBufferTest, GrabTargetFollowsTheWindowSize)
 
 TEST_F(FrameBufferTest, GrabScreenCopiesTheFrameIncludingPendingDraws)
 {
-    ZFrameBufferObject* grab = gRender.GetGrabTarget();
+    ZRenderTarget* grab = gRender.GetGrabTarget();
     ASSERT_NE(grab, nullptr);
     std::vector<ZVertex> quad = Quad(20, 30, 60, 70, vec4(0, 1, 0, 1));
     gRender.DrawArrays(GL_TRIANGLES, quad.data(), int(quad.size()));

@@ -1,0 +1,8 @@
+// The script side of the platform object: the class "ZPlatform" with its members, the global
+// "gPlatform" and the enumeration "ZPlatformType". The platform is no reflected class: the start-up
+// registration (ZComponentScript::RegisterLuaTypes) calls this itself.
+#pragma once
+
+class ZLuaState;
+
+void RegisterPlatformLua(ZLuaState* state);
