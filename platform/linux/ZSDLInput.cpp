@@ -3,7 +3,7 @@
 #include "ZKeyTable.h"
 #include "ZSDLGameController.h"
 #include "core/StringConversions.h"
-#include "core/ZApplication.h"
+#include "platform/ZApplicationInterface.h"
 #include "platform/ZFileDropEvent.h"
 #include "platform/ZKeyboard.h"
 #include "platform/ZMouse.h"

@@ -1,10 +1,10 @@
 // Widgets in the running program: SDL mouse, wheel and key events reach them through the application's
 // routing, and a frame of the headless shell shows a window with a button, a check box and an open
 // context menu where they should be.
+#include "egl/ZEGLContext.h"
+#include "linux/ZSDLInput.h"
 #include "platform/ZKeyboardEvent.h"
 #include "platform/ZMouseEvent.h"
-#include "platform/linux/ZEGLContext.h"
-#include "platform/linux/ZSDLInput.h"
 #include "support/HeadlessShellFixture.h"
 #include "widgets/ZButton.h"
 #include "widgets/ZCheckBox.h"

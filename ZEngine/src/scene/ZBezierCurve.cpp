@@ -6,7 +6,6 @@
 #include "core/Value.h"
 #include "math/vec4.h"
 #include "render/ZRender.h"
-#include "script/ZBezierCurveLua.h"
 
 #include <cmath>
 
@@ -118,8 +117,7 @@ void ZBezierCurve::Reflect(ZMetaData& meta)
         .AddProperty("Quality", &C::GetQuality, &C::SetQuality)
         .AddProperty("Closed", &C::IsClosed, &C::SetClosed)
         .AddField("mPoints", &C::mPoints, { "Hidden" })
-        .AddMethod("AfterDeserialize", &C::AfterDeserialize, { "AfterDeserialize" })
-        .AddStaticMethod("RegisterTypeLua", &RegisterBezierCurveLua);
+        .AddMethod("AfterDeserialize", &C::AfterDeserialize, { "AfterDeserialize" });
 }
 
 void ZBezierCurve::AddPoint(const ZBezierCurvePoint& point)

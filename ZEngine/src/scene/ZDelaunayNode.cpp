@@ -4,7 +4,6 @@
 #include "core/ZClock.h"
 #include "math/ZRandom.h"
 #include "render/ZRender.h"
-#include "script/ZDelaunayNodeLua.h"
 
 #include <CGAL/Delaunay_triangulation_2.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
@@ -77,7 +76,6 @@ void ZDelaunayNode::Reflect(ZMetaData& meta)
     using D = ZDelaunayNode;
     meta.AddBase<ZNode2D, D>()
         .AddConstructor<D>()
-        .AddStaticMethod("RegisterTypeLua", &RegisterDelaunayNodeLua)
         .AddProperty("PointsCount", &D::GetPointsCount, &D::SetPointsCount)
         .AddField("mLightName", &D::mLightName)
         .AddField("mLightRadius", &D::mLightRadius)

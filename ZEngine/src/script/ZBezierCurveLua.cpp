@@ -4,6 +4,7 @@
 #include "scene/ZBezierCurve.h"
 #include "scene/ZComponentLineRender.h"
 #include "scene/ZIndexedPolygon.h"
+#include "script/ZLuaBindType.h"
 #include "script/ZLuaClass.h"
 #include "script/ZLuaContainer.h"
 #include "script/ZLuaTypeOperations.h"
@@ -21,6 +22,7 @@ const bool sGeometryOperations = [] {
     ZLuaFillValueOperations<ZBezierCurvePoints>();
     return true;
 }();
+const bool sBound = ZLuaBindType<ZBezierCurve>(&RegisterBezierCurveLua);
 } // namespace
 
 void RegisterBezierCurveLua(ZLuaState* state)

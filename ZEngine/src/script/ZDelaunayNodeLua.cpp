@@ -1,6 +1,7 @@
 #include "script/ZDelaunayNodeLua.h"
 
 #include "scene/ZDelaunayNode.h"
+#include "script/ZLuaBindType.h"
 #include "script/ZLuaClass.h"
 #include "script/ZLuaTypeOperations.h"
 
@@ -10,6 +11,7 @@ const bool sDelaunayOperations = [] {
     ZLuaFillObjectOperations<ZDelaunayNode>(GetMetaData<ZDelaunayNode>()->GetTypeOperations());
     return true;
 }();
+const bool sBound = ZLuaBindType<ZDelaunayNode>(&RegisterDelaunayNodeLua);
 } // namespace
 
 void RegisterDelaunayNodeLua(ZLuaState* state)
