@@ -158,6 +158,15 @@ TEST_F(DelaunayNodeTest, FacetsFadeTowardsTheLight)
     EXPECT_NEAR(c.z, 0.0f, 1e-5f);
     EXPECT_NEAR(c.w, 0.5f, 1e-5f);
 
+    // A fade rate of 0 freezes the colours; a build still starts them from the node's colour.
+    mNode->mFadeCoeff = 0;
+    light->SetPosition(vec3(1000, 1000, 0));
+    mNode->Draw();
+    EXPECT_EQ(mNode->GetMesh().GetVertices()[0].mColor, c);
+    mNode->SetPointsCount(-1);
+    mNode->Draw();
+    EXPECT_EQ(mNode->GetMesh().GetVertices()[0].mColor, vec4(0, 0, 1, 1));
+
     // Another name while the light is attached changes nothing; a detached light is looked up again.
     ptr<ZNode2D> other(new ZNode2D());
     other->SetUniqueName("other");
