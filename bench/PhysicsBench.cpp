@@ -4,7 +4,7 @@
 // fixed step of 1/120 s of a settled scene with sleeping off on both sides. Box2D: bodies of the same
 // size, mass (density 1) and friction, gravity 46.08, its default 8 velocity and 3 position iterations.
 // Prints the counters per step, resting penetration and the drift of a ten-box stack after 10 s, then
-// the ratio ours / Box2D per scene last.
+// the ratio ours / Box2D per scene last. F1 runs whole frames of the N = 100 pile at 60 and 30 Hz.
 #include "support/PhysicsScenes.h"
 
 #include "physics/ZBody.h"
@@ -305,16 +305,38 @@ void B4_Ours(benchmark::State& state)
     TimeOurs(state, *world);
 }
 
+// F1: whole frames of the N = 100 pile at 60 and 30 frames per second; steps and budget signals per
+// frame show the fixed step (2 steps at 1/60; 3 and the budget signal at 1/30).
+void F1_Ours(benchmark::State& state)
+{
+    const float dt = 1.0f / static_cast<float>(state.range(0));
+    ptr<ZPhysicsWorld> world = OursPile(100);
+    int steps = 0;
+    int budget = 0;
+    world->mOnBeforeStep.Subscribe(&steps, [&](Any, const ZSignal::Arguments&) { ++steps; });
+    world->mOnStepBudgetExhausted.Subscribe(&budget, [&](Any, const ZSignal::Arguments&) { ++budget; });
+    for (auto _ : state)
+        world->Update(dt);
+    state.counters["steps"] = static_cast<double>(steps) / static_cast<double>(state.iterations());
+    state.counters["budget"] = static_cast<double>(budget) / static_cast<double>(state.iterations());
+    world->mOnBeforeStep.Clear();
+    world->mOnStepBudgetExhausted.Clear();
+}
+
 BENCHMARK(B1_Ours)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMicrosecond);
 BENCHMARK(B1_Box2D)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMicrosecond);
 BENCHMARK(B2_Ours)->Arg(8)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMicrosecond);
 BENCHMARK(B2_Box2D)->Arg(8)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMicrosecond);
 BENCHMARK(B4_Ours)->Unit(benchmark::kMicrosecond);
+BENCHMARK(F1_Ours)->Arg(60)->Arg(30)->Unit(benchmark::kMicrosecond);
 
 // --- quality --------------------------------------------------------------------------------------
 
 void PrintQuality()
 {
+    std::printf("Settings: ours 1/120 s steps of 4 sub-steps, one solver pass each, Verlet damping 0.999 per "
+                "sub-step, sleeping off; Box2D 1/120 s, 8 velocity and 3 position iterations, no damping, "
+                "sleeping off; both gravity 46.08, unit boxes of mass 1, friction 0.5\n");
     for (int count : kPileSizes)
     {
         ptr<ZPhysicsWorld> ours = OursPile(count);
