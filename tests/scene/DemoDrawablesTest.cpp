@@ -34,7 +34,7 @@ TEST_F(DemoDrawablesTest, EmitterCoinWaterAndHealthBarLoadAndRun)
     ASSERT_NE(root, nullptr) << log;
     EXPECT_EQ(log.find("Deserializer: "), std::string::npos) << log;
 
-    auto* sparkles = dynamic_cast<ZEmitter*>(root->FindNode("root/sparkles"));
+    auto* sparkles = dynamic_cast<ZEmitter*>(root->FindNode("root/star/sparkles"));
     ASSERT_NE(sparkles, nullptr);
     EXPECT_TRUE(sparkles->IsActive());
     EXPECT_TRUE(sparkles->mTexture->IsLoaded());
