@@ -4,8 +4,10 @@
 
 std::map<std::string, std::unique_ptr<ZBitmapFont>>& ZBitmapFontCache::Fonts()
 {
-    static std::map<std::string, std::unique_ptr<ZBitmapFont>> fonts;
-    return fonts;
+    // Never destroyed, like the texture manager: a font releasing its page at exit would issue GL
+    // calls and notifications through services that may be gone already.
+    static auto* fonts = new std::map<std::string, std::unique_ptr<ZBitmapFont>>();
+    return *fonts;
 }
 
 bool ZBitmapFontCache::LoadFont(const std::string& name, const std::string& path)

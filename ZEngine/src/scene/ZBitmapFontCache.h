@@ -1,5 +1,5 @@
-// ZBitmapFontCache: the process-wide bitmap fonts by name. A font is loaded once and kept until exit;
-// a name keeps the font of its first load.
+// ZBitmapFontCache: the process-wide bitmap fonts by name. A font is loaded once and kept for the whole
+// run; a name keeps the font of its first load.
 #pragma once
 
 #include <map>
