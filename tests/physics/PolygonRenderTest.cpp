@@ -1,5 +1,8 @@
 // ZComponentPolygonRender: the fill mesh from a collider polygon's convex parts, its rebuilds through
 // the polygon's signal, recolouring, and its pixels.
+#include "core/ObjectJson.h"
+#include "core/ZFileUtils.h"
+#include "core/ZTypeManager.h"
 #include "physics/ZCollider2D.h"
 #include "physics/components/ZComponentPolygonRender.h"
 #include "render/RenderTestFixture.h"
@@ -13,7 +16,7 @@ ptr<ZIndexedPolygonColliderBase> Collider(const std::vector<vec2>& points)
 {
     ptr<ZIndexedPolygonColliderBase> collider(new ZIndexedPolygonColliderBase());
     for (const vec2& p : points)
-        collider->GetPolygon()->AddVertex(p);
+        collider->GetIndexedPolygon()->AddVertex(p);
     return collider;
 }
 } // namespace
@@ -39,16 +42,16 @@ TEST(PolygonRender, LShapeGivesAFanPerPartAndFollowsThePolygon)
 
     // A moved point shows at the polygon's next processing, not before.
     // Filling the notch makes one convex part of six points.
-    l->GetPolygon()->SetVertex(3, vec2(2, 2));
+    l->GetIndexedPolygon()->SetVertex(3, vec2(2, 2));
     EXPECT_EQ(fill->GetMesh().GetVertexCount(), 8u);
-    l->GetPolygon()->GetConvexesCount();
+    l->GetIndexedPolygon()->GetConvexesCount();
     EXPECT_EQ(fill->GetMesh().GetVertexCount(), 6u);
 
     // Removed: later changes no longer rebuild it.
     const uint32_t count = fill->GetMesh().GetVertexCount();
     l->RemoveComponent(fill.get());
-    l->GetPolygon()->Clear();
-    l->GetPolygon()->GetConvexesCount();
+    l->GetIndexedPolygon()->Clear();
+    l->GetIndexedPolygon()->GetConvexesCount();
     EXPECT_EQ(fill->GetMesh().GetVertexCount(), count);
 }
 
@@ -75,6 +78,39 @@ TEST(PolygonRender, ColliderDestroyedFirst)
     }
     fill->Rebuild();
     EXPECT_EQ(fill->GetMesh().GetVertexCount(), 4u);
+}
+
+TEST(PolygonRender, ColliderPolygonTravelsInObjectJson)
+{
+    ZTypeManager::Instance().ReflectAllTypes();
+    ptr<ZIndexedPolygonColliderBase> l = Collider({ { 0, 0 }, { 2, 0 }, { 2, 1 }, { 1, 1 }, { 1, 2 }, { 0, 2 } });
+    EXPECT_EQ(l->GetName(), "newCollider2D");
+    l->AddComponent(new ZComponentPolygonRender());
+    const Any read = DeserializeFromJson(SerializeToJson(Any(l.get())));
+    auto* back = AnyCast<ZIndexedPolygonColliderBase*>(read);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetIndexedPolygon()->GetVertices(), l->GetIndexedPolygon()->GetVertices());
+    // The component attaches once the whole node is read, so it fills the polygon read with it.
+    auto* fill = dynamic_cast<ZComponentPolygonRender*>(back->GetComponent("PolygonRender"));
+    ASSERT_NE(fill, nullptr);
+    EXPECT_EQ(fill->GetMesh().GetVertexCount(), 8u);
+}
+
+TEST(PolygonRender, DemoHillIsFilled)
+{
+    ztest::HeadlessGL::MountContent();
+    ZTypeManager::Instance().ReflectAllTypes();
+    std::string text;
+    ASSERT_TRUE(ReadFile("scenes/demo.zsc", text));
+    const Any loaded = DeserializeFromJson(text);
+    auto* root = AnyCast<ZNode2D*>(loaded);
+    ASSERT_NE(root, nullptr);
+    auto* hill = dynamic_cast<ZIndexedPolygonColliderBase*>(root->FindNode("root/hill"));
+    ASSERT_NE(hill, nullptr);
+    EXPECT_GE(hill->GetIndexedPolygon()->GetConvexesCount(), 3); // two dips between three bumps
+    auto* fill = dynamic_cast<ZComponentPolygonRender*>(hill->GetComponent("PolygonRender"));
+    ASSERT_NE(fill, nullptr);
+    EXPECT_GT(fill->GetMesh().GetTriangleCount(), 6u);
 }
 
 class PolygonRenderDraw : public RenderTest

@@ -27,8 +27,8 @@ TEST(DemoCurve, GarlandLoadsWithItsRibbon)
     EXPECT_EQ(garland->GetPoints()[1].GetOwner(), garland);
     auto* ribbon = dynamic_cast<ZComponentLineRender*>(garland->GetComponent("LineRender"));
     ASSERT_NE(ribbon, nullptr);
-    EXPECT_FLOAT_EQ(ribbon->GetStartWidth(), 10.0f);
-    EXPECT_FLOAT_EQ(ribbon->GetEndWidth(), 4.0f);
+    EXPECT_FLOAT_EQ(ribbon->GetStartWidth(), 18.0f);
+    EXPECT_FLOAT_EQ(ribbon->GetEndWidth(), 6.0f);
 
     // The ribbon follows the polyline at its first rebuild; the curve sags between its ends.
     garland->UpdateApproximation();

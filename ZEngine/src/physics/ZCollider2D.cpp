@@ -11,6 +11,11 @@ const bool sRegistered = [] {
 }();
 } // namespace
 
+ZCollider2D::ZCollider2D()
+{
+    SetName("NewCollider2D");
+}
+
 ZMetaData* ZCollider2D::GetMetaData() const
 {
     return ::GetMetaData<ZCollider2D>();
@@ -21,7 +26,10 @@ void ZCollider2D::Reflect(ZMetaData& meta)
     meta.AddBase<ZNode2D, ZCollider2D>().AddConstructor<ZCollider2D>();
 }
 
-ZIndexedPolygonColliderBase::ZIndexedPolygonColliderBase() : mPolygon(new ZIndexedPolygon()) {}
+ZIndexedPolygonColliderBase::ZIndexedPolygonColliderBase() : mPolygon(new ZIndexedPolygon())
+{
+    SetName("newCollider2D");
+}
 
 ZMetaData* ZIndexedPolygonColliderBase::GetMetaData() const
 {
@@ -30,5 +38,8 @@ ZMetaData* ZIndexedPolygonColliderBase::GetMetaData() const
 
 void ZIndexedPolygonColliderBase::Reflect(ZMetaData& meta)
 {
-    meta.AddBase<ZCollider2D, ZIndexedPolygonColliderBase>().AddConstructor<ZIndexedPolygonColliderBase>();
+    using C = ZIndexedPolygonColliderBase;
+    meta.AddBase<ZCollider2D, C>()
+        .AddConstructor<C>()
+        .AddField("Polygon", &C::mPolygon);
 }

@@ -1,6 +1,7 @@
 // ZCollider2D: the node that gives a physical shape to its subtree, and ZIndexedPolygonColliderBase,
-// the collider whose shape is one ZIndexedPolygon it owns. Shape fitting, queries and ray casts grow
-// here; for now the colliders hand out their polygon.
+// the collider whose shape is one ZIndexedPolygon it owns and saves with the scene ("Polygon").
+// Polygon coordinates are the node's local ones: origin at the top-left corner, y up. Shape fitting,
+// queries and ray casts grow here; for now the colliders hand out their polygon.
 #pragma once
 
 #include "scene/ZIndexedPolygon.h"
@@ -9,12 +10,12 @@
 class ZCollider2D : public ZNode2D
 {
 public:
-    ZCollider2D() = default;
+    ZCollider2D();
     ~ZCollider2D() override = default;
     ZMetaData* GetMetaData() const override;
 
     // The collider's shape, null when it has none.
-    virtual ZPolygonInterface* GetPolygonInterface() { return nullptr; }
+    virtual ZPolygonInterface* GetPolygon() { return nullptr; }
 
     static void Reflect(ZMetaData& meta);
 };
@@ -26,8 +27,8 @@ public:
     ~ZIndexedPolygonColliderBase() override = default;
     ZMetaData* GetMetaData() const override;
 
-    ZPolygonInterface* GetPolygonInterface() override { return mPolygon.get(); }
-    ZIndexedPolygon* GetPolygon() const { return mPolygon.get(); }
+    ZPolygonInterface* GetPolygon() override { return mPolygon.get(); }
+    ZIndexedPolygon* GetIndexedPolygon() const { return mPolygon.get(); }
 
     static void Reflect(ZMetaData& meta);
 

@@ -48,7 +48,7 @@ void ZComponentPolygonRender::OnAdd()
     Unsubscribe();
     mCollider = dynamic_cast<ZCollider2D*>(mOwner);
     if (mCollider)
-        mPolygon = mCollider->GetPolygonInterface();
+        mPolygon = mCollider->GetPolygon();
     if (mPolygon)
         mPolygon->mChangedSignal.Subscribe(this, [this](Any, const ZSignal::Arguments&) { Rebuild(); });
     Rebuild();
