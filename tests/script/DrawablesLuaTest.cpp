@@ -23,8 +23,8 @@ protected:
     {
         ZTypeManager::Instance().ReflectAllTypes();
         // As the script host does: every reflected "RegisterTypeLua" with the state.
-        for (ZMetaData* type :
-             { GetMetaData<ZSpriteFillable>(), GetMetaData<ZAnimatedSprite2D>(), GetMetaData<ZBezierMesh>() })
+        for (ZMetaData* type : { GetMetaData<ZSprite2D>(), GetMetaData<ZSpriteFillable>(),
+                                 GetMetaData<ZAnimatedSprite2D>(), GetMetaData<ZBezierMesh>() })
         {
             ZMetaMethod* registration = nullptr;
             for (ZMetaMethod* method : type->GetMethods())
@@ -69,13 +69,15 @@ TEST_F(DrawablesLuaTest, AnimatedSpriteIsControlledByScripts)
     EXPECT_EQ(Run("a = ZAnimatedSprite2D.new() a:SetFrameCount(4) a:SetFPS(8) "
                   "a:SetLoop(false) a:Pause() paused = a:IsActive() a:Play() playing = a:IsActive() "
                   "a:Rewind(2) t = a:GetDuration() a:Stop() stopped = a:IsActive() "
-                  "sized = a.GetFrameSize ~= nil and a.SetFrameSize ~= nil fc = a:GetFrameCount() fps = a:GetFPS() loop = a:IsLoop() "
+                  "sized = a.GetFrameSize ~= nil and a.SetFrameSize ~= nil sheet = a.SetTextureSync ~= nil "
+                  "fc = a:GetFrameCount() fps = a:GetFPS() loop = a:IsLoop() "
                   "real = a:GetRealFrameCount()"),
               "");
     EXPECT_FALSE(Global<bool>("paused", true));
     EXPECT_TRUE(Global<bool>("playing"));
     EXPECT_FALSE(Global<bool>("stopped", true));
     EXPECT_TRUE(Global<bool>("sized"));
+    EXPECT_TRUE(Global<bool>("sheet")) << "the sprite's members are inherited";
     EXPECT_EQ(Global<int>("fc"), 4);
     EXPECT_EQ(Global<int>("fps"), 8);
     EXPECT_FALSE(Global<bool>("loop", true));

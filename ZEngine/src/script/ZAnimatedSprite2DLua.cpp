@@ -1,18 +1,17 @@
 #include "script/ZAnimatedSprite2DLua.h"
 
-#include "core/RegisterType.h"
 #include "scene/ZAnimatedSprite2D.h"
+#include "script/ZLuaBindType.h"
 #include "script/ZLuaClass.h"
 #include "script/ZLuaTypeOperations.h"
 
 namespace
 {
-const bool sAnimatedSpriteForScripts = [] {
-    ZMetaData* meta = GetMetaData<ZAnimatedSprite2D>();
-    ZLuaFillObjectOperations<ZAnimatedSprite2D>(meta->GetTypeOperations());
-    meta->AddStaticMethod("RegisterTypeLua", &RegisterAnimatedSprite2DLua);
+const bool sOperations = [] {
+    ZLuaFillObjectOperations<ZAnimatedSprite2D>(GetMetaData<ZAnimatedSprite2D>()->GetTypeOperations());
     return true;
 }();
+const bool sBound = ZLuaBindType<ZAnimatedSprite2D>(&RegisterAnimatedSprite2DLua);
 } // namespace
 
 void RegisterAnimatedSprite2DLua(ZLuaState* state)

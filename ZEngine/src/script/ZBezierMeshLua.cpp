@@ -1,18 +1,17 @@
 #include "script/ZBezierMeshLua.h"
 
-#include "core/RegisterType.h"
 #include "scene/ZBezierMesh.h"
+#include "script/ZLuaBindType.h"
 #include "script/ZLuaClass.h"
 #include "script/ZLuaTypeOperations.h"
 
 namespace
 {
-const bool sBezierMeshForScripts = [] {
-    ZMetaData* meta = GetMetaData<ZBezierMesh>();
-    ZLuaFillObjectOperations<ZBezierMesh>(meta->GetTypeOperations());
-    meta->AddStaticMethod("RegisterTypeLua", &RegisterBezierMeshLua);
+const bool sOperations = [] {
+    ZLuaFillObjectOperations<ZBezierMesh>(GetMetaData<ZBezierMesh>()->GetTypeOperations());
     return true;
 }();
+const bool sBound = ZLuaBindType<ZBezierMesh>(&RegisterBezierMeshLua);
 } // namespace
 
 void RegisterBezierMeshLua(ZLuaState* state)

@@ -1,18 +1,17 @@
 #include "script/ZSpriteFillableLua.h"
 
-#include "core/RegisterType.h"
 #include "scene/ZSpriteFillable.h"
+#include "script/ZLuaBindType.h"
 #include "script/ZLuaClass.h"
 #include "script/ZLuaTypeOperations.h"
 
 namespace
 {
-const bool sFillableForScripts = [] {
-    ZMetaData* meta = GetMetaData<ZSpriteFillable>();
-    ZLuaFillObjectOperations<ZSpriteFillable>(meta->GetTypeOperations());
-    meta->AddStaticMethod("RegisterTypeLua", &RegisterSpriteFillableLua);
+const bool sOperations = [] {
+    ZLuaFillObjectOperations<ZSpriteFillable>(GetMetaData<ZSpriteFillable>()->GetTypeOperations());
     return true;
 }();
+const bool sBound = ZLuaBindType<ZSpriteFillable>(&RegisterSpriteFillableLua);
 } // namespace
 
 void RegisterSpriteFillableLua(ZLuaState* state)
