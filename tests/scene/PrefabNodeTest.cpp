@@ -3,8 +3,12 @@
 // of the tree, and a prefab that includes itself is refused.
 #include "core/NotificationManager.h"
 #include "core/ObjectJson.h"
+#include "core/ZFileUtils.h"
 #include "core/ZTypeManager.h"
+#include "resources/ZResourceManager.h"
 #include "scene/ZPrefabNode.h"
+#include "scene/ZSprite2D.h"
+#include "support/HeadlessGL.h"
 #include "support/CaptureOutput.h"
 #include "support/TempFolder.h"
 
@@ -177,4 +181,25 @@ TEST_F(PrefabNodeTest, PathsOutOfTheContentFoldersAreRefused)
         EXPECT_EQ(prefab->GetChildsCount(), 0) << path;
     }
     EXPECT_EQ(mRefreshes, 0);
+}
+
+TEST(DemoPrefab, CrateOnTopComesFromItsPrefabFile)
+{
+    ZTypeManager::Instance().ReflectAllTypes();
+    ztest::HeadlessGL::MountContent();
+    std::string scene;
+    ASSERT_TRUE(ReadFile("scenes/demo.zsc", scene));
+    ztest::CaptureStdout quiet;
+    Any loaded = DeserializeFromJson(scene);
+    auto* root = AnyCast<ZNode2D*>(loaded);
+    ASSERT_NE(root, nullptr);
+    auto* prefab = dynamic_cast<ZPrefabNode*>(root->FindNode("root/crateOnTop"));
+    ASSERT_NE(prefab, nullptr);
+    ASSERT_EQ(prefab->GetChildsCount(), 1);
+    auto* crate = dynamic_cast<ZSprite2D*>(prefab->GetPrefabRoot());
+    ASSERT_NE(crate, nullptr);
+    EXPECT_EQ(crate->GetName(), "prefabs/crate.json");
+    EXPECT_EQ(crate->GetTexturePath(), "sprites/crate.png");
+    ZResourceManager::Instance().WaitUntilIdle();
+    ZResourceManager::Instance().Update();
 }
