@@ -3,12 +3,11 @@
 #include "scene/DrawableTestFixture.h"
 
 #include "core/ZClock.h"
-#include "core/ZFileUtils.h"
 #include "math/ZRandom.h"
 #include "scene/ZDelaunayNode.h"
+#include "support/DemoLevel.h"
 
 #include <cmath>
-#include <string>
 #include <vector>
 
 namespace
@@ -212,18 +211,13 @@ TEST_F(DelaunayNodeTest, DrawsFlatColouredFacetsInNodeSpace)
 
 TEST_F(DelaunayNodeTest, DemoFacetsAreLitByTheStar)
 {
-    ztest::HeadlessGL::MountContent();
-    std::string scene;
-    ASSERT_TRUE(ReadFile("scenes/demo.zsc", scene));
-    ztest::CaptureStdout quiet;
-    Any loaded = DeserializeFromJson(scene);
+    Any loaded = ztest::LoadDemoLevel();
     auto* root = AnyCast<ZNode2D*>(loaded);
     ASSERT_NE(root, nullptr);
     auto* facets = dynamic_cast<ZDelaunayNode*>(root->FindNode("root/facets"));
     ASSERT_NE(facets, nullptr);
     // Drawn alone: the level's other nodes (its emitter among them) never run.
     facets->Draw();
-    FinishLoads();
     EXPECT_EQ(facets->GetMesh().GetVertexCount(), 3u * (2 * 90 + 2));
     ASSERT_NE(facets->GetLight(), nullptr);
     EXPECT_EQ(facets->GetLight()->GetParent(), root->FindNode("root/star"));

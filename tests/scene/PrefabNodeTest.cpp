@@ -3,12 +3,10 @@
 // of the tree, and a prefab that includes itself is refused.
 #include "core/NotificationManager.h"
 #include "core/ObjectJson.h"
-#include "core/ZFileUtils.h"
 #include "core/ZTypeManager.h"
-#include "resources/ZResourceManager.h"
 #include "scene/ZPrefabNode.h"
 #include "scene/ZSprite2D.h"
-#include "support/HeadlessGL.h"
+#include "support/DemoLevel.h"
 #include "support/CaptureOutput.h"
 #include "support/TempFolder.h"
 
@@ -185,12 +183,7 @@ TEST_F(PrefabNodeTest, PathsOutOfTheContentFoldersAreRefused)
 
 TEST(DemoPrefab, CrateOnTopComesFromItsPrefabFile)
 {
-    ZTypeManager::Instance().ReflectAllTypes();
-    ztest::HeadlessGL::MountContent();
-    std::string scene;
-    ASSERT_TRUE(ReadFile("scenes/demo.zsc", scene));
-    ztest::CaptureStdout quiet;
-    Any loaded = DeserializeFromJson(scene);
+    Any loaded = ztest::LoadDemoLevel();
     auto* root = AnyCast<ZNode2D*>(loaded);
     ASSERT_NE(root, nullptr);
     auto* prefab = dynamic_cast<ZPrefabNode*>(root->FindNode("root/crateOnTop"));
@@ -200,6 +193,4 @@ TEST(DemoPrefab, CrateOnTopComesFromItsPrefabFile)
     ASSERT_NE(crate, nullptr);
     EXPECT_EQ(crate->GetName(), "prefabs/crate.json");
     EXPECT_EQ(crate->GetTexturePath(), "sprites/crate.png");
-    ZResourceManager::Instance().WaitUntilIdle();
-    ZResourceManager::Instance().Update();
 }

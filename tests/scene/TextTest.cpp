@@ -2,12 +2,12 @@
 // state read back from object JSON, and glyph quads drawn into the headless frame.
 #include "scene/DrawableTestFixture.h"
 
-#include "core/ZFileUtils.h"
 #include "resources/ZResourceManager.h"
 #include "scene/ZBitmapFont.h"
 #include "scene/ZBitmapFontCache.h"
 #include "scene/ZText.h"
 #include "support/CaptureOutput.h"
+#include "support/DemoLevel.h"
 
 #include <string>
 #include <vector>
@@ -132,9 +132,7 @@ TEST(DemoBitmapFont, HudTextDrawsInTheGeneratedFont)
     EXPECT_TRUE(font->GetTexture()->IsLoaded());
     EXPECT_GE(font->GetGlyphs().size(), 96u) << "printable ASCII and the line feed";
 
-    std::string scene;
-    ASSERT_TRUE(ReadFile("scenes/demo.zsc", scene));
-    Any loaded = DeserializeFromJson(scene);
+    Any loaded = ztest::LoadDemoLevel();
     auto* root = AnyCast<ZNode2D*>(loaded);
     ASSERT_NE(root, nullptr);
     std::vector<ZNode2D*> texts = root->FindNodes([](ZNode2D* n) { return dynamic_cast<ZText*>(n) != nullptr; });
