@@ -28,6 +28,8 @@ TEST(StartUp, EveryRegisteredClassIsPresent)
         "FirebaseParam", "ZAudioManager", "ZComponentWwiseSoundSource", "ZResource",
         // scene graph and widgets
         "ZNode2D", "ZComponent", "ZComponentSet", "ZScene", "ZUICanvas",
+        // editor
+        "ZSelection", "ZToolEx",
     };
     for (const char* name : registered)
     {
