@@ -10,11 +10,12 @@ namespace
 {
 constexpr float kFloatMax = std::numeric_limits<float>::max();
 
-// Point i of an outline given as a point list, or through an index list.
+// Point i of an outline given as a point list (or array), or through an index list.
 struct PlainOutline
 {
-    const std::vector<vec2>& points;
-    size_t Size() const { return points.size(); }
+    const vec2* points;
+    size_t count;
+    size_t Size() const { return count; }
     const vec2& operator[](size_t i) const { return points[i]; }
 };
 
@@ -252,12 +253,17 @@ float SignedArea2(const vec2& a, const vec2& b, const vec2& c)
 
 bool IsPointInPolygon(const std::vector<vec2>& points, const vec2& p)
 {
-    return PointInOutline(PlainOutline{ points }, p);
+    return PointInOutline(PlainOutline{ points.data(), points.size() }, p);
+}
+
+bool IsPointInPolygon(const vec2* points, size_t count, const vec2& p)
+{
+    return PointInOutline(PlainOutline{ points, count }, p);
 }
 
 bool IsSelfIntersecting(const std::vector<vec2>& points)
 {
-    return OutlineCrossesItself(PlainOutline{ points });
+    return OutlineCrossesItself(PlainOutline{ points.data(), points.size() });
 }
 
 bool PolygonsIntersect(const std::vector<vec2>& a, const std::vector<vec2>& b)

@@ -17,6 +17,7 @@ float SignedArea2(const vec2& a, const vec2& b, const vec2& c);
 
 // Even-odd crossing test with half-open edges: a point on a left edge is inside, on a right edge outside.
 bool IsPointInPolygon(const std::vector<vec2>& points, const vec2& p);
+bool IsPointInPolygon(const vec2* points, size_t count, const vec2& p);
 // Whether two edges that share no corner cross; fewer than three points never do.
 bool IsSelfIntersecting(const std::vector<vec2>& points);
 // Whether some edge of a crosses some edge of b; containment without a crossing gives false.

@@ -1,6 +1,7 @@
 #include "scene/ZNode2D.h"
 
 #include "core/ZLog.h"
+#include "math/PolygonGeometry.h"
 #include "scene/ZAction.h"
 #include "scene/ZActionHandle.h"
 #include "scene/ZScene.h"
@@ -36,24 +37,6 @@ vec2 Transform2(const mat4x4& m, float x, float y)
 {
     const vec3 r = Transform(m, vec3{ x, y, 0.0f });
     return vec2{ r.x, r.y };
-}
-
-// Even-odd crossing test of a point against a closed polygon on x and y.
-bool PointInPolygon(const vec2* corners, int count, const vec2& p)
-{
-    bool inside = false;
-    for (int i = 0, j = count - 1; i < count; j = i++)
-    {
-        const vec2& a = corners[i];
-        const vec2& b = corners[j];
-        if ((p.y < a.y) != (p.y < b.y))
-        {
-            const float crossX = a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y);
-            if (p.x < crossX)
-                inside = !inside;
-        }
-    }
-    return inside;
 }
 
 // Levels below `node` (0 for a leaf), walked without recursion.
@@ -806,7 +789,7 @@ bool ZNode2D::ContainsLocalPoint(const vec2& localPoint) const
 {
     const vec2 size = GetSizeInPoints();
     const vec2 corners[4] = { { 0.0f, 0.0f }, { size.x, 0.0f }, { size.x, -size.y }, { 0.0f, -size.y } };
-    return PointInPolygon(corners, 4, localPoint);
+    return IsPointInPolygon(corners, 4, localPoint);
 }
 
 ZNode2D* ZNode2D::PickNode(const vec2& point, bool recursive)
@@ -825,7 +808,7 @@ ZNode2D* ZNode2D::PickNode(const vec2& point, bool recursive)
     }
     vec2 corners[4];
     WorldCorners(corners);
-    return PointInPolygon(corners, 4, point) ? this : nullptr;
+    return IsPointInPolygon(corners, 4, point) ? this : nullptr;
 }
 
 ZNode2D* ZNode2D::PickNodesByRay(const vec3& from, const vec3& to, std::vector<RayHit>& hits, bool recursive,
