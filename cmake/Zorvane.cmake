@@ -25,6 +25,14 @@ function(zorvane_build_areas)
     if(NOT EXISTS ${root}/${root_name})
       file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${dir} ${root}/${root_name} SYMBOLIC)
     endif()
+    # The areas it sees: itself and, through every area it builds on, everything below.
+    set(closure ${area})
+    foreach(dep ${fields})
+      get_property(below GLOBAL PROPERTY ZORVANE_AREA_CLOSURE_${dep})
+      list(APPEND closure ${below})
+    endforeach()
+    list(REMOVE_DUPLICATES closure)
+    set_property(GLOBAL PROPERTY ZORVANE_AREA_CLOSURE_${area} ${closure})
     set(lib zorvane_${area})
     file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp ${PROJECT_SOURCE_DIR}/${dir}/*.c)
     list(FILTER srcs EXCLUDE REGEX ".*/main\\.cpp$")
@@ -49,22 +57,53 @@ function(zorvane_build_areas)
   set(ZORVANE_AREA_LIBRARIES ${all} CACHE INTERNAL "")
 endfunction()
 
-# zorvane_test(<area> [SOURCES_DIR <dir>])
-# One GoogleTest executable per area; every test gets a timeout and runs from a scratch folder.
-function(zorvane_test area)
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${area}/*.cpp)
+# zorvane_test_support(<area> <names...>)
+# Shared test helpers (tests/support/<name>.cpp) that need `area`: a library linking that area whole,
+# which every test binary of that area or above links. Helpers not named anywhere go to the top area.
+function(zorvane_test_support area)
+  set(lib zorvane_test_support_${area})
+  set(srcs)
+  foreach(name ${ARGN})
+    list(APPEND srcs ${CMAKE_CURRENT_SOURCE_DIR}/support/${name}.cpp)
+  endforeach()
+  add_library(${lib} STATIC ${srcs})
+  target_include_directories(${lib} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_compile_options(${lib} PRIVATE ${ZORVANE_WARNINGS})
+  target_link_libraries(${lib} PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,zorvane_${area}>" GTest::gtest GTest::gmock)
+  target_compile_definitions(${lib} PRIVATE
+    ZORVANE_CONTENT_BUILD_DIR="${ZORVANE_CONTENT_BUILD_DIR}"
+    ZORVANE_DEFAULT_CONTENT_DIR="${ZORVANE_CONTENT_BUILD_DIR}/")
+  set_property(GLOBAL APPEND PROPERTY ZORVANE_TEST_SUPPORT_AREAS ${area})
+endfunction()
+
+# zorvane_test(<folder> <area>)
+# One GoogleTest executable per area, from tests/<folder>/, linking that area (and so everything it
+# builds on) and the test helpers of those areas; every test gets a timeout and runs from a scratch folder.
+function(zorvane_test folder area)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
   if(NOT srcs)
     return()
   endif()
-  set(target test_${area})
+  set(target test_${folder})
   add_executable(${target} ${srcs})
   target_compile_options(${target} PRIVATE ${ZORVANE_WARNINGS})
-  target_link_libraries(${target} PRIVATE zorvane_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  get_property(closure GLOBAL PROPERTY ZORVANE_AREA_CLOSURE_${area})
+  get_property(support_areas GLOBAL PROPERTY ZORVANE_TEST_SUPPORT_AREAS)
+  set(support)
+  foreach(support_area ${support_areas})
+    if(support_area IN_LIST closure)
+      list(APPEND support "$<LINK_LIBRARY:WHOLE_ARCHIVE,zorvane_test_support_${support_area}>")
+    endif()
+  endforeach()
+  target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${target} PRIVATE ${support} "$<LINK_LIBRARY:WHOLE_ARCHIVE,zorvane_${area}>"
+    GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${target} PRIVATE
     ZORVANE_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
     ZORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     ZORVANE_CONTENT_SOURCE_DIR="${PROJECT_SOURCE_DIR}/content"
-    ZORVANE_CONTENT_BUILD_DIR="${ZORVANE_CONTENT_BUILD_DIR}")
+    ZORVANE_CONTENT_BUILD_DIR="${ZORVANE_CONTENT_BUILD_DIR}"
+    ZORVANE_DEFAULT_CONTENT_DIR="${ZORVANE_CONTENT_BUILD_DIR}/")
   gtest_discover_tests(${target}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     DISCOVERY_TIMEOUT 120

@@ -11,11 +11,19 @@
 #include <fstream>
 #include <utility>
 
-ZAnalyticsClient* ZAnalyticsClient::CreateDefault()
+namespace
+{
+ZAnalyticsClient* MakeDefaultAnalyticsClient()
 {
     const std::string folder = GetUserDataFolder();
     return new ZLocalAnalyticsClient(folder.empty() ? std::string() : folder + "analytics.jsonl");
 }
+
+const bool sDefaultFactorySet = [] {
+    ZAnalyticsClient::SetDefaultFactory(&MakeDefaultAnalyticsClient);
+    return true;
+}();
+} // namespace
 
 ZLocalAnalyticsClient::ZLocalAnalyticsClient(std::string logPath) : mLogPath(std::move(logPath)) {}
 

@@ -4,12 +4,20 @@
 
 #include <cstdlib>
 
-ZConsentProvider* ZConsentProvider::CreateDefault()
+namespace
+{
+ZConsentProvider* MakeDefaultConsentProvider()
 {
     const char* setting = std::getenv("ZORVANE_CONSENT_OUTCOME");
     return new ZLocalConsentProvider(setting ? ZLocalConsentProvider::ParseOutcome(setting)
                                              : ZLocalConsentProvider::Outcome::Unknown);
 }
+
+const bool sDefaultFactorySet = [] {
+    ZConsentProvider::SetDefaultFactory(&MakeDefaultConsentProvider);
+    return true;
+}();
+} // namespace
 
 ZLocalConsentProvider::Outcome ZLocalConsentProvider::ParseOutcome(const std::string& text)
 {

@@ -23,12 +23,17 @@ SDL_GameControllerButton ButtonOf(ZPadInput input)
     default: return SDL_CONTROLLER_BUTTON_INVALID;
     }
 }
-} // namespace
 
-ZPadSource* ZPadSource::CreateDefault()
+ZPadSource* MakeDefaultPadSource()
 {
     return new ZSDLGameController();
 }
+
+const bool sDefaultFactorySet = [] {
+    ZPadSource::SetDefaultFactory(&MakeDefaultPadSource);
+    return true;
+}();
+} // namespace
 
 ZSDLGameController* GetSDLGameController()
 {

@@ -16,11 +16,19 @@
 #include <utility>
 #include <unistd.h>
 
-ZUserDefaults* ZUserDefaults::CreateDefault()
+namespace
+{
+ZUserDefaults* MakeDefaultUserDefaults()
 {
     const std::string folder = GetUserDataFolder();
     return new ZUserDefaultsFile(folder.empty() ? std::string() : folder + "userdefaults.json");
 }
+
+const bool sDefaultFactorySet = [] {
+    ZUserDefaults::SetDefaultFactory(&MakeDefaultUserDefaults);
+    return true;
+}();
+} // namespace
 
 ZUserDefaultsFile::ZUserDefaultsFile(std::string path) : mPath(std::move(path))
 {

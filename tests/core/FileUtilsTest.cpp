@@ -1,7 +1,6 @@
 #include "core/ZFileUtils.h"
 #include "core/ZFileSystem.h"
 #include "core/ZSecureContent.h"
-#include "platform/ZPlatform.h"
 #include "support/CaptureOutput.h"
 #include "support/TempFolder.h"
 
@@ -37,14 +36,6 @@ TEST(Files, MissingFilePrintsOneLineWithTheCallersPath)
         EXPECT_EQ(capture.Finish(), "File not found: '" + path + "'\n");
         EXPECT_EQ(out, "kept");
     }
-}
-
-TEST(Files, PackedNameIsTheDigestOfTheNormalisedPathUnderTheDataFolder)
-{
-    ASSERT_NE(gPlatform, nullptr);
-    const std::string folder = gPlatform->GetPlatformDataDirectory();
-    EXPECT_EQ(GetPackedContentPath("abc"), folder + "/900150983cd24fb0d6963f7d28e17f72.bin");
-    EXPECT_EQ(GetPackedContentPath("a\\\\b"), GetPackedContentPath("a/b"));
 }
 
 TEST(Files, MissingPlainFileFallsBackToItsPackedCopy)

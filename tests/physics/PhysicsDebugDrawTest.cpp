@@ -1,6 +1,6 @@
 // The world's debug drawing into the headless context: body outlines, the centre mark (green when
 // awake, grey when frozen) and the red up and blue right axes of the body's rotation.
-#include "render/RenderTestFixture.h"
+#include "support/RenderTestFixture.h"
 #include "support/PhysicsScenes.h"
 
 #include "physics/ZPhysicsWorld.h"

@@ -5,7 +5,7 @@
 #include "core/ZTypeManager.h"
 #include "physics/ZCollider2D.h"
 #include "physics/components/ZComponentPolygonRender.h"
-#include "render/RenderTestFixture.h"
+#include "support/RenderTestFixture.h"
 #include "support/MathPrinters.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Each material and built-in shader draws its test shape in the expected colour.
-#include "render/RenderTestFixture.h"
+#include "support/RenderTestFixture.h"
 
 #include "render/ZShader.h"
 

@@ -1,6 +1,6 @@
 // The vertex batch: runs with their own model matrices drawn in one call, flush rules, index
 // rebasing, runs larger than the batch, and the debug shapes' geometry.
-#include "render/RenderTestFixture.h"
+#include "support/RenderTestFixture.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 #include "core/ZMetaData.h"
 #include "core/ZTypeManager.h"
 #include "egl/ZEGLContext.h"
-#include "render/RenderTestFixture.h"
+#include "support/RenderTestFixture.h"
 #include "render/ZEngineStats.h"
 #include "render/ZRender.h"
 #include "support/HeadlessGL.h"

@@ -1,6 +1,6 @@
 // Shaders: every content shader compiles on this GL under both prefixes, uniform declaration and
 // pruning, typed setters, failure reports, rebuilds, and the built-in shader set.
-#include "render/RenderTestFixture.h"
+#include "support/RenderTestFixture.h"
 
 #include "core/NotificationManager.h"
 #include "core/ZFileSystem.h"

@@ -1,6 +1,6 @@
 // Fonts: the font table, the glyph atlas's placement rules, text layout in its three forms, text meshes
 // and the distance field, on DejaVu Sans (copied into a scratch content root).
-#include "render/RenderTestFixture.h"
+#include "support/RenderTestFixture.h"
 
 #include "core/NotificationManager.h"
 #include "resources/ZDynamicAtlas.h"

@@ -1,5 +1,5 @@
 // Off-screen targets: creation, nesting of bindings, rebuilding, and the renderer's screen grab.
-#include "render/RenderTestFixture.h"
+#include "support/RenderTestFixture.h"
 
 #include "core/NotificationManager.h"
 #include "platform/ZPlatform.h"

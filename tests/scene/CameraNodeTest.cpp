@@ -1,6 +1,6 @@
 // Camera nodes: the lens properties and the projection they give, the eye and up vector that follow
 // the node and its ancestors, the property table scenes and scripts see, and the editor frustum.
-#include "render/RenderTestFixture.h"
+#include "support/RenderTestFixture.h"
 
 #include "core/ObjectJson.h"
 #include "core/ZMetaProperty.h"

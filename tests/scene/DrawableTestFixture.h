@@ -3,7 +3,7 @@
 // member names of an object's JSON.
 #pragma once
 
-#include "render/RenderTestFixture.h"
+#include "support/RenderTestFixture.h"
 
 #include "core/ObjectJson.h"
 #include "core/ZClassMember.h"

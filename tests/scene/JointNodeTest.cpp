@@ -1,6 +1,6 @@
 // Joint nodes: limits kept in radians and shown in degrees, through reflection and object JSON, and a
 // marker that leaves a fractional anchor as it was.
-#include "render/RenderTestFixture.h"
+#include "support/RenderTestFixture.h"
 
 #include "core/ObjectJson.h"
 #include "core/ZTypeManager.h"

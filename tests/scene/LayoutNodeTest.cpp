@@ -1,6 +1,6 @@
 // Layout and clipping nodes: per-axis resolution of position, anchor and size against the parent's
 // and the node's own size, the base's switches that write both axes, and mixed flags through JSON.
-#include "render/RenderTestFixture.h"
+#include "support/RenderTestFixture.h"
 
 #include "core/ObjectJson.h"
 #include "core/ZTypeManager.h"

@@ -1,5 +1,5 @@
 // ZComponentLineRender: the ribbon built from a curve's samples, its rebuild rules, and its pixels.
-#include "render/RenderTestFixture.h"
+#include "support/RenderTestFixture.h"
 #include "scene/ZBezierCurve.h"
 #include "scene/ZComponentLineRender.h"
 #include "support/MathPrinters.h"

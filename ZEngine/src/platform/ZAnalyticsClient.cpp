@@ -4,6 +4,21 @@
 
 namespace
 {
+ZAnalyticsClient* (*sDefaultFactory)() = nullptr;
+} // namespace
+
+ZAnalyticsClient* ZAnalyticsClient::CreateDefault()
+{
+    return sDefaultFactory ? sDefaultFactory() : nullptr;
+}
+
+void ZAnalyticsClient::SetDefaultFactory(ZAnalyticsClient* (*factory)())
+{
+    sDefaultFactory = factory;
+}
+
+namespace
+{
 ZAnalyticsClient* sInstalled = nullptr;
 } // namespace
 

@@ -22,8 +22,10 @@ public:
     // No parameters (nullopt) is not the same as an empty dictionary.
     virtual void LogEvent(const std::string& name, const std::optional<ZAnalyticsParameters>& parameters) = 0;
 
-    // The platform's own client; defined by the platform shell.
+    // The platform's own client, made by the factory the platform shell sets from a static initialiser;
+    // null while none is set.
     static ZAnalyticsClient* CreateDefault();
+    static void SetDefaultFactory(ZAnalyticsClient* (*factory)());
 };
 
 ZAnalyticsClient* GetAnalyticsClient();

@@ -17,6 +17,8 @@ public:
     // After a successful request: the location is in the EEA or cannot be told.
     virtual bool IsRequestLocationInEeaOrUnknown() const = 0;
 
-    // The platform's own provider; defined by the platform shell.
+    // The platform's own provider, made by the factory the platform shell sets from a static initialiser;
+    // null while none is set.
     static ZConsentProvider* CreateDefault();
+    static void SetDefaultFactory(ZConsentProvider* (*factory)());
 };

@@ -32,6 +32,8 @@ public:
     virtual bool GetBool(ZPadInput input) const = 0;
     virtual float GetFloat(ZPadInput input) const = 0;
 
-    // The platform's own pad backend; defined by the platform shell.
+    // The platform's own pad backend, made by the factory the platform shell sets from a static initialiser;
+    // null while none is set.
     static ZPadSource* CreateDefault();
+    static void SetDefaultFactory(ZPadSource* (*factory)());
 };

@@ -4,6 +4,21 @@
 
 namespace
 {
+ZUserDefaults* (*sDefaultFactory)() = nullptr;
+} // namespace
+
+ZUserDefaults* ZUserDefaults::CreateDefault()
+{
+    return sDefaultFactory ? sDefaultFactory() : nullptr;
+}
+
+void ZUserDefaults::SetDefaultFactory(ZUserDefaults* (*factory)())
+{
+    sDefaultFactory = factory;
+}
+
+namespace
+{
 ZUserDefaults* sInstalled = nullptr;
 
 ZUserDefaults* PlatformDefaults()

@@ -14,8 +14,10 @@ public:
     virtual std::string GetString(const std::string& key, const std::string& fallback) const = 0;
     virtual void SetString(const std::string& key, const std::string& value) = 0;
 
-    // The platform's own store; defined by the platform shell.
+    // The platform's own store, made by the factory the platform shell sets from a static initialiser;
+    // null while none is set.
     static ZUserDefaults* CreateDefault();
+    static void SetDefaultFactory(ZUserDefaults* (*factory)());
 };
 
 // The store in use: the platform's own, created at first use, unless another was installed.

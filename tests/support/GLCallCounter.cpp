@@ -1,4 +1,4 @@
-#include "render/GLCallCounter.h"
+#include "support/GLCallCounter.h"
 
 #include <sstream>
 

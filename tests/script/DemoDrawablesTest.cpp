@@ -1,6 +1,6 @@
 // The demo level's drawables: the emitter, the animated coin, the water and the HUD's health bar load
 // from the scene file with the generated images and run.
-#include "render/RenderTestFixture.h"
+#include "support/RenderTestFixture.h"
 
 #include "core/ObjectJson.h"
 #include "core/ZFileUtils.h"

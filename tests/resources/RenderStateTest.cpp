@@ -1,7 +1,7 @@
 // The renderer's state cache: unchanged values issue no GL call and no flush, the blend table,
 // viewport conventions, clears, matrices, state stacks, texture units and the visibility test.
-#include "render/GLCallCounter.h"
-#include "render/RenderTestFixture.h"
+#include "support/GLCallCounter.h"
+#include "support/RenderTestFixture.h"
 
 #include "platform/ZPlatform.h"
 #include "resources/ZTexture.h"

@@ -1,4 +1,4 @@
-#include "render/RenderTestFixture.h"
+#include "support/RenderTestFixture.h"
 #include "scene/ZNode2D.h"
 #include "scene/ZScene.h"
 #include "scene/ZUICanvas.h"

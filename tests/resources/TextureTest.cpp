@@ -1,6 +1,6 @@
 // Textures: the load chain over converted forms, the upload with its flags, drawing through the textured
 // material with the image's orientation checked in pixels, hit masks, reloads, and the texture cache.
-#include "render/RenderTestFixture.h"
+#include "support/RenderTestFixture.h"
 
 #include "core/NotificationManager.h"
 #include "core/ZMD5.h"
