@@ -76,10 +76,11 @@ TEST_F(DemoScriptTest, RootScriptRunsAndTheStarsScriptMovesItTurnsOnSpaceAndHear
     EXPECT_GT(moved, home) << "the script moves its node";
     EXPECT_LT(turned, moved) << "space turns it round";
     EXPECT_FLOAT_EQ(star->GetPosition().y, 720.0f);
-    // The loader thread prints between these lines, so each is looked for on its own.
-    EXPECT_LT(out.find("[MSG] Executing 'root.lua'\n"), out.find("[demo] root.lua loaded on platform 1\n")) << out;
-    for (const char* line : {"[demo] root.lua loaded on platform 1\n", "[demo] Mover started on star\n",
-                             "[demo] Mover turned round\n", "[demo] Mover heard Demo:Ping: spin\n"})
+    // The loader thread prints between these lines, even between a script's text and the line break
+    // that print writes after it, so each text is looked for on its own.
+    EXPECT_LT(out.find("[MSG] Executing 'root.lua'"), out.find("[demo] root.lua loaded on platform 1")) << out;
+    for (const char* line : {"[demo] root.lua loaded on platform 1", "[demo] Mover started on star",
+                             "[demo] Mover turned round", "[demo] Mover heard Demo:Ping: spin"})
         EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
     EXPECT_EQ(out.find("LUA ERROR"), std::string::npos) << out;
     EXPECT_EQ(out.find("[ERR]"), std::string::npos) << out;
