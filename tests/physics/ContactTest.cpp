@@ -20,13 +20,6 @@ using namespace physics_scenes;
 
 namespace
 {
-ptr<ZPhysicsWorld> RunningWorld()
-{
-    ptr<ZPhysicsWorld> world(new ZPhysicsWorld());
-    world->SetPaused(false);
-    return world;
-}
-
 int ContactCount(ZPhysicsWorld& world, ZBody* body)
 {
     int count = 0;

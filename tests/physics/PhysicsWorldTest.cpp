@@ -35,13 +35,6 @@ struct StepCounter
     }
 };
 
-ptr<ZPhysicsWorld> RunningWorld()
-{
-    ptr<ZPhysicsWorld> world(new ZPhysicsWorld());
-    world->SetPaused(false);
-    return world;
-}
-
 // Records the removal notifications it hears.
 class ListeningJoint : public ZJoint
 {

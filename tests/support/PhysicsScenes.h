@@ -15,6 +15,14 @@
 
 namespace physics_scenes
 {
+// A world of its own, already running.
+inline ptr<ZPhysicsWorld> RunningWorld()
+{
+    ptr<ZPhysicsWorld> world(new ZPhysicsWorld());
+    world->SetPaused(false);
+    return world;
+}
+
 // A body of one convex part through the points (counter-clockwise). Dynamic bodies take their mass
 // from their area; static ones are massless with fixed particles.
 inline ZBody* MakePolygonBody(const std::vector<vec2>& points, bool dynamic, float friction = 0.5f)

@@ -56,6 +56,7 @@ void ZBody::DeleteParts()
 void ZBody::Clear()
 {
     DeleteParts();
+    ++mRebuildCount;
     mRestOffsets.clear();
     mRestDirections.clear();
     mShapeTargets.clear();

@@ -101,6 +101,9 @@ public:
     // Back to an empty dynamic "Solid" body for rebuilding (kind, layer, tags, mass, friction, owner and
     // listener are kept).
     void Clear();
+    // Grows each time the body drops its particles (Clear), so that whoever keeps particle pointers
+    // can tell that they are gone.
+    uint64_t GetRebuildCount() const { return mRebuildCount; }
 
     std::vector<vec2> mRestOffsets;
     std::vector<vec2> mRestDirections;
@@ -154,4 +157,5 @@ private:
     // Positions at the last state update whose centre was finite.
     std::vector<vec2> mLastFinitePositions;
     bool mReportedNotFinite = false;
+    uint64_t mRebuildCount = 0;
 };

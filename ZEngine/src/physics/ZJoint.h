@@ -1,13 +1,41 @@
-// ZJoint: the base of the joints the world solves after the contacts of every sub-step. The joint
-// kinds (pin, angle, ball) derive from it.
+// ZJoint: the base of the joints the world solves after the contacts of every sub-step: pin, angle
+// and particle-to-body ball joints. The owner configures a joint, rebuilds it and adds it to the
+// world; the world never rebuilds a joint.
+// A joint keeps pointers to particles of its bodies. It holds a reference to each body and remembers
+// each body's rebuild count: when a body replaced its particles since the joint's last rebuild, the
+// joint does nothing until it is rebuilt.
 #pragma once
 
+#include "core/ptr.h"
+#include "physics/ZBody.h"
 #include "physics/ZPhysicsWorldEntity.h"
+
+#include <cstdint>
 
 class ZJoint : public ZPhysicsWorldEntity
 {
 public:
+    virtual void DrawDebug() {}
     // Once per sub-step, with the full step length.
     virtual void Solve(float step) { (void)step; }
-    virtual void DrawDebug() {}
+    // Builds the joint anew from its bodies as they are now.
+    virtual void Rebuild() {}
+
+protected:
+    // A body held by a joint, with the rebuild count it had when the joint was built.
+    struct BodyLink
+    {
+        void Set(ZBody* body)
+        {
+            mBody = body;
+            Mark();
+        }
+        void Mark() { mRebuildCount = mBody ? mBody->GetRebuildCount() : 0; }
+        // False for no body, or for a body whose particles are no longer those the joint was built on.
+        bool IsCurrent() const { return mBody && mBody->GetRebuildCount() == mRebuildCount; }
+        ZBody* Get() const { return mBody.get(); }
+
+        ptr<ZBody> mBody;
+        uint64_t mRebuildCount = 0;
+    };
 };
