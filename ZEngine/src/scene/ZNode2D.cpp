@@ -818,7 +818,8 @@ ZNode2D* ZNode2D::PickNodesByRay(const vec3& from, const vec3& to, std::vector<R
 }
 
 ZNode2D* ZNode2D::PickNodesByRayImpl(const vec3& from, const vec3& to, std::vector<RayHit>& hits, bool recursive,
-                                     uint32_t depth)
+                                     uint32_t depth,
+                                     const std::function<bool(const vec2& local, const vec3& world)>& inside)
 {
     if (!IsVisible())
         return nullptr;
@@ -838,9 +839,9 @@ ZNode2D* ZNode2D::PickNodesByRayImpl(const vec3& from, const vec3& to, std::vect
         if (t >= 0.0f && t <= 1.0f)
         {
             const vec3 local{ localFrom.x + t * dir.x, localFrom.y + t * dir.y, 0.0f };
-            if (ContainsLocalPoint(vec2{ local.x, local.y }))
+            const vec3 world = LocalToWorld(local);
+            if (inside ? inside(vec2{ local.x, local.y }, world) : ContainsLocalPoint(vec2{ local.x, local.y }))
             {
-                const vec3 world = LocalToWorld(local);
                 const float dx = world.x - from.x, dy = world.y - from.y, dz = world.z - from.z;
                 hits.emplace_back(this, std::sqrt(dx * dx + dy * dy + dz * dz));
             }

@@ -192,8 +192,12 @@ protected:
     // Logs and answers true when `child` is this node or one of its ancestors, or when attaching it
     // would make the tree deeper than kMaxTreeDepth.
     bool RefuseCycle(ZNode2D* child, const char* operation) const;
+    // The ray pick of this node and (when recursive) its subtree. A hit point of the node's plane counts
+    // when `inside` accepts it (given in local and world coordinates); without one, when it lies in
+    // the node rectangle.
     ZNode2D* PickNodesByRayImpl(const vec3& from, const vec3& to, std::vector<RayHit>& hits, bool recursive,
-                                uint32_t depth);
+                                uint32_t depth,
+                                const std::function<bool(const vec2& local, const vec3& world)>& inside = nullptr);
 
 public:
     bool mMatrixDirty = true;
