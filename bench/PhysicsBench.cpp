@@ -3,8 +3,10 @@
 // points resting on the ground, B4 cloth and rope (springs only, ours alone). Each benchmark times one
 // fixed step of 1/120 s of a settled scene with sleeping off on both sides. Box2D: bodies of the same
 // size, mass (density 1) and friction, gravity 46.08, its default 8 velocity and 3 position iterations.
-// Prints the counters per step, resting penetration and the drift of a ten-box stack after 10 s, then
-// the ratio ours / Box2D per scene last. F1 runs whole frames of the N = 100 pile at 60 and 30 Hz.
+// Prints the counters per step; resting penetration of the piles and the height and drift of five- and
+// ten-box stacks after 10 s, ours once for each way of treating the impulses a contact carries from the
+// previous sub-step; then the ratio ours / Box2D per scene last. F1 runs whole frames of the N = 100 pile
+// at 60 and 30 Hz.
 #include "support/PhysicsScenes.h"
 
 #include "physics/ZBody.h"
@@ -21,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace physics_scenes;
@@ -68,9 +71,10 @@ void NoSleep(ZPhysicsWorld& world)
         body->mCanSleep = false;
 }
 
-ptr<ZPhysicsWorld> OursPile(int count)
+ptr<ZPhysicsWorld> OursPile(int count, ZWarmStarting mode = ZWarmStarting::Carry)
 {
     ptr<ZPhysicsWorld> world = NewWorld();
+    world->SetWarmStarting(mode);
     AddGround(*world, 400.0f);
     AddBoxPile(*world, count);
     NoSleep(*world);
@@ -332,6 +336,43 @@ BENCHMARK(F1_Ours)->Arg(60)->Arg(30)->Unit(benchmark::kMicrosecond);
 
 // --- quality --------------------------------------------------------------------------------------
 
+struct StackResult
+{
+    float top = 0.0f;
+    float drift = 0.0f;
+};
+
+// A column of unit boxes on the ground after 10 s with sleeping off: the top box's height and the
+// largest sideways drift of any box.
+StackResult OursStack(int count, ZWarmStarting mode)
+{
+    ptr<ZPhysicsWorld> world = NewWorld();
+    world->SetWarmStarting(mode);
+    AddGround(*world, 40.0f);
+    const std::vector<ZBody*> boxes = AddBoxStack(*world, count);
+    NoSleep(*world);
+    RunSteps(*world, 1200);
+    StackResult result;
+    result.top = boxes.back()->GetPosition().y;
+    for (ZBody* box : boxes)
+        result.drift = std::max(result.drift, std::fabs(box->GetPosition().x));
+    return result;
+}
+
+StackResult B2Stack(int count)
+{
+    auto world = NewB2World();
+    std::vector<b2Body*> boxes;
+    for (int i = 0; i < count; ++i)
+        boxes.push_back(AddB2Box(*world, b2Vec2(0.0f, 0.5f + static_cast<float>(i))));
+    StepB2(*world, 1200);
+    StackResult result;
+    result.top = boxes.back()->GetPosition().y;
+    for (b2Body* box : boxes)
+        result.drift = std::max(result.drift, std::fabs(box->GetPosition().x));
+    return result;
+}
+
 void PrintQuality()
 {
     std::printf("Settings: ours 1/120 s steps of 4 sub-steps, one solver pass each, Verlet damping 0.999 per "
@@ -339,34 +380,38 @@ void PrintQuality()
                 "sleeping off; both gravity 46.08, unit boxes of mass 1, friction 0.5\n");
     for (int count : kPileSizes)
     {
-        ptr<ZPhysicsWorld> ours = OursPile(count);
         auto theirs = B2Pile(count);
-        const Penetration a = OursPenetration(*ours);
         const Penetration b = B2Penetration(*theirs);
-        std::printf("B1 N=%d resting penetration (box side 1): ours max %.4f mean %.4f over %d contacts; "
-                    "Box2D max %.4f mean %.4f over %d points\n",
-                    count, a.max, a.mean, a.contacts, b.max, b.mean, b.contacts);
+        std::printf("B1 N=%d resting penetration (box side 1): Box2D max %.4f mean %.4f over %d points\n", count,
+                    b.max, b.mean, b.contacts);
     }
-
-    ptr<ZPhysicsWorld> ours = NewWorld();
-    AddGround(*ours, 40.0f);
-    const std::vector<ZBody*> boxes = AddBoxStack(*ours, 10);
-    NoSleep(*ours);
-    RunSteps(*ours, 1200);
-    float oursDrift = 0.0f;
-    for (ZBody* box : boxes)
-        oursDrift = std::max(oursDrift, std::fabs(box->GetPosition().x));
-    auto theirs = NewB2World();
-    std::vector<b2Body*> b2Boxes;
-    for (int i = 0; i < 10; ++i)
-        b2Boxes.push_back(AddB2Box(*theirs, b2Vec2(0.0f, 0.5f + static_cast<float>(i))));
-    StepB2(*theirs, 1200);
-    float theirDrift = 0.0f;
-    for (b2Body* box : b2Boxes)
-        theirDrift = std::max(theirDrift, std::fabs(box->GetPosition().x));
-    std::printf("Ten-box stack after 10 s: ours top at y %.3f (9.5 at rest), drift %.3f; "
-                "Box2D top at y %.3f, drift %.4f\n",
-                boxes.back()->GetPosition().y, oursDrift, b2Boxes.back()->GetPosition().y, theirDrift);
+    for (int count : { 5, 10 })
+    {
+        const StackResult b = B2Stack(count);
+        std::printf("%d-box stack after 10 s: Box2D top at y %.3f (%.1f at rest), drift %.4f\n", count, b.top,
+                    static_cast<float>(count) - 0.5f, b.drift);
+    }
+    // Ours with each way of treating the impulses a contact carries from the previous sub-step.
+    const std::pair<ZWarmStarting, const char*> modes[] = { { ZWarmStarting::Carry, "carried only" },
+                                                            { ZWarmStarting::Apply, "carried and applied" },
+                                                            { ZWarmStarting::None, "not carried" } };
+    for (const auto& [mode, name] : modes)
+    {
+        for (int count : kPileSizes)
+        {
+            ptr<ZPhysicsWorld> ours = OursPile(count, mode);
+            const Penetration a = OursPenetration(*ours);
+            std::printf("B1 N=%d resting penetration (box side 1), impulses %s: ours max %.4f mean %.4f over %d "
+                        "contacts\n",
+                        count, name, a.max, a.mean, a.contacts);
+        }
+        for (int count : { 5, 10 })
+        {
+            const StackResult a = OursStack(count, mode);
+            std::printf("%d-box stack after 10 s, impulses %s: ours top at y %.3f (%.1f at rest), drift %.3f\n",
+                        count, name, a.top, static_cast<float>(count) - 0.5f, a.drift);
+        }
+    }
 }
 
 // Keeps each benchmark's time per iteration so the ratios can be printed after the run.

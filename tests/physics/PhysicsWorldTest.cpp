@@ -1,5 +1,5 @@
 // The fixed-step world: the dt table, pause and time scale, signals, sleep, deferred adds and
-// removes, removal notifications and the closest-point query.
+// removes, removal notifications, contacts of a body and the closest-point query.
 #include "support/PhysicsScenes.h"
 
 #include "physics/ZBody.h"
@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -198,6 +199,11 @@ TEST(PhysicsWorld, RemovalNotifiesOthersAndDropsContacts)
 
     world->Update(1.0f / 120.0f);
     EXPECT_EQ(world->GetContactPairCount(), 1u);
+    int seen = 0;
+    world->ForEachContact(box.get(), [&](ZContact& c) { seen += c.GetOtherBody(box.get()) == world->mBodies[0]; });
+    EXPECT_EQ(seen, 1);
+    // An empty function visits nothing rather than throwing.
+    EXPECT_NO_THROW(world->ForEachContact(box.get(), std::function<void(ZContact&)>()));
     world->RemoveBody(box.get());
     EXPECT_EQ(world->GetContactPairCount(), 0u);
     EXPECT_EQ(box->GetWorld(), nullptr);

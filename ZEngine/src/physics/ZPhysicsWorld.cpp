@@ -522,6 +522,8 @@ void ZPhysicsWorld::RemoveContactsOf(ZBody* body)
 
 void ZPhysicsWorld::ForEachContact(ZBody* body, const std::function<void(ZContact&)>& fn)
 {
+    if (!fn)
+        return;
     for (ZContactHandler* handler : mTouched)
     {
         if (handler->mBodyA != body && handler->mBodyB != body)

@@ -103,7 +103,8 @@ public:
     std::function<void(ZContact&, ZContactHandler&)>& GetContactSolver(const std::string& a, const std::string& b);
 
     void RemoveContactsOf(ZBody* body);
-    // Every contact of every pair that includes the body, pair by pair in solving order.
+    // Every contact of every pair that includes the body, pair by pair in solving order. An empty
+    // function does nothing.
     void ForEachContact(ZBody* body, const std::function<void(ZContact&)>& fn);
     size_t GetContactPairCount() const { return mContacts.size(); }
 
