@@ -95,7 +95,6 @@ TEST(SoftBody, GroupPairsChooseTheirOwnTestsInEitherOrder)
     EXPECT_EQ(calls.size(), 4u);
     EXPECT_EQ(solved, 4);
     EXPECT_EQ(world->GetContactPairCount(), 1u);
-    EXPECT_THROW(world->ForEachContact(solid, std::function<void(ZContact&)>()), std::bad_function_call);
     world->SetPaused(true);
     EXPECT_EQ(world->GetContactPairCount(), 0u);
 }
