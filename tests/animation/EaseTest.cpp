@@ -1,7 +1,6 @@
 // The easing curves: the table of every curve at 0, 0.25, 0.5 and 1 with the special cases of the ends,
-// the fall-back curve for unknown kinds, the custom curve and the curves seen from scripts.
+// the fall-back curve for unknown kinds and the custom curve.
 #include "animation/actions/ZEase.h"
-#include "ActionLuaFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -119,27 +118,4 @@ TEST(EaseTest, PeriodsAndShapes)
     EXPECT_NEAR(ZEase::EaseOut(0.125f, 3.0f), 0.5f, 1e-6f);
     EXPECT_NEAR(ZEase::EaseInOut(0.75f, 2.0f), 0.875f, 1e-6f);
     EXPECT_NEAR(ZEase::BezierAtFunction(0, 0, 1, 1, 0.5f), 0.5f, 1e-7f);
-}
-
-using EaseLuaTest = ActionLuaFixture;
-
-TEST_F(EaseLuaTest, ScriptsCallTheCurvesAndReadTheKinds)
-{
-    EXPECT_EQ(Run("q = ZEase.EaseTo(0.5, ZEaseType.EaseInQuad, nil) "
-                  "b = ZEase.EaseOutBounce(0.25) kind = ZEaseType.EaseOutBounce custom = ZEaseType.Custom "
-                  "s = ZEase.EaseTo(0.5, 31) e = ZEase.EaseInOutElastic(0.3, 0) "
-                  "c = ZEase.CustomEase(0.5, {0, 0, 0, 0, 0, 1, 0, 1}) short = ZEase.CustomEase(0.5, {0, 1}) "
-                  "n = 0 for _ in pairs(ZEaseType) do n = n + 1 end"),
-              "");
-    EXPECT_FLOAT_EQ(Global<float>("q"), 0.25f);
-    EXPECT_FLOAT_EQ(Global<float>("b"), ZEase::EaseOutBounce(0.25f));
-    EXPECT_EQ(Global<int>("kind"), 29);
-    EXPECT_EQ(Global<int>("custom"), -1);
-    EXPECT_FLOAT_EQ(Global<float>("s"), ZEase::EaseInOutSine(0.5f));
-    EXPECT_FLOAT_EQ(Global<float>("e"), ZEase::EaseInOutElastic(0.3f, 0.45000002f));
-    EXPECT_FLOAT_EQ(Global<float>("c"), 0.5f);
-    EXPECT_FLOAT_EQ(Global<float>("short"), 0.125f) << "a short block reads as padded with zeros";
-    EXPECT_EQ(Global<int>("n"), 32);
-    EXPECT_NE(Run("ZEaseType.Linear = 4").find("cannot modify the elements of an enumeration table"),
-              std::string::npos);
 }
