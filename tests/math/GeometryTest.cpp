@@ -1,6 +1,7 @@
 // The geometry value types: vector and colour comparisons, matrices, rectangles.
 #include "math/ZColor.h"
 #include "math/ZInterval.h"
+#include "math/ZQuaternion.h"
 #include "math/ZRectF.h"
 #include "math/ZRectI.h"
 #include "math/mat4x4.h"
@@ -12,6 +13,8 @@
 #include "support/MathPrinters.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace
 {
@@ -139,6 +142,66 @@ TEST(Mat4x4, OrthographicAndPerspectiveProjections)
     vec4 corner = perspective * vec4(2, 1, -1, 1);
     EXPECT_NEAR(corner.x / corner.w, 1.0f, 1e-5f);
     EXPECT_NEAR(corner.y / corner.w, 1.0f, 1e-5f);
+}
+
+TEST(Quaternion, MatrixRoundTripsAndTheLeadingAxis)
+{
+    const ZQuaternion identity = QuaternionFromMatrix(mat4x4::Identity);
+    EXPECT_EQ(identity.w, 1.0f);
+    EXPECT_EQ(identity.x, 0.0f);
+    EXPECT_EQ(identity.y, 0.0f);
+    EXPECT_EQ(identity.z, 0.0f);
+    EXPECT_EQ(QuaternionToMatrix(ZQuaternion(1, 0, 0, 0)), mat4x4::Identity);
+
+    // A turn with a positive trace and one of 180 degrees (trace -1) about each axis.
+    const vec3 axes[] = { { 0, 0, 1 }, { 1, 0, 0 }, { 0, 1, 0 } };
+    for (const vec3& axis : axes)
+    {
+        for (float degrees : { 30.0f, 180.0f })
+        {
+            const mat4x4 m = mat4x4::MakeRotation(axis, degrees);
+            const ZQuaternion q = QuaternionFromMatrix(m);
+            ExpectNear(QuaternionToMatrix(q), m);
+        }
+    }
+
+    // Half a turn about (1, -1, 0): the x and y diagonals tie, and the earlier axis leads with a
+    // positive component.
+    const float h = std::sqrt(0.5f);
+    const mat4x4 tie = mat4x4::MakeRotation(vec3(h, -h, 0), 180);
+    const ZQuaternion q = QuaternionFromMatrix(tie);
+    EXPECT_NEAR(q.x, h, 1e-5f);
+    EXPECT_NEAR(q.y, -h, 1e-5f);
+    EXPECT_NEAR(q.w, 0.0f, 1e-5f);
+    EXPECT_NEAR(q.z, 0.0f, 1e-5f);
+}
+
+TEST(Projection, WindowPointsAndBack)
+{
+    bool ok = false;
+    ExpectNear(Project(mat4x4::Identity, mat4x4::Identity, mat4x4::Identity, 100, 50, vec3(0, 0, 0), ok),
+               vec3(50, 25, 0.5f));
+    EXPECT_TRUE(ok);
+    ExpectNear(Unproject(mat4x4::Identity, 100, 50, vec3(50, 25, 0.5f), ok), vec3(0, 0, 0));
+    EXPECT_TRUE(ok);
+
+    // Model first, then view.
+    const mat4x4 model = mat4x4::MakeScale(0.5f, 0.5f, 1);
+    const mat4x4 view = mat4x4::MakeTranslation(0.5f, 0, 0);
+    ExpectNear(Project(model, view, mat4x4::Identity, 100, 50, vec3(1, 1, 0), ok), vec3(100, 37.5f, 0.5f));
+
+    // A point on the camera plane of a perspective projection has w = 0.
+    const mat4x4 perspective = mat4x4::MakePerspective(90, 1, 1, 10);
+    ok = true;
+    EXPECT_EQ(Project(mat4x4::Identity, mat4x4::Identity, perspective, 100, 50, vec3(3, 4, 0), ok), vec3(0, 0, 0));
+    EXPECT_FALSE(ok);
+
+    // Through a perspective and back.
+    const vec3 p(0.5f, -0.25f, -4);
+    const vec3 window = Project(mat4x4::Identity, mat4x4::Identity, perspective, 100, 50, p, ok);
+    ASSERT_TRUE(ok);
+    ExpectNear(Unproject(perspective, 100, 50, window, ok), p);
+    EXPECT_TRUE(ok);
 }
 
 TEST(ZColorValue, DefaultsToOpaqueBlackAndScalesWithClamping)

@@ -34,29 +34,25 @@ ZQuaternion QuaternionFromMatrix(const mat4x4& m)
         q.y = (m[8] - m[2]) / s;
         q.z = (m[1] - m[4]) / s;
     }
-    else if (m00 > m11 && m00 > m22)
-    {
-        const float s = std::sqrt(1.0f + m00 - m11 - m22) * 2.0f;
-        q.w = (m[6] - m[9]) / s;
-        q.x = 0.25f * s;
-        q.y = (m[4] + m[1]) / s;
-        q.z = (m[8] + m[2]) / s;
-    }
-    else if (m11 > m22)
-    {
-        const float s = std::sqrt(1.0f + m11 - m00 - m22) * 2.0f;
-        q.w = (m[8] - m[2]) / s;
-        q.x = (m[4] + m[1]) / s;
-        q.y = 0.25f * s;
-        q.z = (m[9] + m[6]) / s;
-    }
     else
     {
-        const float s = std::sqrt(1.0f + m22 - m00 - m11) * 2.0f;
-        q.w = (m[1] - m[4]) / s;
-        q.x = (m[8] + m[2]) / s;
-        q.y = (m[9] + m[6]) / s;
-        q.z = 0.25f * s;
+        // The largest diagonal element leads; ties keep the earlier axis.
+        int i = m00 < m11 ? 1 : 0;
+        if (m22 > m[5 * i])
+            i = 2;
+        const int j = (i + 1) % 3;
+        const int k = (j + 1) % 3;
+        const auto at = [&m](int column, int row) { return m[4 * column + row]; };
+        const float s = std::sqrt(at(i, i) - (at(j, j) + at(k, k)) + 1.0f);
+        const float f = 0.5f / s;
+        float v[3];
+        v[i] = 0.5f * s;
+        v[j] = f * (at(i, j) + at(j, i));
+        v[k] = f * (at(i, k) + at(k, i));
+        q.w = f * (at(j, k) - at(k, j));
+        q.x = v[0];
+        q.y = v[1];
+        q.z = v[2];
     }
     return q;
 }
