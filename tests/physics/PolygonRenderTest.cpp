@@ -140,4 +140,13 @@ TEST_F(PolygonRenderDraw, FillsThePolygonInTheDisplayedColour)
     root->Visit();
     gRender.Flush();
     EXPECT_EQ(Pixel(80, 80), kBlue);
+
+    // Moved out of the view, the fill is not handed to the batch at all.
+    EXPECT_GT(Stats().mBatchedVertices, 0u);
+    Stats().ResetCounters();
+    triangle->SetPosition(vec3(1000, 1000, 0));
+    root->Visit();
+    gRender.Flush();
+    EXPECT_EQ(Stats().mBatchedVertices, 0u);
+    EXPECT_EQ(Pixel(80, 80), kBlue) << "nothing drawn over the last frame";
 }

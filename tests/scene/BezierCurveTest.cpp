@@ -2,6 +2,7 @@
 // rules, the point handles and the object JSON of the points.
 #include "core/ObjectJson.h"
 #include "core/ZTypeManager.h"
+#include "render/RenderTestFixture.h"
 #include "scene/ZBezierCurve.h"
 #include "support/MathPrinters.h"
 
@@ -184,4 +185,75 @@ TEST_F(BezierCurveJson, KeepsNonSymmetricHandles)
     for (const ZBezierCurvePoint& point : back->GetPoints())
         EXPECT_EQ(point.GetOwner(), back);
     EXPECT_TRUE(back->IsDirty());
+}
+
+class BezierCurveDraw : public RenderTest
+{
+protected:
+    // Pixels of one colour in the column x from y0 to y1 (a one-pixel line lands on either side of
+    // a pixel edge).
+    static int CountInColumn(int x, int y0, int y1, uint32_t color)
+    {
+        int count = 0;
+        for (int y = y0; y <= y1; ++y)
+            count += Pixel(x, y) == color ? 1 : 0;
+        return count;
+    }
+    static int CountInRow(int y, int x0, int x1, uint32_t color)
+    {
+        int count = 0;
+        for (int x = x0; x <= x1; ++x)
+            count += Pixel(x, y) == color ? 1 : 0;
+        return count;
+    }
+};
+
+TEST_F(BezierCurveDraw, ClosedCurveDrawsBackToItsFirstPoint)
+{
+    ptr<ZNode2D> root(new ZNode2D());
+    ptr<ZBezierCurve> curve(new ZBezierCurve());
+    curve->AddPoint(ZBezierCurvePoint(vec2(0, 0)));
+    curve->AddPoint(ZBezierCurvePoint(vec2(160, 0)));
+    curve->AddPoint(ZBezierCurvePoint(vec2(0, 160)));
+    curve->SetPosition(vec3(40, 40, 0));
+    curve->SetColor(ZColor(1, 0, 0, 1));
+    root->AttachChild(curve);
+
+    // Open: the two sides, not the closing one.
+    root->Visit();
+    gRender.Flush();
+    EXPECT_GE(CountInRow(120, 118, 122, kRed), 1) << "the side from (200, 40) to (40, 200)";
+    EXPECT_GE(CountInColumn(120, 38, 42, kRed), 1) << "the bottom side";
+    EXPECT_EQ(CountInRow(120, 36, 44, kRed), 0) << "no closing side yet";
+    EXPECT_EQ(Pixel(80, 80), kBlack);
+
+    gRender.Clear(GL_COLOR_BUFFER_BIT);
+    curve->SetClosed(true);
+    root->Visit();
+    gRender.Flush();
+    EXPECT_GE(CountInRow(120, 36, 44, kRed), 1) << "the closing side along x = 40";
+    EXPECT_EQ(Pixel(80, 80), kBlack) << "a curve draws lines, not a fill";
+    EXPECT_EQ(gRender.GetMatrix(ZMatrixType::Model), mat4x4()) << "the model matrix is restored";
+}
+
+TEST_F(BezierCurveDraw, DebugDrawingShowsTheChordsAndTheSamples)
+{
+    gRender.SetClearColor(1, 1, 1, 1);
+    gRender.Clear(GL_COLOR_BUFFER_BIT);
+    ptr<ZBezierCurve> curve(new ZBezierCurve());
+    // Both handles point up by 80: the middle of the arc lies 60 above the chord.
+    curve->AddPoint(ZBezierCurvePoint(vec2(0, 0), vec2(0, 80), vec2(0, -80), false));
+    curve->AddPoint(ZBezierCurvePoint(vec2(176, 0), vec2(0, -80), vec2(0, 80), false));
+    curve->SetPosition(vec3(40, 100, 0));
+    curve->UpdateMatrixIfNeeded();
+    curve->DrawDebug();
+    gRender.Flush();
+    // Without blending the written colour shows as it is: the chord black at 0.3 alpha, the
+    // approximation opaque black.
+    const uint32_t chord = Pixel(128, 100) == 0xFFFFFFFFu ? Pixel(128, 99) : Pixel(128, 100);
+    EXPECT_EQ(chord & 0xFFFFFF00u, 0u);
+    EXPECT_NEAR(static_cast<int>(chord & 0xFFu), 77, 1);
+    EXPECT_GE(CountInColumn(128, 158, 162, kBlack), 1) << "the top of the arc";
+    EXPECT_EQ(Pixel(128, 130), 0xFFFFFFFFu) << "between the chord and the arc";
+    EXPECT_EQ(gRender.GetMatrix(ZMatrixType::Model), mat4x4()) << "the model matrix is restored";
 }

@@ -1,6 +1,8 @@
-// ZIndexedPolygon: lazy processing, the change signal, editing rules, convex parts and queries.
+// ZIndexedPolygon: lazy processing, the change signal, editing rules, convex parts, queries and the
+// debug outlines.
 #include "core/ObjectJson.h"
 #include "core/ZTypeManager.h"
+#include "render/RenderTestFixture.h"
 #include "scene/ZIndexedPolygon.h"
 #include "support/CaptureOutput.h"
 #include "support/MathPrinters.h"
@@ -195,4 +197,37 @@ TEST_F(IndexedPolygonJson, RoundTripAndHostileIndices)
     EXPECT_TRUE(bad->GetClosestPoint(vec2(0.5f, -1), closest, a, b, false));
     const std::string output = capture.Finish();
     EXPECT_EQ(output, "[ERR] ZIndexedPolygon: dropped 2 outline indices outside its 3 points\n");
+}
+
+class IndexedPolygonDraw : public RenderTest
+{
+protected:
+    static bool AnyNear(int x, int y, uint32_t color)
+    {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (Pixel(x + dx, y + dy) == color)
+                    return true;
+        return false;
+    }
+};
+
+TEST_F(IndexedPolygonDraw, DebugOutlineInGreenAndPartsInBlue)
+{
+    // An L whose two convex parts meet along the diagonal from (40, 40) to (120, 120).
+    ptr<ZIndexedPolygon> l = MakePolygon({ { 40, 40 }, { 200, 40 }, { 200, 120 }, { 120, 120 }, { 120, 200 }, { 40, 200 } });
+    l->SetDecomposeEnabled(false);
+    l->DrawDebug();
+    gRender.Flush();
+    EXPECT_TRUE(AnyNear(40, 160, kGreen)) << "the closing edge, from the last point to the first";
+    EXPECT_TRUE(AnyNear(160, 120, kGreen));
+    EXPECT_FALSE(AnyNear(80, 80, kBlue)) << "no parts while decomposition is off";
+
+    gRender.Clear(GL_COLOR_BUFFER_BIT);
+    l->SetDecomposeEnabled(true);
+    l->DrawDebug();
+    gRender.Flush();
+    ASSERT_EQ(l->GetConvexesCount(), 2);
+    EXPECT_TRUE(AnyNear(80, 80, kBlue)) << "the edge the two parts share";
+    EXPECT_EQ(Pixel(170, 80), kBlack) << "outlines only";
 }
