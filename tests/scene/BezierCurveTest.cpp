@@ -2,9 +2,9 @@
 // rules, the point handles and the object JSON of the points.
 #include "core/ObjectJson.h"
 #include "core/ZTypeManager.h"
-#include "render/RenderTestFixture.h"
 #include "scene/ZBezierCurve.h"
 #include "support/MathPrinters.h"
+#include "support/RenderTestFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // debug outlines.
 #include "core/ObjectJson.h"
 #include "core/ZTypeManager.h"
-#include "render/RenderTestFixture.h"
 #include "scene/ZIndexedPolygon.h"
 #include "support/CaptureOutput.h"
 #include "support/MathPrinters.h"
+#include "support/RenderTestFixture.h"
 
 #include <gtest/gtest.h>
 
