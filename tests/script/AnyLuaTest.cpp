@@ -6,6 +6,7 @@
 
 #include "core/RegisterType.h"
 #include "support/CaptureOutput.h"
+#include "support/LuaTest.h"
 
 #include <gtest/gtest.h>
 
@@ -78,13 +79,12 @@ const bool sLampRegistered = [] {
     return true;
 }();
 
-class AnyLuaTest : public ::testing::Test
+class AnyLuaTest : public ztest::LuaTest
 {
 protected:
     void SetUp() override
     {
         EnsureFundamentalTypes();
-        ZTypeManager::Instance().ReflectAllTypes();
         RegisterAnyLua(L);
         ZLuaClass<Lamp>(L, "Lamp").Bases<ZObject>().Method("Brighten", &Lamp::Brighten);
         ZLuaFillObjectOperations<Lamp>(GetMetaData<Lamp>()->GetTypeOperations());
@@ -103,20 +103,7 @@ protected:
         mHeld.Reset();
         mLamp->Dereference();
     }
-    // Runs the text in the globals; returns what it printed (errors included).
-    std::string Run(const std::string& text)
-    {
-        ztest::CaptureStdout capture;
-        ZLua::Instance().RunString(text, nullptr);
-        return capture.Finish();
-    }
-    template <typename T>
-    T Global(const char* name)
-    {
-        return ZLuaTable::Globals(L).GetAs<T>(name);
-    }
 
-    lua_State* L = ZLua::Instance().GetState()->GetLuaState();
     Lamp* mLamp = nullptr;
     Any mHeld;
 };

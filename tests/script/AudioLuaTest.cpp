@@ -11,17 +11,17 @@
 #include "scene/ZNode2D.h"
 #include "support/CaptureOutput.h"
 #include "support/TempFolder.h"
+#include "support/LuaTest.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-class AudioLuaTest : public ::testing::Test
+class AudioLuaTest : public ztest::LuaTest
 {
 protected:
     void SetUp() override
     {
-        ZTypeManager::Instance().ReflectAllTypes();
         Wwise::SetSoundKit(&mKit);
         mRoots.content.Put("sounds/ios/sound.pck", "package");
         mManager = ZAudioManager::GetInstance();
@@ -46,19 +46,6 @@ protected:
         Wwise::SetSoundKit(nullptr);
     }
 
-    std::string Run(const std::string& text)
-    {
-        ztest::CaptureStdout capture;
-        ZLua::Instance().RunString(text, nullptr);
-        return capture.Finish();
-    }
-    template <typename T>
-    T Global(const char* name, T fallback = T())
-    {
-        return ZLuaTable::Globals(L).GetAs<T>(name, fallback);
-    }
-
-    lua_State* L = ZLua::Instance().GetState()->GetLuaState();
     ztest::MountedRoots mRoots;
     ZSilentSoundKit mKit;
     ZAudioManager* mManager = nullptr;

@@ -17,6 +17,7 @@
 #include "script/ZLuaTypeOperations.h"
 #include "support/CaptureOutput.h"
 #include "support/TempFolder.h"
+#include "support/LuaTest.h"
 
 #include <gtest/gtest.h>
 
@@ -27,15 +28,11 @@
 
 namespace
 {
-class ComponentScriptTest : public ::testing::Test
+class ComponentScriptTest : public ztest::LuaTest
 {
 protected:
     void SetUp() override
     {
-        ZTypeManager::Instance().ReflectAllTypes();
-        ztest::CaptureStdout quiet;
-        ZComponentScript::RegisterLuaTypes();
-        quiet.Finish();
         Run("calls = {}");
         mNode = new ZNode2D();
         mNode->SetName("hero");
@@ -46,17 +43,6 @@ protected:
         Run("calls = nil collectgarbage()");
     }
 
-    std::string Run(const std::string& text)
-    {
-        ztest::CaptureStdout capture;
-        ZLua::Instance().RunString(text, nullptr);
-        return capture.Finish();
-    }
-    template <typename T>
-    T Global(const char* name, T fallback = T())
-    {
-        return ZLuaTable::Globals(L).GetAs<T>(name, fallback);
-    }
     // The hook names recorded in the global "calls", joined by spaces.
     std::string Calls()
     {
@@ -72,7 +58,6 @@ protected:
         return script;
     }
 
-    lua_State* L = ZLua::Instance().GetState()->GetLuaState();
     ztest::MountedRoots mRoots;
     ptr<ZNode2D> mNode;
 };

@@ -11,17 +11,17 @@
 #include "scene/ZEmitter.h"
 #include "scene/ZSpriteFillable.h"
 #include "support/CaptureOutput.h"
+#include "support/LuaTest.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-class DrawablesLuaTest : public ::testing::Test
+class DrawablesLuaTest : public ztest::LuaTest
 {
 protected:
     void SetUp() override
     {
-        ZTypeManager::Instance().ReflectAllTypes();
         // As the script host does: every reflected "RegisterTypeLua" with the state.
         for (ZMetaData* type : { GetMetaData<ZSprite2D>(), GetMetaData<ZSpriteFillable>(),
                                  GetMetaData<ZAnimatedSprite2D>(), GetMetaData<ZBezierMesh>() })
@@ -36,20 +36,6 @@ protected:
         }
     }
     void TearDown() override { Run("s = nil a = nil e = nil collectgarbage()"); }
-
-    std::string Run(const std::string& text)
-    {
-        ztest::CaptureStdout capture;
-        ZLua::Instance().RunString(text, nullptr);
-        return capture.Finish();
-    }
-    template <typename T>
-    T Global(const char* name, T fallback = T())
-    {
-        return ZLuaTable::Globals(L).GetAs<T>(name, fallback);
-    }
-
-    lua_State* L = ZLua::Instance().GetState()->GetLuaState();
 };
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "scene/ZNode2D.h"
 #include "script/ZBezierCurveLua.h"
 #include "support/CaptureOutput.h"
+#include "support/LuaTest.h"
 
 #include <gtest/gtest.h>
 
@@ -16,28 +17,16 @@
 
 namespace
 {
-class GeometryLuaTest : public ::testing::Test
+class GeometryLuaTest : public ztest::LuaTest
 {
 protected:
     void SetUp() override
     {
-        ZTypeManager::Instance().ReflectAllTypes();
         ztest::CaptureStdout quiet;
         RegisterBezierCurveLua(ZLua::Instance().GetState());
     }
     void TearDown() override { Run("curve = nil a = nil b = nil collectgarbage()"); }
 
-    static std::string Run(const std::string& text)
-    {
-        ztest::CaptureStdout capture;
-        ZLua::Instance().RunString(text, nullptr);
-        return capture.Finish();
-    }
-    template <typename T>
-    static T Global(const char* name, T fallback = T())
-    {
-        return ZLuaTable::Globals(ZLua::Instance().GetState()->GetLuaState()).GetAs<T>(name, fallback);
-    }
 };
 } // namespace
 
@@ -149,7 +138,6 @@ TEST_F(GeometryLuaTest, PointListsArriveAsCopies)
     ptr<ZBezierCurve> curve(new ZBezierCurve());
     curve->AddPoint(ZBezierCurvePoint(vec2(1, 2), vec2(3, 4), vec2(-3, -4), true));
     curve->AddPoint(ZBezierCurvePoint(vec2(10, 0)));
-    lua_State* L = ZLua::Instance().GetState()->GetLuaState();
     ZLuaStack<ZBezierCurvePoints>::Push(L, curve->GetPoints());
     lua_setglobal(L, "points");
     ASSERT_EQ(Run(R"(

@@ -1,8 +1,8 @@
 #include "platform/ZPlatformLinux.h"
-#include "script/ZLuaError.h"
 #include "script/ZLuaState.h"
 #include "script/ZPlatformLua.h"
 #include "support/CaptureOutput.h"
+#include "support/LuaTest.h"
 
 #include <gtest/gtest.h>
 
@@ -12,35 +12,19 @@
 
 namespace
 {
-class PlatformLuaTest : public ::testing::Test
+class PlatformLuaTest : public ztest::LuaTest
 {
 protected:
+    PlatformLuaTest() : LuaTest(OwnState{}) {}
     void SetUp() override
     {
-        luaL_openlibs(L);
         mPrevious = gPlatform;
         gPlatform = &mPlatform;
         mPlatform.SetWindowSize(640, 360);
-        RegisterPlatformLua(&mLua);
+        RegisterPlatformLua(mOwnState.get());
     }
     void TearDown() override { gPlatform = mPrevious; }
 
-    // Runs the chunk and returns its one result as text, or the error text.
-    std::string Eval(const std::string& chunk)
-    {
-        if (luaL_loadstring(L, chunk.c_str()) != LUA_OK || lua_pcall(L, 0, 1, 0) != LUA_OK)
-        {
-            std::string error = ZLuaErrorText(L, -1);
-            lua_pop(L, 1);
-            return "error: " + error;
-        }
-        std::string result = luaL_tolstring(L, -1, nullptr);
-        lua_pop(L, 2);
-        return result;
-    }
-
-    ZLuaState mLua;
-    lua_State* L = mLua.GetLuaState();
     ZPlatformLinux mPlatform;
     ZPlatform* mPrevious = nullptr;
 };

@@ -8,7 +8,9 @@
 #include "scene/ZNode2D.h"
 #include "scene/ZScene.h"
 #include "scene/ZUICanvas.h"
+#include "script/ZUICanvasLua.h"
 #include "support/CaptureOutput.h"
+#include "support/LuaTest.h"
 
 #include <gtest/gtest.h>
 
@@ -23,12 +25,13 @@ public:
     bool IsMultipleAllowed() const override { return false; }
 };
 
-class SceneLuaTest : public ::testing::Test
+class SceneLuaTest : public ztest::LuaTest
 {
 protected:
     void SetUp() override
     {
-        ZTypeManager::Instance().ReflectAllTypes();
+        // The canvas has no reflected binding: the editor scene binds it at start-up.
+        RegisterUICanvasLua(ZLua::Instance().GetState());
         mRoot = new ZNode2D();
         mRoot->SetName("root");
         SetGlobal("root", mRoot.get());
@@ -58,20 +61,7 @@ protected:
     {
         ZLuaSetGlobal(L, name, object);
     }
-    // Runs the text in the globals; returns what it printed (errors included).
-    std::string Run(const std::string& text)
-    {
-        ztest::CaptureStdout capture;
-        ZLua::Instance().RunString(text, nullptr);
-        return capture.Finish();
-    }
-    template <typename T>
-    T Global(const char* name, T fallback = T())
-    {
-        return ZLuaTable::Globals(L).GetAs<T>(name, fallback);
-    }
 
-    lua_State* L = ZLua::Instance().GetState()->GetLuaState();
     ptr<ZNode2D> mRoot;
     std::vector<ptr<ZNode2D>> mNodes;
     std::vector<ptr<ZComponent>> mComponents;

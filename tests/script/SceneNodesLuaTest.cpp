@@ -8,7 +8,9 @@
 #include "scene/ZLayoutNode.h"
 #include "scene/ZTTFText.h"
 #include "scene/ZText.h"
+#include "script/ZLayoutNodeLua.h"
 #include "support/CaptureOutput.h"
+#include "support/LuaTest.h"
 
 #include <gtest/gtest.h>
 
@@ -16,29 +18,12 @@
 
 namespace
 {
-class SceneNodesLuaTest : public ::testing::Test
+class SceneNodesLuaTest : public ztest::LuaTest
 {
 protected:
-    void SetUp() override
-    {
-        ZTypeManager::Instance().ReflectAllTypes();
-        ztest::CaptureStdout quiet;
-        ZLua::Instance();
-    }
+    // The layout node has no reflected binding: the editor scene binds it at start-up.
+    void SetUp() override { RegisterLayoutNodeLua(ZLua::Instance().GetState()); }
     void TearDown() override { Run("node = nil text = nil collectgarbage()"); }
-
-    // Runs the text in the globals; returns what it printed (errors included).
-    static std::string Run(const std::string& text)
-    {
-        ztest::CaptureStdout capture;
-        ZLua::Instance().RunString(text, nullptr);
-        return capture.Finish();
-    }
-    template <typename T>
-    static T Global(const char* name, T fallback = T())
-    {
-        return ZLuaTable::Globals(ZLua::Instance().GetState()->GetLuaState()).GetAs<T>(name, fallback);
-    }
 };
 } // namespace
 

@@ -1,9 +1,9 @@
 #include "resources/ZResourceManager.h"
 #include "scene/ZSprite2D.h"
-#include "script/ZLuaError.h"
 #include "script/ZLuaState.h"
 #include "script/ZSprite2DLua.h"
 #include "support/CaptureOutput.h"
+#include "support/LuaTest.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -14,30 +14,11 @@
 
 namespace
 {
-class SpriteLuaTest : public ::testing::Test
+class SpriteLuaTest : public ztest::LuaTest
 {
 protected:
-    void SetUp() override
-    {
-        luaL_openlibs(L);
-        RegisterSprite2DLua(&mLua);
-    }
-
-    std::string Eval(const std::string& chunk)
-    {
-        if (luaL_loadstring(L, chunk.c_str()) != LUA_OK || lua_pcall(L, 0, 1, 0) != LUA_OK)
-        {
-            std::string error = ZLuaErrorText(L, -1);
-            lua_pop(L, 1);
-            return "error: " + error;
-        }
-        std::string result = luaL_tolstring(L, -1, nullptr);
-        lua_pop(L, 2);
-        return result;
-    }
-
-    ZLuaState mLua;
-    lua_State* L = mLua.GetLuaState();
+    SpriteLuaTest() : LuaTest(OwnState{}) {}
+    void SetUp() override { RegisterSprite2DLua(mOwnState.get()); }
 };
 } // namespace
 

@@ -7,6 +7,7 @@
 
 #include "core/ZTypeManager.h"
 #include "support/CaptureOutput.h"
+#include "support/LuaTest.h"
 #include "widgets/ZButton.h"
 #include "widgets/ZLabel.h"
 #include "widgets/ZSceneView.h"
@@ -18,17 +19,15 @@
 
 namespace
 {
-class WidgetLuaTest : public ::testing::Test
+class WidgetLuaTest : public ztest::LuaTest
 {
 protected:
     void SetUp() override
     {
-        ZTypeManager::Instance().ReflectAllTypes();
         ztest::CaptureStdout quiet;
         RegisterWidgetLua(ZLua::Instance().GetState());
         RegisterSceneViewLua(ZLua::Instance().GetState());
-        // Value types have no script constructors here: the scripts get theirs as globals.
-        lua_State* L = ZLua::Instance().GetState()->GetLuaState();
+        // The scripts get their values as globals.
         ZLuaSetGlobal(L, "size200x100", vec2(200, 100));
         ZLuaSetGlobal(L, "size100x50", vec2(100, 50));
         ZLuaSetGlobal(L, "half", vec3(0.5f, 0.25f, 0));
@@ -37,17 +36,6 @@ protected:
     }
     void TearDown() override { Run("w = nil t = nil view = nil parent = nil collectgarbage()"); }
 
-    static std::string Run(const std::string& text)
-    {
-        ztest::CaptureStdout capture;
-        ZLua::Instance().RunString(text, nullptr);
-        return capture.Finish();
-    }
-    template <typename T>
-    static T Global(const char* name, T fallback = T())
-    {
-        return ZLuaTable::Globals(ZLua::Instance().GetState()->GetLuaState()).GetAs<T>(name, fallback);
-    }
 };
 } // namespace
 
@@ -160,7 +148,6 @@ TEST_F(WidgetLuaTest, GlobalsAttachTablesAndButtonsThatCallBack)
     EXPECT_TRUE(Global<bool>("same"));
     EXPECT_TRUE(Global<bool>("nothing"));
     EXPECT_FLOAT_EQ(Global<float>("fixed"), 17.0f);
-    lua_State* L = ZLua::Instance().GetState()->GetLuaState();
     ZButton* button = ZLuaTable::Globals(L).GetAs<ZButton*>("button", nullptr);
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->GetLabel()->GetText(), L"Weiß");

@@ -1,5 +1,6 @@
 #include "script/ZLuaClass.h"
 #include "script/ZLuaState.h"
+#include "support/LuaTest.h"
 
 #include <gtest/gtest.h>
 
@@ -58,34 +59,11 @@ public:
 };
 int Counter::sAlive = 0;
 
-class BindingTest : public ::testing::Test
+class BindingTest : public ztest::LuaTest
 {
 protected:
-    ZLuaState mLua;
-    lua_State* L = mLua.GetLuaState();
+    BindingTest() : LuaTest(OwnState{}) {}
 
-    void SetUp() override { luaL_openlibs(L); }
-
-    // Runs the text; returns the error text, empty on success.
-    std::string Run(const std::string& text)
-    {
-        if (luaL_loadstring(L, text.c_str()) != LUA_OK || lua_pcall(L, 0, 0, 0) != LUA_OK)
-        {
-            std::string error = ZLuaErrorText(L, -1);
-            lua_pop(L, 1);
-            return error;
-        }
-        return std::string();
-    }
-    template <typename T>
-    T Global(const char* name)
-    {
-        lua_getglobal(L, name);
-        EXPECT_TRUE(ZLuaStack<T>::Check(L, -1)) << name;
-        T value = ZLuaStack<T>::Check(L, -1) ? ZLuaStack<T>::Get(L, -1) : T();
-        lua_pop(L, 1);
-        return value;
-    }
     template <typename T>
     T* Object(const char* name)
     {
@@ -124,7 +102,7 @@ TEST_F(BindingTest, TwoBasesReachMembersOfBothThroughTheRightSubObject)
     BindShapes();
     Square square;
     ZLuaSetGlobal(L, "sq", &square);
-    ASSERT_EQ(Run("sq:Scale(3) area = sq:Area() tag = sq:GetTag() sq.mTag = 9 label = sq.mLabel"), "");
+    ASSERT_EQ(Error("sq:Scale(3) area = sq:Area() tag = sq:GetTag() sq.mTag = 9 label = sq.mLabel"), "");
     EXPECT_FLOAT_EQ(Global<float>("area"), 36.0f);
     EXPECT_EQ(Global<int>("tag"), 7);
     EXPECT_EQ(square.mTag, 9);
@@ -133,7 +111,7 @@ TEST_F(BindingTest, TwoBasesReachMembersOfBothThroughTheRightSubObject)
     // A derived object is accepted where a base is expected, with the pointer adjusted.
     ZLuaSetFunction(L, "TagOf", [](const Tagged* tagged) { return tagged ? tagged->mTag : -1; });
     ZLuaSetFunction(L, "AreaOf", [](Shape& shape) { return shape.Area(); });
-    ASSERT_EQ(Run("t = TagOf(sq) n = TagOf(nil) a = AreaOf(Square.new())"), "");
+    ASSERT_EQ(Error("t = TagOf(sq) n = TagOf(nil) a = AreaOf(Square.new())"), "");
     EXPECT_EQ(Global<int>("t"), 9);
     EXPECT_EQ(Global<int>("n"), -1);
     EXPECT_FLOAT_EQ(Global<float>("a"), 4.0f);
@@ -145,8 +123,8 @@ TEST_F(BindingTest, ABaseObjectIsNotAcceptedWhereADerivedClassIsExpected)
     Shape shape;
     ZLuaSetGlobal(L, "shape", &shape);
     ZLuaSetFunction(L, "ScaleSquare", [](Square& square) { square.Scale(2.0f); });
-    EXPECT_EQ(Run("ScaleSquare(shape)"), "bad argument #1 to 'ScaleSquare' (Square expected, got Shape)");
-    EXPECT_EQ(Run("shape:Scale(2)"), "[string \"shape:Scale(2)\"]:1: attempt to call a nil value (method 'Scale')");
+    EXPECT_EQ(Error("ScaleSquare(shape)"), "bad argument #1 to 'ScaleSquare' (Square expected, got Shape)");
+    EXPECT_EQ(Error("shape:Scale(2)"), "[string \"shape:Scale(2)\"]:1: attempt to call a nil value (method 'Scale')");
 }
 
 TEST_F(BindingTest, BadArgumentMessagesNameThePositionTheFunctionAndBothTypes)
@@ -168,8 +146,8 @@ TEST_F(BindingTest, BadArgumentMessagesNameThePositionTheFunctionAndBothTypes)
         {"Square.new():Scale('x')", "bad argument #2 to 'Scale' (number expected, got string)"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Run(c.call), c.error) << c.call;
-    EXPECT_EQ(Run("Mix(1, 'b', true, nil) Mix(1, 'b', false, Square.new())"), "");
+        EXPECT_EQ(Error(c.call), c.error) << c.call;
+    EXPECT_EQ(Error("Mix(1, 'b', true, nil) Mix(1, 'b', false, Square.new())"), "");
 }
 
 TEST_F(BindingTest, OverloadsAreChosenByCountThenTypes)
@@ -189,7 +167,7 @@ TEST_F(BindingTest, OverloadsAreChosenByCountThenTypes)
     };
     for (const Case& c : cases)
     {
-        ASSERT_EQ(Run(std::string("p = ") + c.make), "") << c.make;
+        ASSERT_EQ(Error(std::string("p = ") + c.make), "") << c.make;
         Particle* found = Object<Particle>("p");
         ASSERT_NE(found, nullptr);
         Particle& p = *found;
@@ -199,12 +177,12 @@ TEST_F(BindingTest, OverloadsAreChosenByCountThenTypes)
     }
     const std::string noMatch = "sol: no matching function call takes this number of arguments and the specified types";
     for (const char* bad : {"Particle.new(1)", "Particle.new(Point.new(), 'x')", "Particle.new(Point.new(), 1, 2, 3)"})
-        EXPECT_NE(Run(bad).find(noMatch), std::string::npos) << bad;
+        EXPECT_NE(Error(bad).find(noMatch), std::string::npos) << bad;
 
     ZLuaSetFunction(L, "Pick",
                     ZLuaOverload([](int) { return std::string("int"); }, [](const std::string&) { return std::string("string"); },
                                  [](float, float) { return std::string("two"); }));
-    ASSERT_EQ(Run("a, b, c = Pick(1), Pick('s'), Pick(1, 2)"), "");
+    ASSERT_EQ(Error("a, b, c = Pick(1), Pick('s'), Pick(1, 2)"), "");
     EXPECT_EQ(Global<std::string>("a"), "int");
     EXPECT_EQ(Global<std::string>("b"), "string");
     EXPECT_EQ(Global<std::string>("c"), "two");
@@ -214,12 +192,12 @@ TEST_F(BindingTest, ValueFieldsReadAsCopiesAndOutArgumentsChangeTheScriptsObject
 {
     BindParticles();
     ZLuaSetFunction(L, "Fill", [](float v, Point& out) { out.x = out.y = v; });
-    ASSERT_EQ(Run("p = Particle.new() q = p.mPosition q.x = 5 seen = p.mPosition.x "
+    ASSERT_EQ(Error("p = Particle.new() q = p.mPosition q.x = 5 seen = p.mPosition.x "
                   "out = Point.new() Fill(3, out) ox = out.x"),
               "");
     EXPECT_FLOAT_EQ(Global<float>("seen"), 0.0f);
     EXPECT_FLOAT_EQ(Global<float>("ox"), 3.0f);
-    ASSERT_EQ(Run("p.mPosition = Point.new(8, 9) px = p.mPosition.x"), "");
+    ASSERT_EQ(Error("p.mPosition = Point.new(8, 9) px = p.mPosition.x"), "");
     EXPECT_FLOAT_EQ(Global<float>("px"), 8.0f);
 }
 
@@ -227,13 +205,13 @@ TEST_F(BindingTest, UnknownMembersReadAsNilAndRefuseAssignment)
 {
     BindShapes();
     ZLuaClass<Square>::Extend(L).ReadOnly("Twice", [](const Square& s) { return s.mSide * 2; });
-    ASSERT_EQ(Run("s = Square.new() missing = s.nothing twice = s.Twice"), "");
+    ASSERT_EQ(Error("s = Square.new() missing = s.nothing twice = s.Twice"), "");
     EXPECT_FLOAT_EQ(Global<float>("twice"), 4.0f);
     lua_getglobal(L, "missing");
     EXPECT_TRUE(lua_isnil(L, -1));
     lua_pop(L, 1);
-    EXPECT_NE(Run("s.nothing = 1").find("cannot assign the unknown member 'nothing' of Square"), std::string::npos);
-    EXPECT_NE(Run("s.Twice = 1").find("the member 'Twice' of Square is read-only"), std::string::npos);
+    EXPECT_NE(Error("s.nothing = 1").find("cannot assign the unknown member 'nothing' of Square"), std::string::npos);
+    EXPECT_NE(Error("s.Twice = 1").find("the member 'Twice' of Square is read-only"), std::string::npos);
 }
 
 TEST_F(BindingTest, LateMembersReachObjectsOfDerivedClasses)
@@ -242,7 +220,7 @@ TEST_F(BindingTest, LateMembersReachObjectsOfDerivedClasses)
     Square square;
     ZLuaSetGlobal(L, "sq", &square);
     ZLuaAddMember<Shape>(L, "Describe", [](const Shape& s) { return s.mLabel + "!"; });
-    ASSERT_EQ(Run("function Tagged:Double() return self:GetTag() * 2 end d = sq:Describe() t = sq:Double()"), "");
+    ASSERT_EQ(Error("function Tagged:Double() return self:GetTag() * 2 end d = sq:Describe() t = sq:Double()"), "");
     EXPECT_EQ(Global<std::string>("d"), "shape!");
     EXPECT_EQ(Global<int>("t"), 14);
 }
@@ -257,20 +235,20 @@ TEST_F(BindingTest, ConstructorsRefusedOrAbsent)
     };
     ZLuaClass<Mouse>(L, "Mouse").NonConstructible();
     ZLuaClass<Event>(L, "Event");
-    EXPECT_NE(Run("Mouse.new()").find("sol: cannot call this constructor (tagged as non-constructible)"), std::string::npos);
-    EXPECT_NE(Run("Event.new()").find("attempt to call a nil value (field 'new')"), std::string::npos);
+    EXPECT_NE(Error("Mouse.new()").find("sol: cannot call this constructor (tagged as non-constructible)"), std::string::npos);
+    EXPECT_NE(Error("Event.new()").find("attempt to call a nil value (field 'new')"), std::string::npos);
 }
 
 TEST_F(BindingTest, EnumerationsAreReadOnly)
 {
     ZLuaSetEnum(L, "ZTouchEventType", {{"Begin", 0}, {"Move", 2}, {"End", 1}, {"Cancel", 3}, {"None", 4}});
-    ASSERT_EQ(Run("m = ZTouchEventType.Move n = 0 for k, v in pairs(ZTouchEventType) do n = n + 1 end"), "");
+    ASSERT_EQ(Error("m = ZTouchEventType.Move n = 0 for k, v in pairs(ZTouchEventType) do n = n + 1 end"), "");
     EXPECT_EQ(Global<int>("m"), 2);
     EXPECT_EQ(Global<int>("n"), 5);
     for (const char* write : {"ZTouchEventType.Move = 5", "ZTouchEventType.Extra = 1"})
-        EXPECT_NE(Run(write).find("sol: cannot modify the elements of an enumeration table"), std::string::npos) << write;
+        EXPECT_NE(Error(write).find("sol: cannot modify the elements of an enumeration table"), std::string::npos) << write;
     EXPECT_EQ(Global<int>("m"), 2);
-    ASSERT_EQ(Run("m = ZTouchEventType.Move"), "");
+    ASSERT_EQ(Error("m = ZTouchEventType.Move"), "");
     EXPECT_EQ(Global<int>("m"), 2);
 }
 
@@ -294,7 +272,7 @@ TEST_F(BindingTest, ExceptionsBecomeLuaErrorsOfTheCallingScript)
                           {"RaiseLua", "raised by Lua"}};
     for (const Case& c : cases)
     {
-        ASSERT_EQ(Run(std::string("ok, e = pcall(") + c.call + ")"), "");
+        ASSERT_EQ(Error(std::string("ok, e = pcall(") + c.call + ")"), "");
         EXPECT_FALSE(Global<bool>("ok")) << c.call;
         EXPECT_EQ(Global<std::string>("e"), c.message) << c.call;
     }
@@ -308,7 +286,7 @@ TEST_F(BindingTest, StringsKeepEveryByte)
         seen = text;
         return text + std::string("\0z", 2);
     });
-    ASSERT_EQ(Run("r = Echo('a\\0b')"), "");
+    ASSERT_EQ(Error("r = Echo('a\\0b')"), "");
     EXPECT_EQ(seen, std::string("a\0b", 3));
     EXPECT_EQ(Global<std::string>("r"), std::string("a\0b\0z", 5));
 }
@@ -324,7 +302,7 @@ TEST_F(BindingTest, VectorsCrossAsCopiesAndByReference)
             sum += v;
         return sum;
     });
-    ASSERT_EQ(Run("c = Copy() c[1] = 10 c:add(4) n = #c s = 0 for i, v in ipairs(c) do s = s + v end "
+    ASSERT_EQ(Error("c = Copy() c[1] = 10 c:add(4) n = #c s = 0 for i, v in ipairs(c) do s = s + v end "
                   "t = 0 for k, v in pairs(c) do t = t + k end f = c:find(4) e = c:empty() "
                   "fromTable = Sum({1, 2, 3.5}) fromCopy = Sum(c)"),
               "");
@@ -337,13 +315,13 @@ TEST_F(BindingTest, VectorsCrossAsCopiesAndByReference)
     EXPECT_FLOAT_EQ(Global<float>("fromTable"), 6.5f);
     EXPECT_FLOAT_EQ(Global<float>("fromCopy"), 19.0f);
 
-    ASSERT_EQ(Run("l = Live() l[2] = 20 l:insert(1, 0) l:erase(4) out = l[9]"), "");
+    ASSERT_EQ(Error("l = Live() l[2] = 20 l:insert(1, 0) l:erase(4) out = l[9]"), "");
     EXPECT_EQ(engine, (std::vector<float>{0.0f, 1.0f, 20.0f}));
     // Out-of-range positions are refused, never applied.
     for (const char* bad : {"l:erase(0)", "l:erase(4)", "l:insert(5, 1)", "l[7] = 1", "l:get(-1)", "l[1] = 'x'"})
-        EXPECT_NE(Run(bad), "") << bad;
+        EXPECT_NE(Error(bad), "") << bad;
     EXPECT_EQ(engine, (std::vector<float>{0.0f, 1.0f, 20.0f}));
-    ASSERT_EQ(Run("l:clear()"), "");
+    ASSERT_EQ(Error("l:clear()"), "");
     EXPECT_TRUE(engine.empty());
 }
 
@@ -352,7 +330,7 @@ TEST_F(BindingTest, StringKeyedMapsCrossAsCopies)
     std::map<std::string, int> engine{{"a", 1}, {"b", 2}};
     ZLuaSetFunction(L, "Copy", [&engine] { return engine; });
     ZLuaSetFunction(L, "Count", [](const std::map<std::string, int>& m) { return static_cast<int>(m.size()); });
-    ASSERT_EQ(Run("m = Copy() m.c = 3 m.a = nil keys = '' for k, v in pairs(m) do keys = keys .. k .. v end "
+    ASSERT_EQ(Error("m = Copy() m.c = 3 m.a = nil keys = '' for k, v in pairs(m) do keys = keys .. k .. v end "
                   "b = m.b none = m.zz n = #m back = Count(m) t = Count({x = 1, y = 2, [3] = 4})"),
               "");
     EXPECT_EQ(engine.size(), 2u);
@@ -365,7 +343,7 @@ TEST_F(BindingTest, StringKeyedMapsCrossAsCopies)
 
 TEST_F(BindingTest, ReferencesToTablesAndFunctions)
 {
-    ASSERT_EQ(Run("config = {speed = 3, name = 'tavik'} function twice(x) return x * 2 end "
+    ASSERT_EQ(Error("config = {speed = 3, name = 'tavik'} function twice(x) return x * 2 end "
                   "function fails() error('boom', 0) end"),
               "");
     ZLuaTable globals = ZLuaTable::Globals(L);
@@ -374,7 +352,7 @@ TEST_F(BindingTest, ReferencesToTablesAndFunctions)
     EXPECT_EQ(config.GetAs<std::string>("name"), "tavik");
     EXPECT_EQ(config.GetAs<int>("missing", -1), -1);
     config.Set("speed", 5);
-    ASSERT_EQ(Run("s = config.speed"), "");
+    ASSERT_EQ(Error("s = config.speed"), "");
     EXPECT_EQ(Global<int>("s"), 5);
 
     ZLuaFunction twice(globals.Get("twice"));
@@ -413,7 +391,7 @@ TEST_F(BindingTest, CallablesKeptByTheEngineRaiseIntoTheCallingScript)
     ZLuaSetFunction(L, "Keep", [&kept](std::function<void(float)> f) { kept = std::move(f); });
     ZLuaSetFunction(L, "KeepInterval", [&interval](std::function<bool()> f) { interval = std::move(f); });
     ZLuaSetFunction(L, "Fire", [&kept](float v) { kept(v); });
-    ASSERT_EQ(Run("got = 0 Keep(function(v) got = v if v < 0 then error('negative', 0) end end) "
+    ASSERT_EQ(Error("got = 0 Keep(function(v) got = v if v < 0 then error('negative', 0) end end) "
                   "KeepInterval(function() return 1 end)"),
               "");
     kept(2.5f);
@@ -421,7 +399,7 @@ TEST_F(BindingTest, CallablesKeptByTheEngineRaiseIntoTheCallingScript)
     EXPECT_TRUE(interval());
     EXPECT_THROW(kept(-1.0f), ZLuaError);
     // Through a script call, the error reaches the calling script.
-    ASSERT_EQ(Run("ok, e = pcall(Fire, -3)"), "");
+    ASSERT_EQ(Error("ok, e = pcall(Fire, -3)"), "");
     EXPECT_FALSE(Global<bool>("ok"));
     EXPECT_EQ(Global<std::string>("e"), "negative");
     EXPECT_EQ(lua_gettop(L), 0);
@@ -429,7 +407,7 @@ TEST_F(BindingTest, CallablesKeptByTheEngineRaiseIntoTheCallingScript)
 
 TEST_F(BindingTest, EngineEntryPointsWithoutAScriptBelowThemGetTheErrorAsText)
 {
-    ASSERT_EQ(Run("function failing() error('in a call-in', 0) end function fine() done = true end"), "");
+    ASSERT_EQ(Error("function failing() error('in a call-in', 0) end function fine() done = true end"), "");
     ZLuaTable globals = ZLuaTable::Globals(L);
     ZLuaFunction failing(globals.Get("failing"));
     ZLuaFunction fine(globals.Get("fine"));
@@ -446,12 +424,12 @@ TEST_F(BindingTest, ADestroyedEngineObjectHeldByAScriptRaisesInsteadOfDangling)
     Counter* counter = new Counter(1);
     counter->Reference();
     ZLuaSetGlobal(L, "c", counter);
-    ASSERT_EQ(Run("v = c:Add(2)"), "");
+    ASSERT_EQ(Error("v = c:Add(2)"), "");
     EXPECT_EQ(Global<int>("v"), 3);
     EXPECT_EQ(counter->GetReferencesCount(), 1); // references from scripts hold no count
     counter->Dereference();
     for (const char* use : {"c:Add(1)", "x = c.mValue", "c.mValue = 4"})
-        EXPECT_NE(Run(use).find("object has been destroyed"), std::string::npos) << use;
+        EXPECT_NE(Error(use).find("object has been destroyed"), std::string::npos) << use;
 }
 
 TEST_F(BindingTest, ObjectsMadeByNewAreOwnedByTheScriptThroughOneReference)
@@ -463,7 +441,7 @@ TEST_F(BindingTest, ObjectsMadeByNewAreOwnedByTheScriptThroughOneReference)
         kept = c;
     });
     int before = Counter::sAlive;
-    ASSERT_EQ(Run("local a = Counter.new(5) Adopt(a) Counter.new() v = a:Add(1) a = nil collectgarbage() collectgarbage()"),
+    ASSERT_EQ(Error("local a = Counter.new(5) Adopt(a) Counter.new() v = a:Add(1) a = nil collectgarbage() collectgarbage()"),
               "");
     EXPECT_EQ(Global<int>("v"), 6);
     ASSERT_NE(kept, nullptr);
@@ -479,7 +457,7 @@ TEST_F(BindingTest, ReferencesCompareByObject)
     Square square;
     ZLuaSetGlobal(L, "a", &square);
     ZLuaSetGlobal(L, "b", &square);
-    ASSERT_EQ(Run("same = a == b other = a == Square.new()"), "");
+    ASSERT_EQ(Error("same = a == b other = a == Square.new()"), "");
     EXPECT_TRUE(Global<bool>("same"));
     EXPECT_FALSE(Global<bool>("other"));
 }

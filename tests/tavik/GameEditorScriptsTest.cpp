@@ -10,6 +10,7 @@
 #include "script/ZLua.h"
 #include "support/CaptureOutput.h"
 #include "support/TempFolder.h"
+#include "support/LuaTest.h"
 
 #include <gtest/gtest.h>
 
@@ -17,15 +18,11 @@
 
 namespace
 {
-class GameEditorScriptsTest : public ::testing::Test
+class GameEditorScriptsTest : public ztest::LuaTest
 {
 protected:
     void SetUp() override
     {
-        ZTypeManager::Instance().ReflectAllTypes();
-        ztest::CaptureStdout quiet;
-        ZComponentScript::RegisterLuaTypes();
-        quiet.Finish();
         RegisterApplicationScripts(L);
         RegisterNotificationScripts(L);
         Run("fired = {}");
@@ -37,12 +34,6 @@ protected:
         Run("fired = nil stop = nil collectgarbage()");
     }
 
-    std::string Run(const std::string& text)
-    {
-        ztest::CaptureStdout capture;
-        ZLua::Instance().RunString(text, nullptr);
-        return capture.Finish();
-    }
     // The update numbers (from 1) at which something was recorded, joined by spaces.
     std::string Fired()
     {
@@ -66,7 +57,6 @@ protected:
         return script;
     }
 
-    lua_State* L = ZLua::Instance().GetState()->GetLuaState();
     ztest::MountedRoots mRoots;
     ptr<ZNode2D> mNode;
 };

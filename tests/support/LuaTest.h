@@ -1,0 +1,55 @@
+// The fixture of script tests: the program's Lua host with every reflected class bound (the
+// registration pass run, as at start-up), or a bare state of the test's own; it runs text, evaluates
+// a chunk and reads globals.
+#pragma once
+
+#include "script/ZLuaReference.h"
+#include "script/ZLuaState.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace ztest
+{
+class LuaTest : public ::testing::Test
+{
+protected:
+    // The host's state: every type reflected and the registration pass run (its output swallowed).
+    LuaTest();
+    // A state of the test's own, with the standard libraries and nothing bound.
+    struct OwnState
+    {
+    };
+    explicit LuaTest(OwnState);
+
+    // Runs the text in the globals; returns what it printed, an error as the host prints it
+    // ("LUA ERROR: " and the message).
+    std::string Run(const std::string& text);
+    // Runs the text in the globals; returns the error text, empty when it ran.
+    std::string Error(const std::string& text);
+    // The chunk's one result as text (as tostring gives it), or "error: " and the error text.
+    std::string Eval(const std::string& chunk);
+
+    // The global's value; a failure of the test when it holds no T.
+    template <typename T>
+    T Global(const char* name)
+    {
+        lua_getglobal(L, name);
+        const bool held = ZLuaStack<T>::Check(L, -1);
+        lua_pop(L, 1);
+        EXPECT_TRUE(held) << "the global " << name << " holds no value of the asked type";
+        return ZLuaTable::Globals(L).GetAs<T>(name);
+    }
+    // The global's value, or the fallback when it is missing or of another type.
+    template <typename T>
+    T Global(const char* name, T fallback)
+    {
+        return ZLuaTable::Globals(L).GetAs<T>(name, std::move(fallback));
+    }
+
+    std::unique_ptr<ZLuaState> mOwnState;
+    lua_State* L = nullptr;
+};
+} // namespace ztest
