@@ -14,7 +14,9 @@
 #include "scene/ZBitmapFontCache.h"
 #include "scene/ZNode2D.h"
 #include "script/ZComponentScript.h"
+#include "script/ZLayoutNodeLua.h"
 #include "script/ZLua.h"
+#include "script/ZUICanvasLua.h"
 #include "widgets/ZUIManager.h"
 
 #include <exception>
@@ -71,6 +73,10 @@ void ZGameEditorScene::RegisterScripts()
         return;
     RegisterApplicationScripts(state->GetLuaState());
     RegisterNotificationScripts(state->GetLuaState());
+    // The canvas and the layout node have no reflected binding of their own: they are bound here,
+    // before the pass that binds every class that has one.
+    RegisterUICanvasLua(state);
+    RegisterLayoutNodeLua(state);
     try
     {
         ZComponentScript::RegisterLuaTypes();

@@ -11,6 +11,7 @@
 #include "core/ZMetaMethod.h"
 #include "core/RegisterType.h"
 #include "core/ZTypeManager.h"
+#include "script/ZLuaBindType.h"
 #include "script/ZLuaClass.h"
 #include "script/ZLuaState.h"
 #include "script/ZLuaTypeOperations.h"
@@ -248,8 +249,5 @@ void RegisterAnyTypeLua(ZLuaState* state)
 }
 
 // Any's reflection lives in core; its script type is added from here.
-const bool sAnyForScripts = [] {
-    GetMetaData<Any>()->AddStaticMethod("RegisterTypeLua", &RegisterAnyTypeLua);
-    return true;
-}();
+const bool sBound = ZLuaBindType<Any>(&RegisterAnyTypeLua);
 } // namespace

@@ -5,6 +5,7 @@
 #include "math/ZRectF.h"
 #include "math/vec2.h"
 #include "math/vec3.h"
+#include "script/ZLuaBindType.h"
 #include "script/ZLuaClass.h"
 #include "script/ZLuaTypeOperations.h"
 
@@ -17,6 +18,9 @@ const bool sMathOperations = [] {
     ZLuaFillValueOperations<ZRectF>();
     return true;
 }();
+
+// The four value types are bound together, named as vec2's binding.
+const bool sBound = ZLuaBindType<vec2>(&RegisterMathTypesLua);
 
 // The arithmetic metamethods take the vector on the left and a number on the right; a number on
 // the left fails the argument check and raises an error in the script.

@@ -11,18 +11,6 @@
 #include "core/ZTypeManager.h"
 #include "platform/ZPlatform.h"
 #include "script/ZLuaClass.h"
-#include "script/MathTypesLua.h"
-#include "script/ZAudioManagerLua.h"
-#include "script/ZClippingNodeLua.h"
-#include "script/ZComponentLua.h"
-#include "script/ZComponentWwiseSoundSourceLua.h"
-#include "script/ZLayoutNodeLua.h"
-#include "script/ZNode2DLua.h"
-#include "script/ZObjectLua.h"
-#include "script/ZSceneLua.h"
-#include "script/ZTTFTextLua.h"
-#include "script/ZTextLua.h"
-#include "script/ZUICanvasLua.h"
 
 #include <cstdio>
 #include <initializer_list>
@@ -221,22 +209,10 @@ void ZLua::OpenLibraries()
 
 void ZLua::RegisterHostItems()
 {
+    // Every class is bound by the registration pass (ZComponentScript::RegisterLuaTypes); the host
+    // itself adds only the type record and the two casts.
     lua_State* L = mState->GetLuaState();
     ZLuaClass<ZMetaData>(L, "ZMetaData").Method("GetTypeName", [](const ZMetaData& meta) { return meta.GetTypeName(); });
-    // Engine objects pushed by their type operations are "ZObject" values; the class is there from the start.
-    RegisterObjectLua(L);
-    RegisterMathTypesLua(mState.get());
-    // The scene graph's classes, until a pass runs every reflected "RegisterTypeLua".
-    RegisterNode2DLua(mState.get());
-    RegisterComponentLua(mState.get());
-    RegisterSceneLua(mState.get());
-    RegisterUICanvasLua(mState.get());
-    RegisterAudioManagerLua(mState.get());
-    RegisterComponentWwiseSoundSourceLua(mState.get());
-    RegisterLayoutNodeLua(mState.get());
-    RegisterClippingNodeLua(mState.get());
-    RegisterTTFTextLua(mState.get());
-    RegisterTextLua(mState.get());
     lua_pushcfunction(L, CastTo);
     lua_setglobal(L, "CastTo");
     lua_pushcfunction(L, CastToType);

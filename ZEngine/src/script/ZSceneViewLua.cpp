@@ -1,5 +1,6 @@
 #include "script/ZSceneViewLua.h"
 
+#include "script/ZLuaBindType.h"
 #include "script/ZLuaClass.h"
 #include "script/ZLuaTypeOperations.h"
 #include "widgets/ZSceneView.h"
@@ -8,8 +9,7 @@ namespace
 {
 const bool sSceneViewForScripts = [] {
     ZLuaFillObjectOperations<ZSceneView>(GetMetaData<ZSceneView>()->GetTypeOperations());
-    GetMetaData<ZSceneView>()->AddStaticMethod("RegisterTypeLua", &RegisterSceneViewLua);
-    return true;
+    return ZLuaBindType<ZSceneView>(&RegisterSceneViewLua);
 }();
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "script/ZWidgetLua.h"
 
 #include "core/StringConversions.h"
+#include "script/ZLuaBindType.h"
 #include "script/ZLuaClass.h"
 #include "script/ZLuaReference.h"
 #include "script/ZLuaTypeOperations.h"
@@ -17,8 +18,7 @@ namespace
 const bool sWidgetForScripts = [] {
     ZLuaFillObjectOperations<ZWidget>(GetMetaData<ZWidget>()->GetTypeOperations());
     // The widget's reflection lives with the widgets; its script type is added from here.
-    GetMetaData<ZWidget>()->AddStaticMethod("RegisterTypeLua", &RegisterWidgetLua);
-    return true;
+    return ZLuaBindType<ZWidget>(&RegisterWidgetLua);
 }();
 
 // A click handler that calls a script function with the button; an error in it is logged, since no

@@ -1,0 +1,63 @@
+// The classes a script of the running program sees: the real application starts in a headless shell,
+// its editor scene registers the script API, and a script run on the program's own Lua host uses them.
+#include "platform/ZPlatform.h"
+#include "scene/ZScene.h"
+#include "scene/ZSceneManager.h"
+#include "script/ZLua.h"
+#include "script/ZLuaBind.h"
+#include "script/ZLuaReference.h"
+#include "support/CaptureOutput.h"
+#include "support/HeadlessShellFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+class ScriptHostTest : public ztest::HeadlessShellTest
+{
+};
+} // namespace
+
+TEST_F(ScriptHostTest, ScriptsOfTheProgramSeeTheSceneGraphTheDrawablesAndThePlatform)
+{
+    StartShell();
+    ZLuaState* state = ZLua::Instance().GetState();
+    ASSERT_NE(state, nullptr);
+    lua_State* L = state->GetLuaState();
+    ZLuaSetGlobal(L, "scene", ZSceneManager::Instance()->GetCurrentScene());
+
+    ztest::CaptureStdout capture;
+    ZLua::Instance().RunString(R"(
+        local found = {}
+        for _, name in ipairs({ "ZSprite2D", "ZNode2D", "ZScene", "ZUICanvas", "ZPlatform" }) do
+            if type(_G[name]) == "table" then found[#found + 1] = name end
+        end
+        classes = table.concat(found, " ")
+        local sprite = ZSprite2D.new()
+        sprite:SetName("drawn")
+        spriteName = sprite:GetName()
+        spriteTexture = sprite:GetTexturePath()
+        local canvas = ZUICanvas.new()
+        canvas:SetCanvasZOrder(3)
+        canvas:AttachChild(sprite)
+        canvasOrder = canvas:GetCanvasZOrder()
+        childCount = canvas:GetChildsCount()
+        sceneHasRoot = scene:GetRoot() ~= nil
+        platformWidth = gPlatform:GetWindowWidth()
+        sprite = nil canvas = nil scene = nil collectgarbage()
+    )", nullptr);
+    const std::string out = capture.Finish();
+
+    const ZLuaTable globals = ZLuaTable::Globals(L);
+    EXPECT_EQ(out.find("LUA ERROR"), std::string::npos) << out;
+    EXPECT_EQ(globals.GetAs<std::string>("classes"), "ZSprite2D ZNode2D ZScene ZUICanvas ZPlatform");
+    EXPECT_EQ(globals.GetAs<std::string>("spriteName"), "drawn");
+    EXPECT_EQ(globals.GetAs<std::string>("spriteTexture", "unread"), "");
+    EXPECT_EQ(globals.GetAs<int>("canvasOrder"), 3);
+    EXPECT_EQ(globals.GetAs<int>("childCount"), 1);
+    EXPECT_TRUE(globals.GetAs<bool>("sceneHasRoot"));
+    ASSERT_NE(gPlatform, nullptr);
+    EXPECT_EQ(globals.GetAs<int>("platformWidth", -1), gPlatform->GetWindowWidth());
+}
