@@ -1,6 +1,6 @@
 #include "application/ZApplication.h"
 
-#include "animation/ZActionManager.h"
+#include "animation/actions/ZActionManager.h"
 #include "audio/ZAudioManager.h"
 #include "core/ZGarbageCollector.h"
 #include "core/ZScheduler.h"
@@ -66,6 +66,8 @@ void ZApplication::Shutdown()
     ZAudioManager::GetInstance()->Shutdown();
     ZSceneManager::Instance()->ShutdownScenes();
     ZUIManager::Instance()->Clear();
+    // Actions may hold script functions: they go before the script state.
+    ZActionManager::Instance()->Clear();
     ZLua::Instance().DestroyState();
 }
 

@@ -1,6 +1,38 @@
 #include "scene/ZActionHandle.h"
 
-#include <algorithm>
+#include "scene/ZNode2D.h"
+
+namespace
+{
+// Brings the stepping state back to rest when an update ends, also when an action's step throws.
+struct UpdateScope
+{
+    bool& mIsUpdating;
+    ZAction*& mCurrentAction;
+    uint64_t& mCurrentIndex;
+    uint64_t& mStepCount;
+    ~UpdateScope()
+    {
+        mIsUpdating = false;
+        mCurrentAction = nullptr;
+        mCurrentIndex = 0;
+        mStepCount = 0;
+    }
+};
+} // namespace
+
+ZActionHandle::ZActionHandle(ZNode2D* target)
+    : mTarget(target)
+    , mTargetKey(target)
+{
+}
+
+ZActionHandle::~ZActionHandle()
+{
+    for (const ptr<ZAction>& action : mActions)
+        if (action)
+            action->SetTarget(nullptr);
+}
 
 void ZActionHandle::AddAction(ZAction* action)
 {
@@ -8,64 +40,85 @@ void ZActionHandle::AddAction(ZAction* action)
         return;
     mActions.emplace_back(action);
     action->StartWithTarget(mTarget);
+    if (mIsUpdating)
+        ++mStepCount;
 }
 
-bool ZActionHandle::IsRemoved(const ZAction* action) const
+void ZActionHandle::Update(float dt)
 {
-    return std::find(mRemovedDuringStep.begin(), mRemovedDuringStep.end(), action) != mRemovedDuringStep.end();
-}
-
-void ZActionHandle::Step(float dt)
-{
-    mStepping = true;
-    std::vector<ptr<ZAction>> snapshot = mActions;
-    for (const ptr<ZAction>& action : snapshot)
+    if (mTarget && mTarget->IsPaused())
+        return;
+    mIsUpdating = true;
+    mCurrentIndex = 0;
+    mStepCount = mActions.size();
+    UpdateScope scope{mIsUpdating, mCurrentAction, mCurrentIndex, mStepCount};
+    while (mCurrentIndex < mStepCount && mCurrentIndex < mActions.size())
     {
-        if (IsRemoved(action.get()) || !action->GetTarget())
+        mCurrentRemoved = false;
+        // Held for the step: an action removed during its own step is released after it.
+        ptr<ZAction> current = mActions[mCurrentIndex];
+        mCurrentAction = current.get();
+        current->Step(dt);
+        if (mCurrentRemoved)
             continue;
-        action->Step(dt);
+        if (current->IsDone())
+        {
+            mActions.erase(mActions.begin() + static_cast<std::ptrdiff_t>(mCurrentIndex));
+            current->SetTarget(nullptr);
+            if (mStepCount > 0)
+                --mStepCount;
+            continue;
+        }
+        ++mCurrentIndex;
     }
-    mStepping = false;
-    mRemovedDuringStep.clear();
-    mActions.erase(std::remove_if(mActions.begin(), mActions.end(),
-                                  [](const ptr<ZAction>& action) { return !action || action->IsDone(); }),
-                   mActions.end());
+    mCurrentRemoved = false;
 }
 
-ZAction* ZActionHandle::GetActionByTag(int tag) const
+void ZActionHandle::Detach(size_t index)
 {
-    for (const ptr<ZAction>& action : mActions)
+    ZAction* action = mActions[index].get();
+    if (mIsUpdating)
     {
-        if (action->GetTag() == tag && !IsRemoved(action.get()))
-            return action.get();
+        if (index < mCurrentIndex)
+            --mCurrentIndex;
+        else if (index == mCurrentIndex && action == mCurrentAction)
+            mCurrentRemoved = true;
+        if (mStepCount > 0)
+            --mStepCount;
     }
-    return nullptr;
+    // No removed action keeps a pointer to the node: it may be started elsewhere and outlive it.
+    action->SetTarget(nullptr);
+    mActions.erase(mActions.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
-std::vector<ZAction*> ZActionHandle::GetActionsByTag(int tag) const
+void ZActionHandle::RemoveActionAt(size_t index)
 {
-    std::vector<ZAction*> result;
-    for (const ptr<ZAction>& action : mActions)
-    {
-        if (action->GetTag() == tag && !IsRemoved(action.get()))
-            result.push_back(action.get());
-    }
-    return result;
+    if (index >= mActions.size())
+        return;
+    ptr<ZAction> action = mActions[index];
+    if (!action->IsDone())
+        action->Stop();
+    // Stop may have run script code that changed the list; find the action again.
+    for (size_t i = 0; i < mActions.size(); ++i)
+        if (mActions[i] == action)
+        {
+            Detach(i);
+            break;
+        }
 }
 
 void ZActionHandle::RemoveActionsByTag(int tag)
 {
-    std::vector<ptr<ZAction>> keep;
-    std::vector<ptr<ZAction>> removed;
-    for (const ptr<ZAction>& action : mActions)
-        (action->GetTag() == tag ? removed : keep).push_back(action);
-    mActions.swap(keep);
-    for (const ptr<ZAction>& action : removed)
+    for (size_t i = 0; i < mActions.size();)
     {
-        if (!action->IsDone())
-            action->Stop();
-        if (mStepping)
-            mRemovedDuringStep.push_back(action.get());
+        if (mActions[i]->GetTag() == tag)
+        {
+            const size_t before = mActions.size();
+            RemoveActionAt(i);
+            if (mActions.size() < before)
+                continue;
+        }
+        ++i;
     }
 }
 
@@ -73,12 +126,30 @@ void ZActionHandle::RemoveAllActions()
 {
     std::vector<ptr<ZAction>> removed;
     removed.swap(mActions);
+    mStepCount = 0;
     for (const ptr<ZAction>& action : removed)
     {
         if (!action->IsDone())
             action->Stop();
+        if (mIsUpdating && action.get() == mCurrentAction)
+            mCurrentRemoved = true;
         action->SetTarget(nullptr);
-        if (mStepping)
-            mRemovedDuringStep.push_back(action.get());
     }
+}
+
+ZAction* ZActionHandle::GetActionByTag(int tag) const
+{
+    for (const ptr<ZAction>& action : mActions)
+        if (action->GetTag() == tag)
+            return action.get();
+    return nullptr;
+}
+
+std::vector<ZAction*> ZActionHandle::GetActionsByTag(int tag) const
+{
+    std::vector<ZAction*> result;
+    for (const ptr<ZAction>& action : mActions)
+        if (action->GetTag() == tag)
+            result.push_back(action.get());
+    return result;
 }
