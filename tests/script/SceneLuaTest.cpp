@@ -4,6 +4,10 @@
 #include "script/ZLuaClass.h"
 
 #include "core/RegisterType.h"
+#include "math/ZColor.h"
+#include "math/ZRectF.h"
+#include "math/vec2.h"
+#include "math/vec3.h"
 #include "scene/ZComponent.h"
 #include "scene/ZNode2D.h"
 #include "scene/ZScene.h"
@@ -438,11 +442,16 @@ TEST_F(SceneLuaTest, ReflectedRegisterTypeLuaBindsTheClassInTheGivenState)
     {
         ZMetaData* type;
         const char* global;
+        // A usertype without a binding of its own that comes with this one.
+        const char* alongside = nullptr;
     };
     const Case cases[] = {{GetMetaData<ZNode2D>(), "ZNode2D"},
                           {GetMetaData<ZComponent>(), "ZComponent"},
                           {GetMetaData<ZScene>(), "ZScene"},
-                          {GetMetaData<ZObject>(), "ZObject"}};
+                          {GetMetaData<ZObject>(), "ZObject"},
+                          {GetMetaData<vec2>(), "vec2", "ZRectF"},
+                          {GetMetaData<vec3>(), "vec3"},
+                          {GetMetaData<ZColor>(), "ZColor"}};
     for (const Case& c : cases)
     {
         ZMetaMethod* registration = nullptr;
@@ -460,11 +469,19 @@ TEST_F(SceneLuaTest, ReflectedRegisterTypeLuaBindsTheClassInTheGivenState)
         lua_getglobal(fresh, c.global);
         EXPECT_TRUE(lua_istable(fresh, -1)) << c.global;
         lua_pop(fresh, 1);
+        if (c.alongside)
+        {
+            lua_getglobal(fresh, c.alongside);
+            EXPECT_TRUE(lua_istable(fresh, -1)) << c.alongside;
+            lua_pop(fresh, 1);
+        }
     }
 
-    // The canvas's usertype comes from the script layer, not from a reflected method of its own.
-    for (ZMetaMethod* method : GetMetaData<ZUICanvas>()->GetMethods())
-        EXPECT_NE(method->GetName(), "RegisterTypeLua");
+    // The canvas's and the rectangle's usertypes come with other bindings, not from a reflected
+    // method of their own.
+    for (ZMetaData* type : {GetMetaData<ZUICanvas>(), GetMetaData<ZRectF>()})
+        for (ZMetaMethod* method : type->GetMethods())
+            EXPECT_NE(method->GetName(), "RegisterTypeLua") << type->GetTypeName();
 }
 } // namespace
 

@@ -19,8 +19,11 @@ const bool sMathOperations = [] {
     return true;
 }();
 
-// The four value types are bound together, named as vec2's binding.
-const bool sBound = ZLuaBindType<vec2>(&RegisterMathTypesLua);
+// The vectors and the colour name their bindings as their own "RegisterTypeLua". The rectangle has
+// none of its own: its usertype, made of two vec2 values, comes with vec2's.
+const bool sVec2Bound = ZLuaBindType<vec2>(&RegisterVec2Lua);
+const bool sVec3Bound = ZLuaBindType<vec3>(&RegisterVec3Lua);
+const bool sColorBound = ZLuaBindType<ZColor>(&RegisterColorLua);
 
 // The arithmetic metamethods take the vector on the left and a number on the right; a number on
 // the left fails the argument check and raises an error in the script.
@@ -35,13 +38,11 @@ void AddArithmetic(ZLuaClass<V>& type)
 }
 } // namespace
 
-void RegisterMathTypesLua(ZLuaState* state)
+void RegisterVec2Lua(ZLuaState* state)
 {
     if (!state)
         return;
-    lua_State* L = state->GetLuaState();
-
-    ZLuaClass<vec2> v2(L, "vec2");
+    ZLuaClass<vec2> v2(state->GetLuaState(), "vec2");
     v2.Constructors<ZLuaCtor<>, ZLuaCtor<float>, ZLuaCtor<float, float>>()
         .Field("x", &vec2::x)
         .Field("y", &vec2::y)
@@ -50,8 +51,14 @@ void RegisterMathTypesLua(ZLuaState* state)
         .Method("NormalizeSelf", &vec2::NormalizeSelf)
         .Method("Normalize", &vec2::Normalize);
     AddArithmetic(v2);
+    RegisterRectFLua(state);
+}
 
-    ZLuaClass<vec3> v3(L, "vec3");
+void RegisterVec3Lua(ZLuaState* state)
+{
+    if (!state)
+        return;
+    ZLuaClass<vec3> v3(state->GetLuaState(), "vec3");
     v3.Constructors<ZLuaCtor<>, ZLuaCtor<float>, ZLuaCtor<float, float>, ZLuaCtor<float, float, float>>()
         .Field("x", &vec3::x)
         .Field("y", &vec3::y)
@@ -61,8 +68,13 @@ void RegisterMathTypesLua(ZLuaState* state)
         .Method("NormalizeSelf", &vec3::NormalizeSelf)
         .Method("Normalize", &vec3::Normalize);
     AddArithmetic(v3);
+}
 
-    ZLuaClass<ZColor>(L, "ZColor")
+void RegisterColorLua(ZLuaState* state)
+{
+    if (!state)
+        return;
+    ZLuaClass<ZColor>(state->GetLuaState(), "ZColor")
         .Constructors<ZLuaCtor<>>()
         .Field("r", &ZColor::r)
         .Field("g", &ZColor::g)
@@ -70,8 +82,13 @@ void RegisterMathTypesLua(ZLuaState* state)
         .Field("a", &ZColor::a)
         .Method("Set", &ZColor::Set)
         .Meta("__eq", [](const ZColor& a, const ZColor& b) { return a == b; });
+}
 
-    ZLuaClass<ZRectF>(L, "ZRectF")
+void RegisterRectFLua(ZLuaState* state)
+{
+    if (!state)
+        return;
+    ZLuaClass<ZRectF>(state->GetLuaState(), "ZRectF")
         .Constructors<ZLuaCtor<>>()
         .Method("Position", [](const ZRectF& r) { return r.Position(); })
         .Method("Size", [](const ZRectF& r) { return r.Size(); })
