@@ -32,6 +32,9 @@ using namespace physics_scenes;
 // which owns the allocator there).
 static uint64_t gAllocations = 0;
 #if !defined(__SANITIZE_ADDRESS__)
+// The replaced pair below is malloc and free on both sides; the compiler cannot see that new and
+// delete match once they are inlined.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size)
 {
     ++gAllocations;

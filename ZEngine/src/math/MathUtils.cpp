@@ -8,11 +8,6 @@ bool NearlyEqual(float a, float b)
     return std::fabs(a - b) * 100000.0f <= std::min(std::fabs(a), std::fabs(b));
 }
 
-float Cross(const vec2& a, const vec2& b)
-{
-    return a.x * b.y - b.x * a.y;
-}
-
 vec3 ClampLength(const vec3& v, float maxLength)
 {
     const float lengthSq = v.LengthSq();

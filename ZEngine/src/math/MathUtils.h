@@ -7,7 +7,11 @@
 
 // |a - b| * 100000 <= min(|a|, |b|): zero equals only zero. Rectangle equality uses it.
 bool NearlyEqual(float a, float b);
-float Cross(const vec2& a, const vec2& b);
+// The 2D cross product a.x * b.y - b.x * a.y (inline: the contact solver calls it per contact).
+inline float Cross(const vec2& a, const vec2& b)
+{
+    return a.x * b.y - b.x * a.y;
+}
 // v unchanged when not longer than maxLength, else scaled to that length.
 vec3 ClampLength(const vec3& v, float maxLength);
 // Degrees from +Y towards +X (clockwise with y up), in [-90, 270); 0 for the zero vector.

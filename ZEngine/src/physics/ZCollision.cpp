@@ -87,8 +87,9 @@ bool CollideConvexParts(const PartView& p, const PartView& q, ZContact& contact,
         const size_t n = owner.Count();
         for (size_t k = 0; k < n; ++k)
         {
+            const size_t next = k + 1 < n ? k + 1 : 0;
             const vec2 s = owner.Point(k);
-            const vec2 e = owner.Point((k + 1) % n);
+            const vec2 e = owner.Point(next);
             const vec2 edge = e - s;
             const float length = edge.Length();
             // A zero-length edge has no normal: it is no axis (testing it would read as separated).
@@ -110,7 +111,7 @@ bool CollideConvexParts(const PartView& p, const PartView& q, ZContact& contact,
                 contact.mDepth = std::fabs(gap);
                 contact.mNormal = axis;
                 contact.mEdgeParticle1 = owner.Particle(k);
-                contact.mEdgeParticle2 = owner.Particle((k + 1) % n);
+                contact.mEdgeParticle2 = owner.Particle(next);
                 edgeOfP = side == 0;
                 found = true;
             }
@@ -160,6 +161,8 @@ bool CollideBodiesWithOffsets(ZBody* a, const vec2* offsetA, ZBody* b, const vec
     const vec2 shiftB = offsetB ? *offsetB : vec2();
     uint64_t partPairs = 0;
     uint64_t axes = 0;
+    // One working contact for every part pair; a colliding pair appends a copy.
+    ZContact contact;
     for (const ZConvexPart& partA : a->mConvexParts)
     {
         if (partA.mIndices.empty())
@@ -168,7 +171,6 @@ bool CollideBodiesWithOffsets(ZBody* a, const vec2* offsetA, ZBody* b, const vec
         {
             if (partB.mIndices.empty() || !BoxesOverlap(partA.mBox, shiftA, partB.mBox, shiftB))
                 continue;
-            ZContact contact;
             const PartView viewA(a, &partA, shiftA);
             const PartView viewB(b, &partB, shiftB);
             ++partPairs;
