@@ -16,22 +16,6 @@
 
 #include <cmath>
 
-namespace
-{
-void ExpectNear(const vec3& actual, const vec3& expected)
-{
-    EXPECT_NEAR(actual.x, expected.x, 1e-5f) << actual;
-    EXPECT_NEAR(actual.y, expected.y, 1e-5f) << actual;
-    EXPECT_NEAR(actual.z, expected.z, 1e-5f) << actual;
-}
-
-void ExpectNear(const mat4x4& actual, const mat4x4& expected)
-{
-    for (int i = 0; i < 16; ++i)
-        EXPECT_NEAR(actual.m[i], expected.m[i], 1e-5f) << "element " << i << " of " << actual;
-}
-} // namespace
-
 TEST(Vec2, NormalizeReturnsTheLengthAndLeavesZeroAlone)
 {
     vec2 v(3, 4);
@@ -87,7 +71,7 @@ TEST(Mat4x4, CompositionAppliesTheArgumentAfterThisMatrix)
     mat4x4 m = mat4x4::MakeScale(2, 2, 2);
     m *= mat4x4::MakeTranslation(10, 0, 0);
     // Scaled first, then moved.
-    ExpectNear(m.TransformPoint(vec3(1, 1, 0)), vec3(12, 2, 0));
+    EXPECT_TRUE(ztest::Near(m.TransformPoint(vec3(1, 1, 0)), vec3(12, 2, 0)));
 
     mat4x4 t;
     t.Translate(1, 2, 3);
@@ -95,22 +79,22 @@ TEST(Mat4x4, CompositionAppliesTheArgumentAfterThisMatrix)
     EXPECT_EQ(t.m[13], 2.0f);
     EXPECT_EQ(t.m[14], 3.0f);
     t.Scale(2, 1, 1);
-    ExpectNear(t.TransformPoint(vec3(0, 0, 0)), vec3(2, 2, 3));
-    ExpectNear(mat4x4::MakeTranslation(1, 0, 0) * mat4x4::MakeScale(3, 3, 3), [] {
+    EXPECT_TRUE(ztest::Near(t.TransformPoint(vec3(0, 0, 0)), vec3(2, 2, 3)));
+    EXPECT_TRUE(ztest::Near(mat4x4::MakeTranslation(1, 0, 0) * mat4x4::MakeScale(3, 3, 3), [] {
         mat4x4 r = mat4x4::MakeScale(3, 3, 3);
         r *= mat4x4::MakeTranslation(1, 0, 0);
         return r;
-    }());
+    }()));
 }
 
 TEST(Mat4x4, RotationTurnsCounterClockwiseAboutTheAxis)
 {
-    ExpectNear(mat4x4::MakeRotation(vec3(0, 0, 1), 90).TransformPoint(vec3(1, 0, 0)), vec3(0, 1, 0));
-    ExpectNear(mat4x4::MakeRotation(vec3(0, 0, -1), 90).TransformPoint(vec3(1, 0, 0)), vec3(0, -1, 0));
+    EXPECT_TRUE(ztest::Near(mat4x4::MakeRotation(vec3(0, 0, 1), 90).TransformPoint(vec3(1, 0, 0)), vec3(0, 1, 0)));
+    EXPECT_TRUE(ztest::Near(mat4x4::MakeRotation(vec3(0, 0, -1), 90).TransformPoint(vec3(1, 0, 0)), vec3(0, -1, 0)));
     mat4x4 r;
     r.Rotate(vec3(1, 0, 0), 90);
-    ExpectNear(r.TransformPoint(vec3(0, 1, 0)), vec3(0, 0, 1));
-    ExpectNear(r.TransformDirection(vec3(0, 0, 1)), vec3(0, -1, 0));
+    EXPECT_TRUE(ztest::Near(r.TransformPoint(vec3(0, 1, 0)), vec3(0, 0, 1)));
+    EXPECT_TRUE(ztest::Near(r.TransformDirection(vec3(0, 0, 1)), vec3(0, -1, 0)));
 }
 
 TEST(Mat4x4, InverseUndoesTheTransformAndSingularGivesIdentity)
@@ -118,8 +102,8 @@ TEST(Mat4x4, InverseUndoesTheTransformAndSingularGivesIdentity)
     mat4x4 m = mat4x4::MakeRotation(vec3(0, 0, 1), 30);
     m *= mat4x4::MakeScale(2, 3, 4);
     m *= mat4x4::MakeTranslation(5, -6, 7);
-    ExpectNear(m * m.Inverse(), mat4x4::Identity);
-    ExpectNear(m.Inverse().TransformPoint(m.TransformPoint(vec3(1, 2, 3))), vec3(1, 2, 3));
+    EXPECT_TRUE(ztest::Near(m * m.Inverse(), mat4x4::Identity));
+    EXPECT_TRUE(ztest::Near(m.Inverse().TransformPoint(m.TransformPoint(vec3(1, 2, 3))), vec3(1, 2, 3)));
 
     mat4x4 singular;
     singular.m[1] = singular.m[5] = singular.m[9] = singular.m[13] = 0;
@@ -130,9 +114,9 @@ TEST(Mat4x4, InverseUndoesTheTransformAndSingularGivesIdentity)
 TEST(Mat4x4, OrthographicAndPerspectiveProjections)
 {
     const mat4x4 ortho = mat4x4::MakeOrtho(0, 200, 0, 100, -1, 1);
-    ExpectNear(ortho.TransformPoint(vec3(0, 0, 0)), vec3(-1, -1, 0));
-    ExpectNear(ortho.TransformPoint(vec3(200, 100, 0)), vec3(1, 1, 0));
-    ExpectNear(ortho.TransformPoint(vec3(100, 50, 0)), vec3(0, 0, 0));
+    EXPECT_TRUE(ztest::Near(ortho.TransformPoint(vec3(0, 0, 0)), vec3(-1, -1, 0)));
+    EXPECT_TRUE(ztest::Near(ortho.TransformPoint(vec3(200, 100, 0)), vec3(1, 1, 0)));
+    EXPECT_TRUE(ztest::Near(ortho.TransformPoint(vec3(100, 50, 0)), vec3(0, 0, 0)));
 
     const mat4x4 perspective = mat4x4::MakePerspective(90, 2, 1, 10);
     vec4 nearPoint = perspective * vec4(0, 0, -1, 1);
@@ -161,7 +145,7 @@ TEST(Quaternion, MatrixRoundTripsAndTheLeadingAxis)
         {
             const mat4x4 m = mat4x4::MakeRotation(axis, degrees);
             const ZQuaternion q = QuaternionFromMatrix(m);
-            ExpectNear(QuaternionToMatrix(q), m);
+            EXPECT_TRUE(ztest::Near(QuaternionToMatrix(q), m));
         }
     }
 
@@ -179,16 +163,17 @@ TEST(Quaternion, MatrixRoundTripsAndTheLeadingAxis)
 TEST(Projection, WindowPointsAndBack)
 {
     bool ok = false;
-    ExpectNear(Project(mat4x4::Identity, mat4x4::Identity, mat4x4::Identity, 100, 50, vec3(0, 0, 0), ok),
-               vec3(50, 25, 0.5f));
+    EXPECT_TRUE(ztest::Near(Project(mat4x4::Identity, mat4x4::Identity, mat4x4::Identity, 100, 50, vec3(0, 0, 0), ok),
+                            vec3(50, 25, 0.5f)));
     EXPECT_TRUE(ok);
-    ExpectNear(Unproject(mat4x4::Identity, 100, 50, vec3(50, 25, 0.5f), ok), vec3(0, 0, 0));
+    EXPECT_TRUE(ztest::Near(Unproject(mat4x4::Identity, 100, 50, vec3(50, 25, 0.5f), ok), vec3(0, 0, 0)));
     EXPECT_TRUE(ok);
 
     // Model first, then view.
     const mat4x4 model = mat4x4::MakeScale(0.5f, 0.5f, 1);
     const mat4x4 view = mat4x4::MakeTranslation(0.5f, 0, 0);
-    ExpectNear(Project(model, view, mat4x4::Identity, 100, 50, vec3(1, 1, 0), ok), vec3(100, 37.5f, 0.5f));
+    EXPECT_TRUE(
+        ztest::Near(Project(model, view, mat4x4::Identity, 100, 50, vec3(1, 1, 0), ok), vec3(100, 37.5f, 0.5f)));
 
     // A point on the camera plane of a perspective projection has w = 0.
     const mat4x4 perspective = mat4x4::MakePerspective(90, 1, 1, 10);
@@ -200,7 +185,7 @@ TEST(Projection, WindowPointsAndBack)
     const vec3 p(0.5f, -0.25f, -4);
     const vec3 window = Project(mat4x4::Identity, mat4x4::Identity, perspective, 100, 50, p, ok);
     ASSERT_TRUE(ok);
-    ExpectNear(Unproject(perspective, 100, 50, window, ok), p);
+    EXPECT_TRUE(ztest::Near(Unproject(perspective, 100, 50, window, ok), p));
     EXPECT_TRUE(ok);
 }
 

@@ -15,18 +15,6 @@ GLuint CurrentBinding()
     return static_cast<GLuint>(binding);
 }
 
-// 0xRRGGBBAA of a pixel of a frame buffer, GL coordinates from the bottom-left.
-uint32_t PixelOf(GLuint framebuffer, int x, int y)
-{
-    GLint previous = 0;
-    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
-    uint8_t p[4] = {};
-    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previous));
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-}
-
 class FrameBufferTest : public RenderTest
 {
 };

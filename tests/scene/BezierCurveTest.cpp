@@ -18,12 +18,6 @@ ptr<ZBezierCurve> StraightCurve()
     return curve;
 }
 
-void ExpectNear(const vec2& actual, const vec2& expected, float tolerance = 1e-3f)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance) << "(" << actual.x << ", " << actual.y << ")";
-    EXPECT_NEAR(actual.y, expected.y, tolerance) << "(" << actual.x << ", " << actual.y << ")";
-}
-
 class BezierCurveJson : public ::testing::Test
 {
 protected:
@@ -55,7 +49,7 @@ TEST(BezierCurve, StraightCurveSamplingTable)
     const std::vector<vec2>& samples = curve->GetApproximation();
     ASSERT_GE(samples.size(), 3u);
     EXPECT_EQ(samples[0], vec2(0, 0));
-    ExpectNear(samples[1], vec2(0.725f, 0), 1e-4f); // denser near the ends
+    EXPECT_TRUE(ztest::Near(samples[1], vec2(0.725f, 0), 1e-4f)); // denser near the ends
     // The end point once, where the parameter first reaches it.
     EXPECT_EQ(samples[samples.size() - 1], vec2(100, 0));
     EXPECT_LT(samples[samples.size() - 2].x, 100.0f);
@@ -77,12 +71,12 @@ TEST(BezierCurve, StraightCurveSamplingTable)
     };
     for (const Case& c : cases)
     {
-        ExpectNear(curve->GetPositionAt(c.distance), c.position);
-        ExpectNear(curve->GetNormalAt(c.distance), c.normal);
+        EXPECT_TRUE(ztest::Near(curve->GetPositionAt(c.distance), c.position, 1e-3f));
+        EXPECT_TRUE(ztest::Near(curve->GetNormalAt(c.distance), c.normal, 1e-3f));
     }
-    ExpectNear(curve->GetClosestPoint(vec2(40, 7)), vec2(40, 0));
-    ExpectNear(curve->GetClosestPoint(vec2(130, 7)), vec2(100, 0)); // beyond the open end
-    ExpectNear(curve->GetClosestPoint(vec2(-5, -5)), vec2(0, 0));
+    EXPECT_TRUE(ztest::Near(curve->GetClosestPoint(vec2(40, 7)), vec2(40, 0), 1e-3f));
+    EXPECT_TRUE(ztest::Near(curve->GetClosestPoint(vec2(130, 7)), vec2(100, 0), 1e-3f)); // beyond the open end
+    EXPECT_TRUE(ztest::Near(curve->GetClosestPoint(vec2(-5, -5)), vec2(0, 0), 1e-3f));
     EXPECT_EQ(signals, 1); // queries on a clean curve do not rebuild
 }
 
@@ -92,15 +86,15 @@ TEST(BezierCurve, HandlesBendThePathAndPositionsAreExact)
     curve->AddPoint(ZBezierCurvePoint(vec2(0, 0), vec2(0, 40), vec2(0, -40), true));
     curve->AddPoint(ZBezierCurvePoint(vec2(100, 0), vec2(0, -40), vec2(0, 40), true));
     // Both handles point up: the middle of the segment is at 3/4 of the handle height.
-    ExpectNear(curve->GetBezierPositionAt(0.5f), vec2(50, 30));
-    ExpectNear(curve->GetBezierPositionAt(0.0f), vec2(0, 0));
-    ExpectNear(curve->GetBezierPositionAt(1.0f), vec2(100, 0)); // open: the last point
+    EXPECT_TRUE(ztest::Near(curve->GetBezierPositionAt(0.5f), vec2(50, 30), 1e-3f));
+    EXPECT_TRUE(ztest::Near(curve->GetBezierPositionAt(0.0f), vec2(0, 0), 1e-3f));
+    EXPECT_TRUE(ztest::Near(curve->GetBezierPositionAt(1.0f), vec2(100, 0), 1e-3f)); // open: the last point
     EXPECT_EQ(curve->GetBezierPositionAt(-0.5f), vec2(0, 0));
     EXPECT_EQ(curve->GetBezierPositionAt(1e20f), vec2(100, 0));
     curve->SetClosed(true);
     // Closed: parameter 1 starts the closing segment at the second point.
-    ExpectNear(curve->GetBezierPositionAt(1.0f), vec2(100, 0));
-    ExpectNear(curve->GetBezierPositionAt(1.5f), vec2(50, -30));
+    EXPECT_TRUE(ztest::Near(curve->GetBezierPositionAt(1.0f), vec2(100, 0), 1e-3f));
+    EXPECT_TRUE(ztest::Near(curve->GetBezierPositionAt(1.5f), vec2(50, -30), 1e-3f));
     EXPECT_EQ(curve->GetBezierPositionAt(2.0f), vec2(0, 0));
 
     curve->UpdateApproximation();
@@ -108,7 +102,7 @@ TEST(BezierCurve, HandlesBendThePathAndPositionsAreExact)
     EXPECT_EQ(samples.back(), vec2(0, 0)); // a closed path ends at its first point
     EXPECT_GT(curve->GetLength(), 200.0f);
     // The normal on the top arc points to the left of the direction of travel (up there).
-    ExpectNear(curve->GetNormalAt(curve->GetLength() * 0.25f), vec2(0, 1), 0.05f);
+    EXPECT_TRUE(ztest::Near(curve->GetNormalAt(curve->GetLength() * 0.25f), vec2(0, 1), 0.05f));
 }
 
 TEST(BezierCurve, PointsAtOnePlaceGiveOneSample)
@@ -189,23 +183,6 @@ TEST_F(BezierCurveJson, KeepsNonSymmetricHandles)
 
 class BezierCurveDraw : public RenderTest
 {
-protected:
-    // Pixels of one colour in the column x from y0 to y1 (a one-pixel line lands on either side of
-    // a pixel edge).
-    static int CountInColumn(int x, int y0, int y1, uint32_t color)
-    {
-        int count = 0;
-        for (int y = y0; y <= y1; ++y)
-            count += Pixel(x, y) == color ? 1 : 0;
-        return count;
-    }
-    static int CountInRow(int y, int x0, int x1, uint32_t color)
-    {
-        int count = 0;
-        for (int x = x0; x <= x1; ++x)
-            count += Pixel(x, y) == color ? 1 : 0;
-        return count;
-    }
 };
 
 TEST_F(BezierCurveDraw, ClosedCurveDrawsBackToItsFirstPoint)
@@ -222,16 +199,16 @@ TEST_F(BezierCurveDraw, ClosedCurveDrawsBackToItsFirstPoint)
     // Open: the two sides, not the closing one.
     root->Visit();
     gRender.Flush();
-    EXPECT_GE(CountInRow(120, 118, 122, kRed), 1) << "the side from (200, 40) to (40, 200)";
-    EXPECT_GE(CountInColumn(120, 38, 42, kRed), 1) << "the bottom side";
-    EXPECT_EQ(CountInRow(120, 36, 44, kRed), 0) << "no closing side yet";
+    EXPECT_GE(CountPixels(118, 120, 122, 120, kRed), 1) << "the side from (200, 40) to (40, 200)";
+    EXPECT_GE(CountPixels(120, 38, 120, 42, kRed), 1) << "the bottom side";
+    EXPECT_EQ(CountPixels(36, 120, 44, 120, kRed), 0) << "no closing side yet";
     EXPECT_EQ(Pixel(80, 80), kBlack);
 
     gRender.Clear(GL_COLOR_BUFFER_BIT);
     curve->SetClosed(true);
     root->Visit();
     gRender.Flush();
-    EXPECT_GE(CountInRow(120, 36, 44, kRed), 1) << "the closing side along x = 40";
+    EXPECT_GE(CountPixels(36, 120, 44, 120, kRed), 1) << "the closing side along x = 40";
     EXPECT_EQ(Pixel(80, 80), kBlack) << "a curve draws lines, not a fill";
     EXPECT_EQ(gRender.GetMatrix(ZMatrixType::Model), mat4x4()) << "the model matrix is restored";
 }
@@ -253,7 +230,7 @@ TEST_F(BezierCurveDraw, DebugDrawingShowsTheChordsAndTheSamples)
     const uint32_t chord = Pixel(128, 100) == 0xFFFFFFFFu ? Pixel(128, 99) : Pixel(128, 100);
     EXPECT_EQ(chord & 0xFFFFFF00u, 0u);
     EXPECT_NEAR(static_cast<int>(chord & 0xFFu), 77, 1);
-    EXPECT_GE(CountInColumn(128, 158, 162, kBlack), 1) << "the top of the arc";
+    EXPECT_GE(CountPixels(128, 158, 128, 162, kBlack), 1) << "the top of the arc";
     EXPECT_EQ(Pixel(128, 130), 0xFFFFFFFFu) << "between the chord and the arc";
     EXPECT_EQ(gRender.GetMatrix(ZMatrixType::Model), mat4x4()) << "the model matrix is restored";
 }

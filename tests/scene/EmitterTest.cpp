@@ -369,10 +369,7 @@ TEST_F(EmitterTest, DebugDrawingOutlinesTheBirthArea)
     emitter->SetEmitterRadius(30.0f);
     emitter->DrawDebug();
     gRender.Flush();
-    int ring = 0;
-    for (int x = 150; x < 166; ++x)
-        ring += Pixel(x, 128) == kGreen ? 1 : 0;
-    EXPECT_GE(ring, 1) << "the circle crosses x = 158";
+    EXPECT_GE(CountPixels(150, 128, 165, 128, kGreen), 1) << "the circle crosses x = 158";
     EXPECT_EQ(Pixel(138, 128), kBlack) << "inside the ring";
     EXPECT_EQ(gRender.GetMatrix(ZMatrixType::Model), mat4x4()) << "the model matrix is restored";
 }

@@ -1,17 +1,11 @@
 #include "scene/ZNode2D.h"
+#include "support/MathPrinters.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
 constexpr float kTol = 1e-5f;
-
-void ExpectNear(const vec3& actual, const vec3& expected)
-{
-    EXPECT_NEAR(actual.x, expected.x, kTol);
-    EXPECT_NEAR(actual.y, expected.y, kTol);
-    EXPECT_NEAR(actual.z, expected.z, kTol);
-}
 
 struct ResizeProbe : ZNode2D
 {
@@ -47,8 +41,8 @@ TEST_P(NodeTransform, MapsLocalPointsIntoTheParent)
     node->SetPosition(c.position);
     node->SetScale(c.scale);
     node->SetRotation(c.rotation);
-    ExpectNear(node->LocalToWorld(c.local), c.expected);
-    ExpectNear(node->WorldToLocal(c.expected), c.local);
+    EXPECT_TRUE(ztest::Near(node->LocalToWorld(c.local), c.expected, kTol));
+    EXPECT_TRUE(ztest::Near(node->WorldToLocal(c.expected), c.local, kTol));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -93,13 +87,13 @@ TEST(NodeTransformRules, PercentValuesWithoutParentAreZero)
     node->SetPosition(vec3(0.5f, 0.5f, 7.0f));
     node->SetIsPositionPercent(true);
     EXPECT_EQ(node->GetSizeInPoints(), vec2(0, 0));
-    ExpectNear(node->GetPositionInPoints(), vec3(0, 0, 7));
+    EXPECT_TRUE(ztest::Near(node->GetPositionInPoints(), vec3(0, 0, 7), kTol));
 
     ptr<ZNode2D> parent(new ZNode2D());
     parent->SetSize(vec2(200, 100));
     parent->AttachChild(node);
     EXPECT_EQ(node->GetSizeInPoints(), vec2(100, 50));
-    ExpectNear(node->GetPositionInPoints(), vec3(100, 50, 7));
+    EXPECT_TRUE(ztest::Near(node->GetPositionInPoints(), vec3(100, 50, 7), kTol));
 }
 
 TEST(NodeTransformRules, SizeIsClampedAroundTheResizeHook)
@@ -142,8 +136,8 @@ TEST(NodeTransformRules, WorldRotationAndWorldPosition)
     child->SetRotation(0);
     parent->SetPosition(vec3(100, 50, 0));
     child->SetWorldPosition(vec3(110, 40, 0));
-    ExpectNear(child->GetPosition(), vec3(10, -10, 0));
-    ExpectNear(child->GetWorldPosition(), vec3(110, 40, 0));
+    EXPECT_TRUE(ztest::Near(child->GetPosition(), vec3(10, -10, 0), kTol));
+    EXPECT_TRUE(ztest::Near(child->GetWorldPosition(), vec3(110, 40, 0), kTol));
 }
 
 TEST(NodeTransformRules, MovingAParentDirtiesTheSubtree)
@@ -152,10 +146,10 @@ TEST(NodeTransformRules, MovingAParentDirtiesTheSubtree)
     ptr<ZNode2D> child(new ZNode2D());
     parent->AttachChild(child);
     child->SetPosition(vec3(1, 1, 0));
-    ExpectNear(child->LocalToWorld(vec3(0, 0, 0)), vec3(1, 1, 0));
+    EXPECT_TRUE(ztest::Near(child->LocalToWorld(vec3(0, 0, 0)), vec3(1, 1, 0), kTol));
     parent->SetPosition(vec3(10, 0, 0));
     EXPECT_TRUE(child->mMatrixDirty);
-    ExpectNear(child->LocalToWorld(vec3(0, 0, 0)), vec3(11, 1, 0));
+    EXPECT_TRUE(ztest::Near(child->LocalToWorld(vec3(0, 0, 0)), vec3(11, 1, 0), kTol));
 }
 
 TEST(NodeColour, OpacityCascadesWhateverTheChildFlag)

@@ -1,4 +1,5 @@
-// Printers for the math value types, so that a failing expectation shows the values it compared.
+// Printers for the math value types, so that a failing expectation shows the values it compared, and
+// near-matchers that compare them component by component: EXPECT_TRUE(ztest::Near(actual, expected)).
 #pragma once
 
 #include "math/ZColor.h"
@@ -7,6 +8,9 @@
 #include "math/vec2.h"
 #include "math/vec3.h"
 
+#include <gtest/gtest.h>
+
+#include <cmath>
 #include <ostream>
 
 inline std::ostream& operator<<(std::ostream& out, const vec2& v)
@@ -32,3 +36,41 @@ inline std::ostream& operator<<(std::ostream& out, const mat4x4& m)
         out << m.m[i] << (i < 15 ? ", " : ")");
     return out;
 }
+
+namespace ztest
+{
+// Each of the `count` components within `tolerance`; a failure names the first one that is not.
+template <typename T>
+::testing::AssertionResult NearComponents(const T& actual, const T& expected, const float* a, const float* e,
+                                          int count, float tolerance)
+{
+    for (int i = 0; i < count; ++i)
+        if (!(std::fabs(a[i] - e[i]) <= tolerance))
+            return ::testing::AssertionFailure() << actual << " is not within " << tolerance << " of " << expected
+                                                 << " (component " << i << ")";
+    return ::testing::AssertionSuccess();
+}
+
+inline ::testing::AssertionResult Near(const vec2& actual, const vec2& expected, float tolerance = 1e-5f)
+{
+    const float a[] = {actual.x, actual.y};
+    const float e[] = {expected.x, expected.y};
+    return NearComponents(actual, expected, a, e, 2, tolerance);
+}
+inline ::testing::AssertionResult Near(const vec3& actual, const vec3& expected, float tolerance = 1e-5f)
+{
+    const float a[] = {actual.x, actual.y, actual.z};
+    const float e[] = {expected.x, expected.y, expected.z};
+    return NearComponents(actual, expected, a, e, 3, tolerance);
+}
+inline ::testing::AssertionResult Near(const ZColor& actual, const ZColor& expected, float tolerance = 1e-5f)
+{
+    const float a[] = {actual.r, actual.g, actual.b, actual.a};
+    const float e[] = {expected.r, expected.g, expected.b, expected.a};
+    return NearComponents(actual, expected, a, e, 4, tolerance);
+}
+inline ::testing::AssertionResult Near(const mat4x4& actual, const mat4x4& expected, float tolerance = 1e-5f)
+{
+    return NearComponents(actual, expected, actual.m, expected.m, 16, tolerance);
+}
+} // namespace ztest

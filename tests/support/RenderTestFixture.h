@@ -60,6 +60,26 @@ protected:
 
     // GL pixel (x, y) from the bottom-left, as 0xRRGGBBAA.
     static uint32_t Pixel(int x, int y) { return ZEGLContext::ReadPixel(x, y); }
+    // Pixel (x, y) of a frame buffer, as Pixel does for the frame; the bound frame buffer is kept.
+    static uint32_t PixelOf(GLuint framebuffer, int x, int y)
+    {
+        GLint previous = 0;
+        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+        uint8_t p[4] = {};
+        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previous));
+        return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+    }
+    // The pixels of one colour in the box from (x0, y0) to (x1, y1), both corners included.
+    static int CountPixels(int x0, int y0, int x1, int y1, uint32_t color)
+    {
+        int count = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                count += Pixel(x, y) == color ? 1 : 0;
+        return count;
+    }
 
     static ZEngineStats& Stats() { return *ZEngineStats::Instance(); }
 };
