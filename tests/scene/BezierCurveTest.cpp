@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace
 {
 ptr<ZBezierCurve> StraightCurve()
@@ -152,6 +154,38 @@ TEST(BezierCurve, SymmetricHandles)
     EXPECT_EQ(point.GetControlA(), vec2(10, 5));
     point.SetSymmetric(true);
     EXPECT_EQ(point.GetControlB(), vec2(-10, -5));
+}
+
+TEST_F(BezierCurveJson, ReflectedPointListChecksIndicesAndMarksNothing)
+{
+    ptr<ZBezierCurve> curve = StraightCurve();
+    curve->UpdateApproximation();
+    const std::vector<vec2> drawn = curve->GetApproximation();
+    Any points = Any(curve.get()).GetMember("mPoints");
+    const auto call = [&points](const char* method, std::vector<Any> args = {}) {
+        return points.GetMember(method).InvokeWithArgs(args);
+    };
+
+    // Appending through the list leaves the drawn curve as it was until something marks it dirty.
+    call("PushBack", { Any(ZBezierCurvePoint(vec2(200, 50))) });
+    EXPECT_EQ(AnyCast<size_t>(call("Size")), 3u);
+    EXPECT_FALSE(curve->IsDirty());
+    EXPECT_EQ(curve->GetApproximation(), drawn);
+    call("Set", { Any(1), Any(ZBezierCurvePoint(vec2(100, 20))) });
+    EXPECT_EQ(curve->GetPoints()[1].GetPosition(), vec2(100, 20));
+    EXPECT_FALSE(curve->IsDirty());
+
+    // Indices from scripts are checked: outside the list nothing changes.
+    for (int index : { -1, 3, 1000 })
+    {
+        EXPECT_THROW(call("At", { Any(index) }), std::runtime_error) << index;
+        EXPECT_THROW(call("Set", { Any(index), Any(ZBezierCurvePoint()) }), std::runtime_error) << index;
+        EXPECT_THROW(call("Erase", { Any(index) }), std::runtime_error) << index;
+    }
+    call("Erase", { Any(0) });
+    ASSERT_EQ(curve->GetPoints().size(), 2u);
+    EXPECT_EQ(curve->GetPoints()[0].GetPosition(), vec2(100, 20));
+    EXPECT_EQ(curve->GetPoints()[1].GetPosition(), vec2(200, 50));
 }
 
 TEST_F(BezierCurveJson, KeepsNonSymmetricHandles)
