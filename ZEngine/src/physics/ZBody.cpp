@@ -1,5 +1,6 @@
 #include "physics/ZBody.h"
 
+#include "core/RegisterType.h"
 #include "core/ZLog.h"
 #include "math/MathUtils.h"
 #include "math/vec4.h"
@@ -15,6 +16,11 @@
 
 namespace
 {
+const bool sRegistered = [] {
+    RegisterType<ZBody>("ZBody", &ZBody::Reflect);
+    return true;
+}();
+
 constexpr float kPi = 3.1415925f;
 constexpr float kTwoPi = 6.283185f;
 // Half of it on every side: the body's box reaches 0.125 beyond its particles.
@@ -32,6 +38,16 @@ float AngleBetween(const vec2& a, const vec2& b)
     return std::atan2(Cross(a, b), a.Dot(b));
 }
 } // namespace
+
+ZMetaData* ZBody::GetMetaData() const
+{
+    return ::GetMetaData<ZBody>();
+}
+
+void ZBody::Reflect(ZMetaData& meta)
+{
+    meta.AddBase<ZObject, ZBody>().AddConstructor<ZBody>();
+}
 
 ZBody::~ZBody()
 {

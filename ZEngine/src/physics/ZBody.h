@@ -48,6 +48,8 @@ public:
     ~ZBody() override;
     ZBody(const ZBody&) = delete;
     ZBody& operator=(const ZBody&) = delete;
+    ZMetaData* GetMetaData() const override;
+    static void Reflect(ZMetaData& meta);
 
     virtual void UpdateBounds();
     virtual void UpdateState();

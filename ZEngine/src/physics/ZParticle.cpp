@@ -1,5 +1,17 @@
 #include "physics/ZParticle.h"
 
+#include "core/RegisterType.h"
+#include "core/VectorTypes.h"
+
+namespace
+{
+const bool sRegistered = [] {
+    RegisterType<ZParticle>("ZParticle", &ZParticle::Reflect);
+    RegisterType<std::vector<ZParticle>>("vector<ZParticle>", &ReflectVector<ZParticle>);
+    return true;
+}();
+} // namespace
+
 ZParticle::ZParticle() = default;
 
 ZParticle::ZParticle(const vec2& position, bool fixed)
@@ -43,4 +55,14 @@ void ZParticle::Integrate()
     const vec2 current = mPosition;
     mPosition = current + (current * 0.999f - mPrevPosition * 0.999f);
     mPrevPosition = current;
+}
+
+void ZParticle::Reflect(ZMetaData& meta)
+{
+    meta.AddConstructor<ZParticle>()
+        .AddConstructor<ZParticle, const ZParticle&>()
+        .AddField("mPosition", &ZParticle::mPosition)
+        .AddField("mMass", &ZParticle::mMass)
+        .AddField("mInvMass", &ZParticle::mInvMass)
+        .AddField("mFixed", &ZParticle::mFixed);
 }

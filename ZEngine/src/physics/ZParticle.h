@@ -4,6 +4,8 @@
 
 #include "math/vec2.h"
 
+class ZMetaData;
+
 class ZParticle
 {
 public:
@@ -26,6 +28,8 @@ public:
 
     // Verlet with the fixed damping 0.999, the only damping of free motion.
     void Integrate();
+
+    static void Reflect(ZMetaData& meta);
 
     vec2 mPrevPosition;
     vec2 mPosition;

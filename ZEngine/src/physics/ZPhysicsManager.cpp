@@ -14,6 +14,6 @@ const bool sSceneHooksSet = [] {
 
 ZPhysicsManager* ZPhysicsManager::Instance()
 {
-    static ZPhysicsManager sInstance;
-    return &sInstance;
+    static ptr<ZPhysicsManager> sInstance(new ZPhysicsManager());
+    return sInstance.get();
 }

@@ -1,15 +1,19 @@
-// ZPhysicsManager: owner of the one physics world, created on first use.
+// ZPhysicsManager: owner of the one physics world, created paused on first use and kept until exit.
+// Every user reaches the world as ZPhysicsManager::Instance()->GetWorld().
 #pragma once
 
+#include "core/ZObject.h"
 #include "physics/ZPhysicsWorld.h"
 
-class ZPhysicsManager
+class ZPhysicsManager : public ZObject
 {
 public:
     static ZPhysicsManager* Instance();
-    ZPhysicsWorld* GetWorld() { return mWorld.get(); }
+    // Never null.
+    ZPhysicsWorld* GetWorld() const { return mWorld.get(); }
 
 private:
-    ZPhysicsManager() : mWorld(new ZPhysicsWorld()) {}
+    // No bounds, five sub-steps.
+    ZPhysicsManager() : mWorld(new ZPhysicsWorld(ZRectF(), 5)) {}
     ptr<ZPhysicsWorld> mWorld;
 };

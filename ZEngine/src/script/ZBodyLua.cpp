@@ -1,0 +1,74 @@
+#include "script/ZBodyLua.h"
+
+#include "physics/ZBody.h"
+#include "physics/ZParticle.h"
+#include "physics/ZSpring.h"
+#include "script/ZLuaBindType.h"
+#include "script/ZLuaClass.h"
+#include "script/ZLuaContainer.h"
+#include "script/ZLuaTypeOperations.h"
+
+#include <vector>
+
+namespace
+{
+// A body travels to scripts as a reference; a particle and a particle list as copies.
+const bool sBodyOperations = [] {
+    ZLuaFillObjectOperations<ZBody>(GetMetaData<ZBody>()->GetTypeOperations());
+    ZLuaFillValueOperations<ZParticle>();
+    ZLuaFillValueOperations<std::vector<ZParticle>>();
+    return true;
+}();
+const bool sBound = ZLuaBindType<ZBody>(&RegisterBodyLua);
+
+// Writing the total mass keeps the inverse mass in step (massless at or below 1e-4); the particles'
+// shares are left as they are.
+void SetTotalMass(ZBody& body, float mass)
+{
+    const bool massless = !(mass > 1e-4f);
+    body.mMass = massless ? 0.0f : mass;
+    body.mInvMass = massless ? 0.0f : 1.0f / mass;
+}
+} // namespace
+
+void RegisterBodyLua(ZLuaState* state)
+{
+    if (!state)
+        return;
+    lua_State* L = state->GetLuaState();
+    using B = ZBody;
+    ZLuaClass<B>(L, "ZBody")
+        .Bases<ZObject>()
+        .Constructors<ZLuaCtor<>>()
+        .Field("mFreezeed", &B::mFreezeed)
+        .Property("mMass", [](const B& body) { return body.mMass; }, &SetTotalMass)
+        .Field("mLinearVelocity", &B::mLinearVelocity)
+        .Field("mAngularVelocity", &B::mAngularVelocity)
+        .Field("mPosition", &B::mPosition)
+        .Field("mGravityScale", &B::mGravityScale)
+        .Field("mGravityEnabled", &B::mGravityEnabled)
+        .Method("AddLinearVelocity", [](B& body, const vec2& v) { body.AddLinearVelocity(v); })
+        .Method("AddAngularVelocity", [](B& body, float w) { body.AddAngularVelocity(w); })
+        .Method("Translate", &B::Translate)
+        .Method("Move", &B::Move)
+        .Method("Rotate", &B::Rotate)
+        .Method("GetPosition", [](const B& body) { return body.GetPosition(); })
+        .Method("GetRotation", &B::GetRotation)
+        .Method("GetLayer", &B::GetLayer)
+        .Method("SetLayer", &B::SetLayer)
+        .Method("HasTag", &B::HasTag)
+        .Method("AddTag", &B::AddTag)
+        .Method("RemoveTag", &B::RemoveTag);
+
+    using P = ZParticle;
+    ZLuaClass<P>(L, "ZParticle")
+        .Constructors<ZLuaCtor<>, ZLuaCtor<vec2, bool>, ZLuaCtor<vec2, float, bool>>()
+        .Method("GetPosition", [](const P& particle) { return particle.GetPosition(); });
+
+    using S = ZSpring;
+    ZLuaClass<S>(L, "ZSpring")
+        .Constructors<ZLuaCtor<>, ZLuaCtor<P*, P*, float>, ZLuaCtor<P*, P*, float, float>>()
+        .Method("Update", [](S& spring, float step) { spring.Update(step); });
+
+    ZLuaEnsureContainerClass<std::vector<ZParticle>>(L);
+}
