@@ -136,6 +136,22 @@ bool ZComponentTavik::CollideWithSolid(ZBody* a, ZBody* b, std::vector<ZContact>
         if (!(depth > 0.0f))
             continue;
         ZContact contact;
+        contact.mNormal = (p - qp) / depth;
+        // Inside an edge the way out is the edge's normal. Computed from p - q it would carry the
+        // rounding of p, which on a long edge far from the origin swamps a shallow depth.
+        const ZParticle* a = S->mOutlineSprings[edge]->mA;
+        const ZParticle* b = S->mOutlineSprings[edge]->mB;
+        const vec2 along = b->mPosition - a->mPosition;
+        const float lengthSq = along.LengthSq();
+        if (lengthSq > 0.0f)
+        {
+            const float t = along.Dot(p - a->mPosition) / lengthSq;
+            if (t > 1e-3f && t < 1.0f - 1e-3f)
+            {
+                const vec2 perpendicular = vec2(-along.y, along.x).Normalize();
+                contact.mNormal = perpendicular.Dot(p - qp) < 0.0f ? -perpendicular : perpendicular;
+            }
+        }
         contact.mNoCollision = false;
         contact.mBodyA = T;
         contact.mBodyB = S;
@@ -143,7 +159,6 @@ bool ZComponentTavik::CollideWithSolid(ZBody* a, ZBody* b, std::vector<ZContact>
         contact.mEdgeParticle2 = S->mOutlineSprings[edge]->mB;
         contact.mVertexParticle = q;
         contact.mDepth = depth;
-        contact.mNormal = (p - qp) / depth;
         contact.mPoint = qp;
         out.push_back(contact);
         made = true;
