@@ -1,4 +1,5 @@
-// Bodies: derived state, moves and turns, mass and inertia, queries, gravity, the non-finite guard.
+// Bodies: derived state, moves and turns, mass and inertia, queries, gravity, frozen bodies, the
+// non-finite guard.
 #include "support/CaptureOutput.h"
 #include "support/PhysicsScenes.h"
 
@@ -190,6 +191,61 @@ TEST(Body, GravityMovesOnlyAwakeDynamicBodiesWithMass)
     const float y = falling->mParticles[0]->mPosition.y;
     falling->ApplyForces();
     EXPECT_EQ(falling->mParticles[0]->mPosition.y, y);
+}
+
+// A frozen body gets neither gravity nor its apply-forces hook. One that may sleep only refreshes its
+// bounds; one that may not still integrates and runs its post-integrate hook, and its centre and
+// rotation are refreshed only when it is static and not driven by animation.
+TEST(Body, FrozenBodiesIntegrateOnlyWhenTheyMayNotSleep)
+{
+    struct Case
+    {
+        bool canSleep;
+        bool dynamic;
+        bool driven;
+        bool moves;
+        bool stateRefreshed;
+        bool postHook;
+    };
+    const Case cases[] = {
+        { true, true, false, false, false, false },
+        { false, true, false, true, false, true },
+        { false, false, false, false, true, true },
+        { false, false, true, false, false, true },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "may sleep " << c.canSleep << ", dynamic " << c.dynamic << ", driven "
+                                        << c.driven);
+        ptr<ZPhysicsWorld> world(new ZPhysicsWorld());
+        ZBody* body = MakeBox(vec2(0, 5), vec2(1, 1), c.dynamic);
+        world->AddBody(body);
+        body->mCanSleep = c.canSleep;
+        body->mDrivenByAnimation = c.driven;
+        int forces = 0;
+        int post = 0;
+        body->mOnApplyForces = [&](ZBody*) { ++forces; };
+        body->mOnPostIntegrate = [&](ZBody*) { ++post; };
+        body->AddLinearVelocity(vec2(0.01f, 0));
+        body->mFreezeed = true;
+        // Shifted behind the body's back: only a state update or a bounds refresh can see it.
+        for (ZParticle* p : body->mParticles)
+        {
+            p->mPosition.x += 0.5f;
+            p->mPrevPosition.x += 0.5f;
+        }
+        body->ApplyForces();
+        body->Integrate(1.0f / 120.0f);
+
+        const float motion = c.moves ? 0.00999f : 0.0f;
+        EXPECT_EQ(forces, 0);
+        EXPECT_EQ(body->mParticles[0]->mPosition.y, 4.5f);
+        EXPECT_NEAR(body->mParticles[0]->mPosition.x, motion, 1e-6f);
+        EXPECT_NEAR(body->GetPosition().x, c.stateRefreshed ? 0.5f : 0.0f, 1e-6f);
+        EXPECT_NEAR(body->mBoundingBox.mMax.x, 1.125f + motion, 1e-6f);
+        EXPECT_EQ(post, c.postHook ? 1 : 0);
+        EXPECT_TRUE(body->mFreezeed);
+    }
 }
 
 TEST(Body, ANonFiniteCentreGoesBackToThePreviousPositionsWithOneWarning)
