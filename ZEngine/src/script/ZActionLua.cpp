@@ -3,16 +3,10 @@
 #include "animation/actions/ZFiniteAction.h"
 #include "scene/ZNode2D.h"
 #include "script/ZLuaBindType.h"
-#include "script/ZLuaClass.h"
-#include "script/ZLuaTypeOperations.h"
 
 namespace
 {
-const bool sOperations = [] {
-    ZLuaFillObjectOperations<ZAction>(GetMetaData<ZAction>()->GetTypeOperations());
-    ZLuaFillObjectOperations<ZFiniteAction>(GetMetaData<ZFiniteAction>()->GetTypeOperations());
-    return true;
-}();
+const bool sOperations = ZActionLua::FillOperations<ZAction>() && ZActionLua::FillOperations<ZFiniteAction>();
 const bool sActionBound = ZLuaBindType<ZAction>(&RegisterActionLua);
 const bool sFiniteActionBound = ZLuaBindType<ZFiniteAction>(&RegisterFiniteActionLua);
 } // namespace
@@ -36,4 +30,15 @@ void RegisterFiniteActionLua(ZLuaState* state)
     ZLuaClass<ZFiniteAction>(state->GetLuaState(), "ZFiniteAction")
         .Bases<ZAction, ZObject>()
         .Method("GetDuration", [](const ZFiniteAction& action) { return action.GetDuration(); });
+}
+
+ZFiniteAction* ZActionLua::Finite(const ZLuaVariadic& args, int index)
+{
+    if (index >= args.mCount)
+        return nullptr;
+    const int at = args.mFirst + index;
+    ZLuaObjectBlock* block = ZLuaGetBlock(args.mState, at);
+    if (!block || ZLuaIsDestroyed(block) || !ZLuaDetail::IsInstance(args.mState, at, ZLuaTypeOf<ZFiniteAction>()))
+        return nullptr;
+    return ZLuaDetail::GetInstance<ZFiniteAction>(args.mState, at);
 }

@@ -1,0 +1,107 @@
+// Actions seen from scripts: "Create" with its arguments and refusals, the base members every action
+// answers, actions started on nodes and stepped by the manager, and the registered action types.
+#include "ActionLuaFixture.h"
+
+#include "animation/actions/ZActionManager.h"
+#include "core/ZMetaData.h"
+#include "core/ZMetaMethod.h"
+#include "core/ZTypeManager.h"
+#include "scene/ZNode2D.h"
+#include "script/ZLuaBind.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace
+{
+class ActionsLuaTest : public ActionLuaFixture
+{
+protected:
+    void SetUp() override
+    {
+        ActionLuaFixture::SetUp();
+        mNode = new ZNode2D();
+        ZLuaSetGlobal(L, "node", mNode.get());
+    }
+    void TearDown() override
+    {
+        Run("node = nil a = nil b = nil collectgarbage()");
+        mNode.reset();
+        ZActionManager::Instance()->Update(0.0f);
+    }
+    void Step(float dt) { ZActionManager::Instance()->Update(dt); }
+
+    ptr<ZNode2D> mNode;
+};
+} // namespace
+
+TEST_F(ActionsLuaTest, EveryActionClassIsRegisteredInOrderWithItsBinding)
+{
+    const std::vector<std::string> names = {"ZAction",   "ZFiniteAction", "ZMoveTo",  "ZMoveBy",   "ZBezierBy",
+                                            "ZBezierTo", "ZScaleTo",      "ZScaleBy", "ZRotateTo", "ZRotateBy",
+                                            "ZFadeTo",   "ZTintTo"};
+    std::vector<std::string> registered;
+    ZTypeManager::Instance().ForEachType([&](ZMetaData* meta) {
+        if (std::find(names.begin(), names.end(), meta->GetTypeName()) == names.end())
+            return;
+        registered.push_back(meta->GetTypeName());
+        std::vector<std::string> members;
+        for (ZMetaMethod* method : meta->GetMethods())
+            members.push_back(method->GetName());
+        EXPECT_EQ(members, std::vector<std::string>{"RegisterTypeLua"}) << meta->GetTypeName();
+    });
+    EXPECT_EQ(registered, names);
+}
+
+TEST_F(ActionsLuaTest, NodeActionsRunOnANodeFromAScript)
+{
+    EXPECT_EQ(Run("a = ZMoveTo.Create(2, vec3.new(10, 20, 0)) d = a:GetDuration() tag = a:GetTag() "
+                  "a:SetTag(5) tag2 = a:GetTag() before = a:GetTarget() == nil "
+                  "node:StartAction(a) after = a:GetTarget() == node and a:GetInitialTarget() == node "
+                  "count = node:GetRunningActionsCount() found = node:GetActionByTag(5) == a"),
+              "");
+    EXPECT_FLOAT_EQ(Global<float>("d"), 2.0f);
+    EXPECT_EQ(Global<int>("tag"), -1);
+    EXPECT_EQ(Global<int>("tag2"), 5);
+    EXPECT_TRUE(Global<bool>("before"));
+    EXPECT_TRUE(Global<bool>("after"));
+    EXPECT_EQ(Global<int>("count"), 1);
+    EXPECT_TRUE(Global<bool>("found"));
+    Step(1.0f);
+    EXPECT_EQ(Run("p = node:GetPosition() x = p.x y = p.y"), "");
+    EXPECT_FLOAT_EQ(Global<float>("x"), 5.0f);
+    EXPECT_FLOAT_EQ(Global<float>("y"), 10.0f);
+    Step(1.0f);
+    // The finished action was released by its handle; the script's value is now harmless.
+    EXPECT_NE(Run("a:GetTag()").find("object has been destroyed"), std::string::npos);
+}
+
+TEST_F(ActionsLuaTest, CreateRefusesValuesOfTheWrongKind)
+{
+    EXPECT_EQ(Run("r1 = ZMoveTo.Create(1) == nil r2 = ZMoveBy.Create(1, vec2.new(1, 1)) == nil "
+                  "r3 = ZScaleTo.Create(1, vec3.new(1, 1, 1)) == nil r4 = ZTintTo.Create(1, 'red') == nil "
+                  "r5 = ZBezierBy.Create(1, nil) == nil "
+                  "f = ZFadeTo.Create('soon', 0.5) short = f:GetDuration() node:StartAction(f) "
+                  "none = ZAction.new == nil and ZFiniteAction.new == nil made = ZRotateBy.new ~= nil "
+                  "cfg = ZBezierActionConfig.new() cfg.EndPosition = vec3.new(0, 9, 0) "
+                  "b = ZBezierTo.Create(1, cfg) bd = b:GetDuration() end_y = cfg.EndPosition.y "
+                  "node:StartAction(b) node:StartAction(ZFadeTo.Create(1, 0)) "
+                  "node:StartAction(ZRotateTo.Create(1, 90)) node:StartAction(ZScaleBy.Create(1, vec2.new(1, 1)))"),
+              "");
+    for (const char* name : {"r1", "r2", "r3", "r4", "r5", "none", "made"})
+        EXPECT_TRUE(Global<bool>(name)) << name;
+    EXPECT_FLOAT_EQ(Global<float>("short"), 1e-6f) << "an unreadable duration counts as 0";
+    EXPECT_FLOAT_EQ(Global<float>("bd"), 1.0f);
+    EXPECT_FLOAT_EQ(Global<float>("end_y"), 9.0f);
+    Step(1.0f);
+    EXPECT_EQ(Run("p = node:GetPosition() y = p.y r = node:GetRotation() o = node:GetOpacity() "
+                  "s = node:GetScale().x"),
+              "");
+    EXPECT_FLOAT_EQ(Global<float>("y"), 9.0f);
+    EXPECT_FLOAT_EQ(Global<float>("r"), 90.0f);
+    EXPECT_FLOAT_EQ(Global<float>("o"), 0.0f);
+    EXPECT_FLOAT_EQ(Global<float>("s"), 2.0f);
+}
