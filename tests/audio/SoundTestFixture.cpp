@@ -4,15 +4,9 @@
 #include "support/CaptureOutput.h"
 
 #include <fstream>
-#include <unistd.h>
 
 void SoundTest::SetUp()
 {
-    mContent = std::filesystem::temp_directory_path() /
-               ("zorvane_sound_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(mContent);
-    std::filesystem::create_directories(mContent);
     ZFileSystem::Instance()->ResetForTesting();
     ZFileSystem::Instance()->AddSearchPath("content", mContent.string() + "/", -1);
     Wwise::SetSoundKit(&mKit);
@@ -26,14 +20,11 @@ void SoundTest::TearDown()
     quiet.Finish();
     Wwise::SetSoundKit(nullptr);
     ZFileSystem::Instance()->ResetForTesting();
-    std::filesystem::remove_all(mContent);
 }
 
 void SoundTest::WritePackage(const std::string& relative)
 {
-    const std::filesystem::path file = mContent / relative;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file) << "package";
+    mFolder.Put(relative, "package");
 }
 
 void SoundTest::StartAudio()

@@ -6,6 +6,8 @@
 #include "audio/ZAudioManager.h"
 #include "audio/ZSilentSoundKit.h"
 
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,7 +24,9 @@ protected:
     // Package present, manager started and focused, as the application does it; calls cleared.
     void StartAudio();
 
-    std::filesystem::path mContent;
+    ztest::TempFolder mFolder;
+    // The scratch content folder, without the final "/".
+    std::filesystem::path mContent = std::filesystem::path(mFolder.Path()).parent_path();
     ZSilentSoundKit mKit;
     ZAudioManager* mManager = nullptr;
 };

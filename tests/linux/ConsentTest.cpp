@@ -6,6 +6,7 @@
 #include "core/ZTaskManager.h"
 #include "platform/ZGDPRController.h"
 #include "support/CaptureOutput.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,6 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
-#include <unistd.h>
 
 namespace
 {
@@ -22,11 +22,6 @@ class ConsentTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        mFolder = std::filesystem::temp_directory_path() /
-                  ("zorvane_consent_" + std::to_string(::getpid()) + "_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(mFolder);
-        std::filesystem::create_directories(mFolder);
         Relaunch();
         mAnalytics = std::make_unique<ZLocalAnalyticsClient>((mFolder / "analytics.jsonl").string());
         SetAnalyticsClient(mAnalytics.get());
@@ -39,7 +34,6 @@ protected:
         Controller()->ResetForTesting();
         SetUserDefaults(nullptr);
         SetAnalyticsClient(nullptr);
-        std::filesystem::remove_all(mFolder);
     }
 
     // A new run: the defaults are read again from their file and the controller starts fresh.
@@ -54,7 +48,8 @@ protected:
     std::string DefaultsPath() const { return (mFolder / "userdefaults.json").string(); }
     static ZGDPRController* Controller() { return ZGDPRController::Instance(); }
 
-    std::filesystem::path mFolder;
+    ztest::TempFolder mScratch;
+    std::filesystem::path mFolder = mScratch.Path();
     std::unique_ptr<ZUserDefaultsFile> mDefaults;
     std::unique_ptr<ZLocalAnalyticsClient> mAnalytics;
     ZLocalConsentProvider mProvider;

@@ -9,6 +9,7 @@
 #include "script/ZLua.h"
 #include "support/CaptureOutput.h"
 #include "support/HeadlessShellFixture.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -263,19 +264,14 @@ TEST(Screenshot, BadImagesAndUnwritablePathsFailWithoutLeavingFiles)
     EXPECT_FALSE(std::filesystem::exists("unused.png"));
 
     // A file that is no PNG reads as nothing.
-    const std::string path = (std::filesystem::temp_directory_path() / "zorvane-not-a-png.png").string();
-    {
-        FILE* file = std::fopen(path.c_str(), "wb");
-        ASSERT_NE(file, nullptr);
-        std::fputs("\x89PNG\r\n\x1a\n but then nothing", file);
-        std::fclose(file);
-    }
+    ztest::TempFolder folder;
+    folder.Put("not-a-png.png", "\x89PNG\r\n\x1a\n but then nothing");
+    const std::string path = folder.Path() + "not-a-png.png";
     int width = -1;
     int height = -1;
     std::vector<uint8_t> rgba;
     EXPECT_FALSE(ZScreenshot::ReadPNG(path, width, height, rgba));
     EXPECT_TRUE(rgba.empty());
-    std::filesystem::remove(path);
 }
 
 TEST_F(HeadlessShell, RunStopsAtTheFrameCountOrAtTheExitRequest)

@@ -1,27 +1,17 @@
 #include "linux/ZLocalConsentProvider.h"
 #include "linux/ZUserDefaultsFile.h"
 #include "support/CaptureOutput.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
-
-namespace
-{
-std::filesystem::path ScratchFolder(const char* name)
-{
-    auto folder = std::filesystem::temp_directory_path() / ("zorvane_defaults_" + std::to_string(::getpid()) + name);
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return folder;
-}
-} // namespace
 
 TEST(UserDefaultsFile, ValuesSurviveARestartAndOnlySetKeysExist)
 {
-    const auto folder = ScratchFolder("restart");
+    ztest::TempFolder scratch;
+    const std::filesystem::path folder = scratch.Path();
     const std::string path = (folder / "userdefaults.json").string();
     {
         ZUserDefaultsFile defaults(path);
@@ -40,12 +30,12 @@ TEST(UserDefaultsFile, ValuesSurviveARestartAndOnlySetKeysExist)
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         files += entry.is_regular_file() ? 1 : 0;
     EXPECT_EQ(files, 1u);
-    std::filesystem::remove_all(folder);
 }
 
 TEST(UserDefaultsFile, BrokenFileIsReportedReadAsEmptyAndReplacedOnChange)
 {
-    const auto folder = ScratchFolder("broken");
+    ztest::TempFolder scratch;
+    const std::filesystem::path folder = scratch.Path();
     const std::string path = (folder / "userdefaults.json").string();
     struct Case
     {
@@ -69,7 +59,6 @@ TEST(UserDefaultsFile, BrokenFileIsReportedReadAsEmptyAndReplacedOnChange)
         defaults.SetString("consent", "false");
     }
     EXPECT_EQ(ZUserDefaultsFile(path).GetString("consent", ""), "false");
-    std::filesystem::remove_all(folder);
 }
 
 TEST(LocalConsentProvider, OutcomeSettings)

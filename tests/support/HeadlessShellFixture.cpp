@@ -10,7 +10,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace ztest
 {
@@ -48,11 +47,7 @@ void HeadlessShellTest::SetUp()
     SetFrameStep(0.0);
     ZFrameClock::Get().SetTimeSource(&ManualClock);
     Wwise::SetSoundKit(&mKit);
-    mWritable = (std::filesystem::temp_directory_path() /
-                 ("zorvane-shell-" + std::to_string(getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                    .string() +
-                "/";
+    mWritable = mWritableFolder.Path();
 }
 
 void HeadlessShellTest::StartShell(const ZDeviceProfile& profile)
@@ -64,8 +59,7 @@ void HeadlessShellTest::StartShell(const ZDeviceProfile& profile)
     // The demo content starts its level by itself, and the level's textures load (and print) on the
     // loader thread while a test watches the output. A game configuration in the writable folder,
     // which the file system searches first, keeps the editor scene from starting it.
-    std::filesystem::create_directories(mWritable);
-    std::ofstream(mWritable + "gameConfig.json") << "{}";
+    mWritableFolder.Put("gameConfig.json", "{}");
     mShell = std::make_unique<ZHeadlessShell>(settings);
     mShell->Start();
     // The editor scene asks for its bitmap font's page in the background; the load prints, so it
@@ -89,7 +83,5 @@ void HeadlessShellTest::TearDown()
     Wwise::SetSoundKit(nullptr);
     ZFileSystem::Instance()->ResetForTesting();
     ZFrameClock::Get().SetTimeSource(nullptr);
-    std::error_code ignored;
-    std::filesystem::remove_all(mWritable, ignored);
 }
 } // namespace ztest

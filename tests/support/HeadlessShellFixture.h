@@ -4,6 +4,7 @@
 
 #include "linux/ZHeadlessShell.h"
 #include "support/RecordingScene.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,8 @@ protected:
     std::unique_ptr<ZHeadlessShell> mShell;
     ptr<RecordingScene> mScene;
     RecordingSoundKit mKit;
+    // The shell's writable folder, ending in "/".
+    ztest::TempFolder mWritableFolder;
     std::string mWritable;
 };
 } // namespace ztest

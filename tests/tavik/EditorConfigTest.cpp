@@ -3,12 +3,12 @@
 #include "linux/ZPlatformSetup.h"
 #include "render/ZEngineStats.h"
 #include "support/CaptureOutput.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 #include <vector>
 
 namespace
@@ -28,15 +28,11 @@ protected:
     {
         mPrevious = ReplacePlatform(&mPlatform);
         mSavedStats = *ZEngineStats::Instance();
-        mPath = (std::filesystem::temp_directory_path() /
-                 ("zorvane-editor-config-" + std::to_string(getpid()) + ".json"))
-                    .string();
     }
     void TearDown() override
     {
         ReplacePlatform(mPrevious);
         *ZEngineStats::Instance() = mSavedStats;
-        std::filesystem::remove(mPath);
     }
 
     // Loads `json` into `config`, returning what Load returned.
@@ -50,7 +46,8 @@ protected:
     EmulationRecorder mPlatform;
     ZPlatform* mPrevious = nullptr;
     ZEngineStats mSavedStats;
-    std::string mPath;
+    ztest::TempFolder mFolder;
+    std::string mPath = mFolder.Path() + "editorConfig.json";
 };
 } // namespace
 
