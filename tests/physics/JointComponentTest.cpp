@@ -1,0 +1,143 @@
+// The joint components: finding their bodies, building their joints at add, start, stop and reset,
+// and holding bodies during play.
+#include "support/PhysicsNodes.h"
+
+#include "physics/ZBody.h"
+#include "physics/ZParticle.h"
+#include "physics/components/ZComponentJoints.h"
+#include "physics/components/ZComponentRope.h"
+#include "scene/ZBezierCurve.h"
+
+#include <gtest/gtest.h>
+
+using namespace physics_nodes;
+
+namespace
+{
+struct Stage
+{
+    Stage() : root(new ZNode2D()) { root->SetName("root"); }
+    ~Stage() { root->Stop(); }
+    ptr<ZNode2D> root;
+};
+} // namespace
+
+TEST(PinJointComponent, WithoutARigidBodyNothingIsBuilt)
+{
+    Stage stage;
+    auto* plain = new ZNode2D();
+    stage.root->AttachChild(plain);
+    auto* pin = new ZComponentPinJoint();
+    plain->AddComponent(pin);
+    stage.root->Start();
+    EXPECT_EQ(pin->GetJoint()->GetBody(), nullptr);
+    EXPECT_TRUE(pin->GetJoint()->GetSprings().empty());
+    stage.root->Stop();
+    EXPECT_EQ(pin->GetJoint()->GetBody(), nullptr);
+}
+
+TEST(PinJointComponent, TheOffsetRebuildsAndTheCoeffWaitsForTheNextRebuild)
+{
+    Stage stage;
+    ZColliderQuad* crate = AddCrate(stage.root.get(), "crate", vec2(2, 2), vec3(0, 10, 0), true);
+    auto* pin = new ZComponentPinJoint();
+    crate->AddComponent(pin);
+    ZBody* body = RigidBodyOf(crate)->GetBody();
+    EXPECT_EQ(pin->GetJoint()->GetBody(), body);
+    EXPECT_FALSE(body->mCanSleep);
+    pin->SetAnchorOffset(vec2(1, 0));
+    EXPECT_FLOAT_EQ(pin->GetJoint()->GetAnchor().mPosition.x, body->GetCentroid().x + 1.0f);
+    pin->SetCoeff(0.9f);
+    EXPECT_FLOAT_EQ(pin->GetJoint()->GetSprings()[0].mStiffness, 0.5f);
+    pin->SetupJoint();
+    EXPECT_FLOAT_EQ(pin->GetJoint()->GetSprings()[0].mStiffness, 0.9f);
+}
+
+TEST(PinJointComponent, HoldsItsBodyDuringPlayAndIsRebuiltOnTheResetBodyAtStop)
+{
+    Stage stage;
+    ZColliderQuad* crate = AddCrate(stage.root.get(), "crate", vec2(1, 1), vec3(0, 10, 0), true);
+    ZColliderQuad* loose = AddCrate(stage.root.get(), "loose", vec2(1, 1), vec3(5, 10, 0), true);
+    auto* pin = new ZComponentPinJoint();
+    crate->AddComponent(pin);
+    const float start = crate->GetPosition().y;
+    stage.root->Start();
+    EXPECT_EQ(World()->GetJoints().size(), 1u);
+    Play(stage.root.get(), 60);
+    EXPECT_NEAR(crate->GetPosition().y, start, 0.1f);
+    EXPECT_LT(loose->GetPosition().y, start - 1.0f);
+    stage.root->Stop();
+    EXPECT_TRUE(World()->GetJoints().empty());
+    // Built on the particles the body holds after its reset.
+    ZBody* body = RigidBodyOf(crate)->GetBody();
+    ASSERT_EQ(pin->GetJoint()->GetSprings().size(), 4u);
+    EXPECT_EQ(pin->GetJoint()->GetSprings()[0].mB, body->mParticles[0]);
+}
+
+TEST(PinJointComponent, AResetRebuildsTheBodyThenThePinAndTheAngleJointKeepsItsTarget)
+{
+    Stage stage;
+    ZColliderQuad* crate = AddCrate(stage.root.get(), "crate", vec2(1, 1), vec3(0, 10, 0), true);
+    auto* pin = new ZComponentPinJoint();
+    auto* angle = new ZComponentAngleJoint();
+    crate->AddComponent(pin);
+    crate->AddComponent(angle);
+    ZBody* body = RigidBodyOf(crate)->GetBody();
+    body->Rotate(30.0f);
+    angle->SetupJoint();
+    const float target = angle->GetJoint()->mTargetAngle;
+    EXPECT_NE(target, 0.0f);
+    RigidBodyOf(crate)->OnReset();
+    pin->OnReset();
+    angle->OnReset();
+    EXPECT_EQ(pin->GetJoint()->GetSprings()[0].mB, body->mParticles[0]);
+    EXPECT_EQ(angle->GetJoint()->mTargetAngle, target);
+}
+
+TEST(BallJointComponent, TiesARopeEndToACrateFoundByUniqueName)
+{
+    Stage stage;
+    auto* group = new ZNode2D();
+    stage.root->AttachChild(group);
+    ZColliderQuad* crate = AddCrate(group, "crate", vec2(1, 1), vec3(0, 0, 0), true);
+    crate->SetUniqueName("Crate");
+    auto* curve = new ZBezierCurve();
+    stage.root->AttachChild(curve);
+    for (int i = 0; i < 4; ++i)
+        curve->AddPoint(ZBezierCurvePoint(vec2(static_cast<float>(i), 0)));
+    auto* rope = new ZComponentRope();
+    curve->AddComponent(rope);
+    auto* ball = new ZComponentPointBodyBallJoint();
+    curve->AddComponent(ball);
+    ball->SetParticleIndex(3);
+    ball->SetOtherBodyPath("@Crate");
+    EXPECT_EQ(ball->GetOwnBody(), rope->GetBody());
+    EXPECT_EQ(ball->GetOtherBody(), RigidBodyOf(crate)->GetBody());
+    EXPECT_EQ(ball->GetJoint()->GetParticle(), rope->GetBody()->mParticles[3]);
+    EXPECT_EQ(ball->GetJoint()->GetSprings().size(), 4u);
+}
+
+TEST(BallJointComponent, AnOtherNodeWithOnlyARopeBuildsNothing)
+{
+    Stage stage;
+    ZColliderQuad* crate = AddCrate(stage.root.get(), "crate", vec2(1, 1), vec3(0, 0, 0), true);
+    auto* curve = new ZBezierCurve();
+    curve->SetName("rope");
+    stage.root->AttachChild(curve);
+    curve->AddPoint(ZBezierCurvePoint(vec2(0, 0)));
+    curve->AddPoint(ZBezierCurvePoint(vec2(1, 0)));
+    curve->AddComponent(new ZComponentRope());
+    auto* ball = new ZComponentPointBodyBallJoint();
+    crate->AddComponent(ball);
+    ball->SetParticleIndex(0);
+    ball->SetOtherBodyPath("root/rope");
+    EXPECT_EQ(ball->GetOwnBody(), nullptr);
+    EXPECT_EQ(ball->GetOtherBody(), nullptr);
+    EXPECT_TRUE(ball->GetJoint()->GetSprings().empty());
+    // The default index, -1, names no particle: no springs even with both bodies.
+    ZColliderQuad* other = AddCrate(stage.root.get(), "other", vec2(1, 1), vec3(3, 0, 0), true);
+    ball->SetParticleIndex(-1);
+    ball->SetOtherBodyPath("root/other");
+    EXPECT_EQ(ball->GetOtherBody(), RigidBodyOf(other)->GetBody());
+    EXPECT_TRUE(ball->GetJoint()->GetSprings().empty());
+}
