@@ -21,7 +21,7 @@ void SetEditorConfig(ZEditorConfig* config)
 namespace
 {
 template <typename T>
-bool ReadExact(const ZEditorConfig& config, const std::string& key, T& out)
+bool ReadExact(const ZConfig& config, const std::string& key, T& out)
 {
     if (!config.IsLoaded())
         return false;
@@ -32,6 +32,25 @@ bool ReadExact(const ZEditorConfig& config, const std::string& key, T& out)
     return true;
 }
 } // namespace
+
+bool GetConfigBool(const ZConfig& config, const std::string& key, bool fallback)
+{
+    ReadExact(config, key, fallback);
+    return fallback;
+}
+
+std::string GetConfigString(const ZConfig& config, const std::string& key, const std::string& fallback)
+{
+    std::string value = fallback;
+    ReadExact(config, key, value);
+    return value;
+}
+
+int GetConfigInt(const ZConfig& config, const std::string& key, int fallback)
+{
+    ReadExact(config, key, fallback);
+    return fallback;
+}
 
 bool ZEditorConfig::GetInt(const std::string& key, int& out) const
 {

@@ -47,3 +47,8 @@ extern ZEditorConfig* gEditorConfig;
 
 // Makes `config` the global editor configuration, deleting the one it replaces.
 void SetEditorConfig(ZEditorConfig* config);
+
+// The game configuration's keys with a default: the value when present and of exactly that JSON type.
+bool GetConfigBool(const ZConfig& config, const std::string& key, bool fallback);
+std::string GetConfigString(const ZConfig& config, const std::string& key, const std::string& fallback);
+int GetConfigInt(const ZConfig& config, const std::string& key, int fallback);

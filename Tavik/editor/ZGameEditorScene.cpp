@@ -1,218 +1,492 @@
 #include "editor/ZGameEditorScene.h"
 
+#include "audio/ZAudioManager.h"
 #include "core/NotificationManager.h"
-#include "core/ObjectJson.h"
+#include "core/RegisterType.h"
+#include "core/StringConversions.h"
 #include "core/Value.h"
-#include "core/ZFileUtils.h"
+#include "core/ZFrameClock.h"
 #include "core/ZLog.h"
-#include "core/ZTaskManager.h"
 #include "editor/ZEditorConfig.h"
 #include "editor/ZEditorView.h"
 #include "editor/ZGameEditorScripts.h"
+#include "editor/ZSelection.h"
+#include "editor/tools/ZToolManager.h"
 #include "physics/ZPhysicsManager.h"
-#include "platform/ZPlatform.h"
+#include "platform/ZKeyboardEvent.h"
+#include "render/ZEngineStats.h"
+#include "render/ZRender.h"
+#include "resources/ZFontManager.h"
+#include "resources/ZTextureManager.h"
 #include "scene/ZBitmapFontCache.h"
-#include "scene/ZNode2D.h"
-#include "script/ZComponentScript.h"
-#include "script/ZLayoutNodeLua.h"
+#include "scene/ZCameraNode.h"
 #include "script/ZLua.h"
-#include "script/ZUICanvasLua.h"
+#include "widgets/ZLabel.h"
 #include "widgets/ZUIManager.h"
 
-#include <exception>
-#include <memory>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
 
 namespace
 {
-// A key of another type than asked counts as missing.
-template <typename T>
-T ReadConfig(const ZConfig& config, const std::string& key, T fallback)
-{
-    if (!config.IsLoaded())
-        return fallback;
-    const Any value = config.GetAny(key);
-    if (value.IsNull() || value.GetType() != GetMetaData<T>())
-        return fallback;
-    return AnyCast<T>(value);
-}
+const bool sEditorSceneRegistered = [] {
+    RegisterType<ZGameEditorScene>("ZGameEditorScene", &ZGameEditorScene::Reflect);
+    return true;
+}();
 
-constexpr int kTagDetachedOnStop = 1000;
+constexpr float kPropertyGridInterval = 0.25f;
+constexpr size_t kFpsSampleCount = 16;
 } // namespace
 
-ZGameEditorScene::ZGameEditorScene() : ZScene("ZGameEditorScene")
+ZGameEditorScene::ZGameEditorScene()
+    : ZScene("ZGameEditorScene"), mSceneStopwatch(&ZClock::GetGlobal()), mPropertyGridTimer(&ZClock::GetGlobal())
 {
+    mDrawOrigin = true;
     mEditorMode = true;
+    mDrawPhysicsDebug = false;
+    mUseOptimizedRender = gEditorConfig ? gEditorConfig->mUseOptimizedRender : true;
+    mSelectionEx = new ZSelection();
+
+    mStatsPanel = new ZWidget();
+    mStatsPanel->SetSize(vec2(100.0f, 60.0f));
+    mStatsPanel->SetIsAnchorPercent(true);
+    mStatsPanel->SetIsPositionPercent(true);
+    mStatsPanel->SetAnchor(vec2(1.0f, 0.0f));
+    mStatsPanel->SetPosition(vec3(1.0f, 0.0f, 0.0f));
+    mStatsPanel->SetBorderColor(ZColor(0.0f, 0.0f, 0.0f, 0.0f));
+    mStatsPanel->SetColor(ZColor(0.0f, 0.0f, 0.0f, 0.25f));
+
+    mStatsLabel = new ZLabel();
+    if (ZFont* font = ZFontManager::Instance().GetFont("segoeui", 16))
+        mStatsLabel->SetFont(font);
+    mStatsLabel->SetTextColor(ZColor(1.0f, 1.0f, 1.0f, 1.0f));
+    mStatsLabel->SetIsAnchorPercent(true);
+    mStatsLabel->SetIsPositionPercent(true);
+    mStatsLabel->SetAnchor(vec2(0.5f, 0.5f));
+    mStatsLabel->SetPosition(vec3(0.5f, 0.5f, 0.5f));
+    mStatsPanel->AttachChild(mStatsLabel.get());
+
+    mToolManager = std::make_unique<ZToolManager>(mRoot, mSelectionEx.get());
+    mToolManager->SetNameGenerator(&mNameGenerator);
+    NotificationManager::Instance().Subscribe("SetActiveTool", mToolManager.get(),
+                                              [this](const Any& payload) { OnSetActiveTool(payload); });
+    mPropertyGridTimer.Start(kPropertyGridInterval);
+
+    mEditorCamera = new ZCameraNode();
+    mEditorCamera->SetFlightMode(false);
+    const std::string cameraName = mNameGenerator.GetUniqueName("DefaultCamera");
+    mEditorCamera->SetName(cameraName);
+    mEditorCamera->SetUniqueName(cameraName);
+    mSelectionEx->Set(mEditorCamera.get());
+    mEditorCamera->SetPosition(vec3(0.0f, 0.0f, 50.0f));
+    SetActiveCamera(mEditorCamera.get());
 }
 
-ZGameEditorScene::~ZGameEditorScene() = default;
+ZGameEditorScene::~ZGameEditorScene()
+{
+    NotificationManager::Instance().UnsubscribeAll(this);
+    if (mToolManager)
+        NotificationManager::Instance().UnsubscribeAll(mToolManager.get());
+}
+
+ZMetaData* ZGameEditorScene::GetMetaData() const
+{
+    return ::GetMetaData<ZGameEditorScene>();
+}
+
+void ZGameEditorScene::Reflect(ZMetaData& meta)
+{
+    using C = ZGameEditorScene;
+    meta.AddBase<ZScene, C>()
+        .AddConstructor<C>()
+        .AddMethod("RefreshTreeView", &C::RefreshTreeView)
+        .AddMethod("SaveScene", &C::SaveScene)
+        .AddField<bool>("mDrawOrigin", zdetail::OffsetOfMember(&C::mDrawOrigin))
+        .AddField("mDrawFPS", &C::mDrawFPS)
+        .AddField<bool>("mDrawPhysicsDebug", zdetail::OffsetOfMember(&C::mDrawPhysicsDebug))
+        .AddField("mUseOptimizedRender", &C::mUseOptimizedRender)
+        .AddField("mClearColor", &C::mClearColor, { "Color" })
+        .AddField("mSelectionEx", &C::mSelectionEx, { "Hidden" })
+        .AddField("mScrollStep", &C::mScrollStep)
+        .AddProperty("UseDesingResolution", &C::GetUseDesingResolution, &C::SetUseDesingResolution)
+        .AddProperty("DesingResolutionMode", &C::GetDesingResolutionMode, &C::SetDesingResolutionMode)
+        .AddProperty("DesingResolution", &C::GetDesingResolution, &C::SetDesingResolution);
+}
+
+ZWidget* ZGameEditorScene::GetStatsPanel() const
+{
+    return mStatsPanel.get();
+}
+
+ZLabel* ZGameEditorScene::GetStatsLabel() const
+{
+    return mStatsLabel.get();
+}
 
 bool ZGameEditorScene::Initialize()
 {
+    gRender.SetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    std::printf("Initialize called\n");
+    ZBitmapFontCache::LoadFont("TavikBigFont", "fonts/TavikBigFont.fnt");
+    std::printf("Window size %d x %d\n", gRender.GetViewportWidth(), gRender.GetViewportHeight());
+    mSceneStopwatch = ZStopwatch(&mSceneClock);
+    mSceneStopwatch.Restart();
+    mSceneClock.Reset();
+
     // The scene's own configuration replaces the one the application loaded.
     SetEditorConfig(new ZEditorConfig());
     gEditorConfig->Load("editorConfig.json");
     mGameConfig.Load("gameConfig.json");
-    ZBitmapFontCache::LoadFont("TavikBigFont", "fonts/TavikBigFont.fnt");
-    RegisterScripts();
 
-    mEditorView = new ZEditorView(this);
-    SetView(mEditorView.get());
-    ZUIManager::Instance()->AddWidget(mEditorView.get());
-    if (gPlatform)
-        Resize(gPlatform->GetWindowWidth(), gPlatform->GetWindowHeight());
-
-    ApplyGameConfig();
+    InitGUI();
     mInitialized = true;
     return true;
 }
 
-void ZGameEditorScene::RegisterScripts()
-{
-    ZLuaState* state = ZLua::Instance().GetState();
-    if (!state)
-        return;
-    RegisterApplicationScripts(state->GetLuaState());
-    RegisterNotificationScripts(state->GetLuaState());
-    // The canvas and the layout node have no reflected binding of their own: they are bound here,
-    // before the pass that binds every class that has one.
-    RegisterUICanvasLua(state);
-    RegisterLayoutNodeLua(state);
-    try
-    {
-        ZComponentScript::RegisterLuaTypes();
-    }
-    catch (const std::exception& e)
-    {
-        LogError(std::string("LUA: ") + e.what());
-    }
-}
-
-void ZGameEditorScene::ApplyGameConfig()
-{
-    const bool useDesign = ReadConfig<bool>(mGameConfig, "UseDesignResolution", false);
-    const std::string mode = ReadConfig<std::string>(mGameConfig, "DesignResolutionMode", std::string());
-    const int x = ReadConfig<int>(mGameConfig, "DesignResolutionX", 1920);
-    const int y = ReadConfig<int>(mGameConfig, "DesignResolutionY", 1080);
-    if (!useDesign)
-    {
-        mEditorView->SetDesignResolution(vec2(1920.0f, 1080.0f));
-    }
-    else
-    {
-        mEditorView->UseDesignResolution(true);
-        mEditorView->SetResizeModeByName(mode);
-        mEditorView->SetDesignResolution(vec2(static_cast<float>(x), static_cast<float>(y)));
-    }
-
-    const bool mobile = gPlatform && gPlatform->IsMobile();
-    const bool autoStart = ReadConfig<bool>(mGameConfig, "AutoStart", mobile);
-    const std::string scene = ReadConfig<std::string>(mGameConfig, "AutoStartScene", std::string());
-    if (!autoStart || scene.empty())
-        return;
-    mEditorView->UpdateViewport();
-    StartScene();
-    LoadScene(scene);
-}
-
 void ZGameEditorScene::Deinitialize()
 {
+    std::printf("ZScene deinitialize called\n");
+    if (mIsStarted)
+        StopScene();
+    SetRoot(nullptr);
+    if (mToolManager)
+        mToolManager->SetRoot(mRoot);
+    CheckActiveCamera();
+
+    // The widgets leave the manager with the scene: nothing keeps drawing a scene that is gone.
+    ZUIManager* ui = ZUIManager::InstanceIfAlive();
+    if (ui && mEditorView)
+    {
+        if (!mEditorView->GetParent())
+            ui->RemoveWidget(mEditorView.get());
+        if (mInterfaceRoot)
+            ui->RemoveWidget(mInterfaceRoot.get());
+    }
     if (mEditorView)
     {
-        ZUIManager::Instance()->RemoveWidget(mEditorView.get());
+        if (mEditorView->GetParent())
+            mEditorView->GetParent()->DetachChild(mEditorView.get());
         SetView(nullptr);
-        mEditorView.reset();
     }
-    mPlaying = false;
-    ZScene::Deinitialize();
-    mInitialized = false;
+    mEditorView.reset();
+    mInterfaceRoot.reset();
+    mEditorViewParent = nullptr;
+    mEditorMode = true;
+}
+
+ZNode2D* ZGameEditorScene::HoldForScript(ZNode2D* adopted)
+{
+    if (!adopted)
+        return nullptr;
+    mHeldForScripts.emplace_back(adopted);
+    adopted->Dereference();
+    return adopted;
 }
 
 void ZGameEditorScene::Update(float dt)
 {
+    mHeldForScripts.clear();
+    mSceneClock.Advance(dt);
+    mEditorCamera->UpdateFlight(vec3(0.0f, 0.0f, 0.0f), dt);
+    mEditorCamera->Update(dt);
+
+    // Zoom along the view direction; crossing the plane z = 0 sends the camera back the way it came.
+    const float step = mScrollSpeed * dt;
+    const vec3 position = mEditorCamera->GetPosition();
+    const vec3 forward = mEditorCamera->GetForward();
+    const vec3 next = position + forward * step;
+    const bool crossed = (position.z > 0.0f && next.z < 0.0f) || (position.z < 0.0f && next.z > 0.0f);
+    mEditorCamera->SetPosition(next);
+    mScrollSpeed = (mScrollSpeed - step) * 0.999f;
+    if (crossed)
+        mScrollSpeed = -mScrollSpeed;
+
+    if (mEditorMode)
+    {
+        mToolManager->Update(dt);
+        if (mEditorMode && mPropertyGridTimer.IsActive() && mPropertyGridTimer.CheckExpired())
+        {
+            ZUIManager* ui = ZUIManager::Instance();
+            if (mEditorView && ui->GetFocus() == mEditorView.get())
+                NotificationManager::Instance().Notify("RefreshPropertyGrid");
+            mPropertyGridTimer.Start(kPropertyGridInterval);
+        }
+    }
+
     ZPhysicsManager::Instance()->GetWorld()->Update(dt);
     if (mRoot)
     {
         ptr<ZNode2D> root(mRoot);
         root->Update(dt);
     }
+    // A script may have removed the camera it made active.
+    CheckActiveCamera();
+    ShowStatistics(dt);
 }
 
-void ZGameEditorScene::Resize(int width, int height)
+void ZGameEditorScene::ShowStatistics(float dt)
 {
-    if (!mEditorView)
+    mStatsPanel->SetVisible(mDrawFPS);
+    if (!mDrawFPS)
         return;
-    mEditorView->SetPosition(vec3(0.0f, 0.0f, 0.0f));
-    mEditorView->SetSize(vec2(static_cast<float>(width), static_cast<float>(height)));
+    mFpsSamples[mStatsCalls % kFpsSampleCount] = ZFrameClock::Get().GetFPS();
+    ++mStatsCalls;
+    mStatsTime += dt;
+    if (!(mStatsTime > 1.0f / 30.0f) || mStatsCalls < kFpsSampleCount)
+        return;
+
+    float sum = 0.0f;
+    for (float sample : mFpsSamples)
+        sum += sample;
+    const ZEngineStats* stats = ZEngineStats::Instance();
+    const uint64_t vram = (ZTextureManager::Instance().GetMemoryUsage() + 1048575u) / 1048576u;
+    double luaBytes = 0.0;
+    if (ZLuaState* state = ZLua::Instance().GetState())
+        luaBytes = lua_gc(*state, LUA_GCCOUNT, 0) * 1024.0 + lua_gc(*state, LUA_GCCOUNTB, 0);
+    char lua[64];
+    std::snprintf(lua, sizeof(lua), "%f", luaBytes / 1048576.0);
+    std::ostringstream text;
+    text << "FPS: " << static_cast<int>(sum / kFpsSampleCount) << "\n"
+         << "TDIP: " << stats->mBatchedDraws << "\n"
+         << "DIP: " << stats->mDrawCalls << "\n"
+         << "BATCH: " << stats->mBatches << "\n"
+         << "VERTS: " << stats->mBatchedVertices << "\n"
+         << "TB: " << stats->mTextureBinds << "\n"
+         << "VRAM: " << vram << " mb\n"
+         << "Lua: " << lua << " mb";
+    mStatsLabel->SetText(UTF8ToWide(text.str()));
+    mStatsPanel->SetSize(mStatsLabel->GetSize() + vec2(5.0f, 5.0f));
+    mStatsTime = 0.0f;
+}
+
+void ZGameEditorScene::OnKeyboardEvent(ZKeyboardEvent* event)
+{
+    if (!event || event->mType != ZKeyboardEventType::KeyUp)
+        return;
+    switch (event->GetKeyCode())
+    {
+    case kKeyRemoveUnusedTextures:
+        ZTextureManager::Instance().RemoveUnused();
+        break;
+    case kKeyReloadTextures:
+        ZTextureManager::Instance().ReloadAll();
+        break;
+    case kKeyRefreshTree:
+        RefreshTreeView();
+        break;
+    case kKeyPause:
+        if (IsPaused())
+            Resume();
+        else
+            Pause(false);
+        break;
+    case kKeyToggleEditor:
+        if (mEditorMode)
+            HideEditor();
+        else
+            ShowEditor();
+        break;
+    default:
+        break;
+    }
+}
+
+void ZGameEditorScene::HideEditor()
+{
+    if (!mEditorView || !mEditorView->GetParent() || !mEditorMode)
+        return;
+    mEditorMode = false;
+    ptr<ZEditorView> view = mEditorView;
+    mEditorViewParent = static_cast<ZWidget*>(view->GetParent());
+    mEditorViewParent->DetachChild(view.get());
+    ZUIManager* ui = ZUIManager::Instance();
+    ui->PushWidgets();
+    ui->AddWidget(view.get());
+    ui->SetFocus(view.get());
+}
+
+void ZGameEditorScene::ShowEditor()
+{
+    if (!mEditorView || mEditorView->GetParent() || !mEditorViewParent)
+        return;
+    mEditorMode = true;
+    ptr<ZEditorView> view = mEditorView;
+    ZUIManager* ui = ZUIManager::Instance();
+    ui->RemoveWidget(view.get());
+    mEditorViewParent->AttachChild(view.get());
+    mEditorViewParent = nullptr;
+    ui->PopWidgets();
 }
 
 void ZGameEditorScene::StartScene()
 {
-    if (mPlaying)
+    if (mIsStarted)
         return;
-    mPlaying = true;
-    mEditorMode = false;
-    NotificationManager::Instance().Notify("SceneStart");
+    mIsStarted = true;
+    if (mRoot)
+        CallScriptGlobal("StartGameManager", mRoot);
+    NotificationManager::Instance().Notify("SceneStart", Any(this));
     if (mRoot)
         mRoot->Start();
-    ZPhysicsWorld* world = ZPhysicsManager::Instance()->GetWorld();
-    world->SetTimeScale(1.0f);
-    world->SetPaused(false);
+    ZPhysicsManager::Instance()->GetWorld()->SetPaused(false, true);
 }
 
 void ZGameEditorScene::StopScene()
 {
-    if (!mPlaying)
+    if (!mIsStarted)
         return;
-    mPlaying = false;
-    mEditorMode = true;
-    NotificationManager::Instance().Notify("SceneStop");
+    mIsStarted = false;
+    NotificationManager::Instance().Notify("SceneStop", Any(this));
     if (mRoot)
     {
         mRoot->Stop();
-        for (ZNode2D* node : mRoot->FindNodes([](ZNode2D* n) { return n->GetTag() == kTagDetachedOnStop; }))
-        {
-            if (ZNode2D* parent = node->GetParent())
-                parent->DetachChild(node);
-        }
+        DetachRuntimeNodes(mRoot);
+        CallScriptGlobal("StopGameManager", mRoot);
     }
-    ZPhysicsWorld* world = ZPhysicsManager::Instance()->GetWorld();
-    world->SetTimeScale(0.0f);
-    world->SetPaused(true);
+    CallScriptGlobal("ClearGlobalStates");
+    ZPhysicsManager::Instance()->GetWorld()->SetPaused(true, true);
+    if (ZAudioManager* audio = ZAudioManager::GetInstance())
+        audio->StopAll(nullptr);
+    // A run-time camera may have left with its node.
+    CheckActiveCamera();
+    if (mEditorView)
+        RefreshTreeView();
 }
 
-void ZGameEditorScene::LoadScene(const std::string& path)
+void ZGameEditorScene::DetachRuntimeNodes(ZNode2D* node)
 {
-    ptr<ZGameEditorScene> self(this);
-    ZTaskManager::Instance().Add(std::make_shared<ZTask>(
-        [self, path](ZTask* task) {
-            self->LoadSceneNow(path);
-            task->Finish();
-        },
-        0));
+    ptr<ZNode2D> keep(node);
+    std::vector<ZNode2D*> children = node->GetChilds();
+    for (ZNode2D* child : children)
+    {
+        if (child->GetTag() == kRuntimeTag)
+            node->DetachChild(child);
+    }
+    children = node->GetChilds();
+    for (ZNode2D* child : children)
+        DetachRuntimeNodes(child);
 }
 
-bool ZGameEditorScene::LoadSceneNow(const std::string& path)
+void ZGameEditorScene::SetActiveCamera(ZCameraNode* camera)
 {
-    const bool wasPlaying = mPlaying;
-    StopScene();
-    std::string text;
-    ptr<ZNode2D> root;
-    if (ReadFile(path, text))
+    mActiveCamera = camera ? camera : mEditorCamera.get();
+    NotificationManager::Instance().Notify("OnCameraChanged", Any(mActiveCamera.get()));
+}
+
+void ZGameEditorScene::CheckActiveCamera()
+{
+    if (!mActiveCamera || mActiveCamera == mEditorCamera)
+        return;
+    for (ZNode2D* node = mActiveCamera.get(); node; node = node->GetParent())
     {
-        const Any loaded = DeserializeFromJson(text);
-        if (!loaded.IsNull())
+        if (node == mRoot)
+            return;
+    }
+    SetActiveCamera(mEditorCamera.get());
+}
+
+std::vector<ZCameraNode*> ZGameEditorScene::GetCameraNodes() const
+{
+    std::vector<ZCameraNode*> cameras;
+    if (!mRoot)
+        return cameras;
+    std::vector<ZNode2D*> pending{ mRoot };
+    while (!pending.empty())
+    {
+        ZNode2D* node = pending.back();
+        pending.pop_back();
+        if (ZCameraNode* camera = dynamic_cast<ZCameraNode*>(node))
+            cameras.push_back(camera);
+        const std::vector<ZNode2D*>& children = node->GetChilds();
+        pending.insert(pending.end(), children.rbegin(), children.rend());
+    }
+    return cameras;
+}
+
+bool ZGameEditorScene::SetActiveCameraByName(const std::string& name)
+{
+    if (name.empty())
+    {
+        SetActiveCamera(mEditorCamera.get());
+        std::printf("Camera changed to default\n");
+        return true;
+    }
+    for (ZCameraNode* camera : GetCameraNodes())
+    {
+        if (camera->GetUniqueName() == name)
         {
-            root = AnyCast<ZNode2D*>(loaded);
-            if (!root)
-                LogError("LoadScene: '" + path + "' does not hold a node tree");
+            SetActiveCamera(camera);
+            std::printf("Camera changed to %s\n", name.c_str());
+            return true;
         }
     }
-    if (root)
+    std::printf("Camera not found %s\n", name.c_str());
+    return false;
+}
+
+void ZGameEditorScene::SetColorRecursively(ZNode2D* node, const ZColor& color)
+{
+    if (!node)
+        return;
+    node->SetColor(color);
+    for (ZNode2D* child : node->GetChilds())
+        SetColorRecursively(child, color);
+}
+
+void ZGameEditorScene::OnSetActiveTool(const Any& payload)
+{
+    std::string name;
+    try
     {
-        root->SetParent(nullptr);
-        SetRoot(root);
+        name = AnyCast<std::string>(payload);
     }
-    if (wasPlaying)
-        StartScene();
-    return root != nullptr;
+    catch (const std::exception&)
+    {
+        LogError("SetActiveTool: the payload is not a tool name");
+        return;
+    }
+    mToolManager->SetActiveTool(name);
+    // The tool bar that shows a tool's own panel comes with the editor's interface; until then the
+    // panel a tool builds is not shown and is released at once.
+    ZToolEx* tool = mToolManager->GetActiveTool();
+    ptr<ZWidget> panel(tool ? tool->GetGUI() : nullptr);
+}
+
+void ZGameEditorScene::RefreshTreeView()
+{
+    NotificationManager::Instance().Notify("RefreshTreeView");
+}
+
+bool ZGameEditorScene::GetUseDesingResolution() const
+{
+    return mEditorView && mEditorView->IsDesignResolutionUsed();
+}
+
+void ZGameEditorScene::SetUseDesingResolution(bool use)
+{
+    if (mEditorView)
+        mEditorView->UseDesignResolution(use);
+}
+
+std::string ZGameEditorScene::GetDesingResolutionMode() const
+{
+    return mEditorView ? mEditorView->GetResizeModeName() : std::string();
+}
+
+void ZGameEditorScene::SetDesingResolutionMode(const std::string& mode)
+{
+    if (mEditorView)
+        mEditorView->SetResizeModeByName(mode);
+}
+
+vec2 ZGameEditorScene::GetDesingResolution() const
+{
+    return mEditorView ? mEditorView->GetDesignResolution() : vec2(0.0f, 0.0f);
+}
+
+void ZGameEditorScene::SetDesingResolution(const vec2& resolution)
+{
+    if (mEditorView)
+        mEditorView->SetDesignResolution(resolution);
 }

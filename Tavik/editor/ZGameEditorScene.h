@@ -1,47 +1,183 @@
-// The editor scene: the boot scene of the game, which also hosts play. It reads the editor and game
-// configurations, owns the editor view that draws the scene, and starts, stops and loads levels.
-// The editor interface, tools and the script API grow on it.
+// The editor scene: the boot scene of the game, which is at the same time the scene editor and the
+// host of play. It owns the scene root that levels load into, the editor camera, the selection, the
+// tool manager, the name generator, the editor view that draws the scene and a statistics overlay.
+// Two independent switches govern it: play (StartScene / StopScene) and the editor's interface
+// (HideEditor / ShowEditor, key 171). Scene files are saved and loaded here too (the scene files'
+// half lives in ZGameEditorSceneFiles.cpp, the interface's opening and closing steps in
+// ZGameEditorGUI.cpp). Main thread only.
 #pragma once
 
+#include "core/ZClock.h"
 #include "core/ZConfig.h"
+#include "core/ZCountdown.h"
+#include "core/ZStopwatch.h"
+#include "editor/ZUniqueNameGenerator.h"
+#include "math/ZColor.h"
+#include "math/vec2.h"
 #include "scene/ZScene.h"
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
+class ZCameraNode;
 class ZEditorView;
+class ZLabel;
+class ZSelection;
+class ZToolManager;
+class ZWidget;
 
 class ZGameEditorScene : public ZScene
 {
 public:
+    // Key codes acted on when released.
+    static constexpr int kKeyRemoveUnusedTextures = 165;
+    static constexpr int kKeyReloadTextures = 166;
+    static constexpr int kKeyRefreshTree = 167;
+    static constexpr int kKeyPause = 168;
+    static constexpr int kKeyToggleEditor = 171;
+    // Nodes with this tag exist only during play: stopping play detaches them.
+    static constexpr int kRuntimeTag = 1000;
+
     ZGameEditorScene();
     ~ZGameEditorScene() override;
+    ZMetaData* GetMetaData() const override;
 
     bool Initialize() override;
     void Deinitialize() override;
     void Update(float dt) override;
-    void Resize(int width, int height) override;
+    void Draw() override {}
+    void Resize(int /*width*/, int /*height*/) override {}
+    void OnMouseEvent(ZMouseEvent* /*event*/) override {}
+    void OnKeyboardEvent(ZKeyboardEvent* event) override;
 
-    // Play: the node tree starts, "SceneStart" is posted and the physics world runs.
+    // Play: "StartGameManager" with the root, "SceneStart", the tree starts, the physics world runs.
     void StartScene();
-    // Back to editing: "SceneStop", the tree stops, nodes tagged 1000 are detached, physics pauses.
+    // Back to editing: "SceneStop", the tree stops, nodes tagged 1000 leave, "StopGameManager" and
+    // "ClearGlobalStates", the physics world pauses and every sound stops.
     void StopScene();
-    bool IsPlaying() const { return mPlaying; }
-    // Queued: at the next task-list update the file replaces the root (play restarts when it ran).
-    void LoadScene(const std::string& path);
-    // The load itself: false, with the old root kept, when the file is missing or not a node tree.
-    bool LoadSceneNow(const std::string& path);
+    bool IsSceneStarted() const { return mIsStarted; }
 
-    // The script API: the editor's globals, then the bindings that end by running "scripts/root.lua".
-    // Registration happens once per run; an error in root.lua is reported and start-up goes on.
+    // The interface: hidden, the editor view is the only top-level widget and the game's canvases draw.
+    void HideEditor();
+    void ShowEditor();
+
+    // Posts "OnCameraChanged"; null makes the editor camera active (the view always needs one).
+    void SetActiveCamera(ZCameraNode* camera);
+    ZCameraNode* GetActiveCamera() const { return mActiveCamera.get(); }
+    ZCameraNode* GetEditorCamera() const { return mEditorCamera.get(); }
+    // Every camera node under the root, the root included, in pre-order.
+    std::vector<ZCameraNode*> GetCameraNodes() const;
+    // The script global's rule: the editor camera for an empty name, else the first camera with that
+    // unique name; false, with the active camera kept, when none has it.
+    bool SetActiveCameraByName(const std::string& name);
+    static void SetColorRecursively(ZNode2D* node, const ZColor& color);
+
+    void ShowStatistics(float dt);
+
+    // ---- scene files ----
+    // Node null: every modified resource, then the whole scene (to its file, or asked for one);
+    // node given: only that subtree, always asked for. "OnSaveScene" runs afterwards.
+    void SaveScene(bool saveAs, ZNode2D* node);
+    // Queued to the next task-list update: stops play, replaces the root, starts play again when it
+    // ran. A file that gives no node tree keeps the current scene.
+    void LoadScene(const std::string& path);
+    // The same, then the script global "SetActiveCamera" with the name on the loaded scene.
+    void LoadSceneWithCamera(const std::string& path, const std::string& cameraName);
+    // Asks the open dialog for a scene file and loads it at once, leaving play as it is.
+    void LoadSceneFromDialog();
+    // A node tree without touching the scene; the caller receives one reference. Null on failure.
+    ZNode2D* LoadLevel(const std::string& path);
+    // The callback runs once every resource load the tree started has finished (at once when none).
+    void LoadLevelAsync(const std::string& path, std::function<void(ZNode2D*)> callback);
+    // Registers the frames of the scene's generated atlases ("atlases/atlas_<base>_<n>.json").
+    void PreloadSceneAtlases(const std::string& scenePath);
+    void UpdateWindowTitle();
+    // Takes over the one reference a level handed to a script carries: the script attaches the tree
+    // somewhere before the next update, which releases it.
+    ZNode2D* HoldForScript(ZNode2D* adopted);
+    const std::string& GetScenePath() const { return mScenePath; }
+
+    // The scene tree is rebuilt by whoever listens to "RefreshTreeView".
+    void RefreshTreeView();
+
+    // Registers the script API: the editor's globals, then the bindings, which end by running
+    // "scripts/root.lua". An error in root.lua is reported and start-up goes on.
     void RegisterScripts();
+    // The script API first, then the interface, then the game configuration and the automatic start.
+    void InitGUI();
+    // Set by the runner before start-up: the automatic start is replaced by loading "AutoStartScene"
+    // into the editor, with the interface shown and play stopped.
+    static void SetOpenInEditor(bool open) { sOpenInEditor = open; }
 
     ZEditorView* GetEditorView() const { return mEditorView.get(); }
+    ZSelection* GetSelection() const { return mSelectionEx.get(); }
+    ZToolManager* GetToolManager() const { return mToolManager.get(); }
+    ZUniqueNameGenerator& GetNameGenerator() { return mNameGenerator; }
     const ZConfig& GetGameConfig() const { return mGameConfig; }
+    ZWidget* GetStatsPanel() const;
+    ZLabel* GetStatsLabel() const;
+
+    // Reflected properties forwarded to the editor view (spelled as the property grid shows them).
+    bool GetUseDesingResolution() const;
+    void SetUseDesingResolution(bool use);
+    std::string GetDesingResolutionMode() const;
+    void SetDesingResolutionMode(const std::string& mode);
+    vec2 GetDesingResolution() const;
+    void SetDesingResolution(const vec2& resolution);
+
+    static void Reflect(ZMetaData& meta);
+
+    bool mDrawFPS = true;
+    ZUniqueNameGenerator mNameGenerator;
+    vec2 mMouseWorldPosition{ 0.0f, 0.0f };
+    float mScrollStep = 5.0f;
+    bool mUseOptimizedRender = true;
+    std::vector<std::string> mClipboard;
+    std::vector<vec2> mClipboardOffsets;
+    vec2 mPastePosition{ 0.0f, 0.0f };
+    float mScrollSpeed = 0.0f;
+    ptr<ZSelection> mSelectionEx;
+    ZColor mClearColor{ 1.0f, 1.0f, 1.0f, 1.0f };
 
 private:
-    void ApplyGameConfig();
+    static inline bool sOpenInEditor = false;
 
-    ZConfig mGameConfig;
+    void BuildInterface();
+    void ApplyGameConfig();
+    // The queued load's body; false, with the old root kept, when the file gives no node tree.
+    bool LoadSceneTask(const std::string& path, bool applyCamera, const std::string& cameraName);
+    void QueueLoad(const std::string& path, bool applyCamera, const std::string& cameraName);
+    // A file's node tree, or null with a logged error; the atlases are preloaded first when asked.
+    ptr<ZNode2D> ReadSceneFile(const std::string& path, bool preloadAtlases);
+    void InstallRoot(ZNode2D* root);
+    // The active camera goes back to the editor camera once it has left the tree.
+    void CheckActiveCamera();
+    void DetachRuntimeNodes(ZNode2D* node);
+    void OnSetActiveTool(const Any& payload);
+
     ptr<ZEditorView> mEditorView;
-    bool mPlaying = false;
+    ptr<ZWidget> mStatsPanel;
+    ptr<ZLabel> mStatsLabel;
+    std::unique_ptr<ZToolManager> mToolManager;
+    bool mIsStarted = false;
+    // Held, so that a camera that leaves the tree during play is never drawn through freed memory.
+    ptr<ZCameraNode> mActiveCamera;
+    ptr<ZCameraNode> mEditorCamera;
+    ZStopwatch mSceneStopwatch;
+    ZClock mSceneClock;
+    ZCountdown mPropertyGridTimer;
+    std::string mScenePath;
+    // Where the view returns when the interface is shown again; set while it is hidden.
+    ZWidget* mEditorViewParent = nullptr;
+    // The interface's top-level frame holding the editor view.
+    ptr<ZWidget> mInterfaceRoot;
+    ZConfig mGameConfig;
+    std::vector<ptr<ZNode2D>> mHeldForScripts;
+
+    // The statistics overlay's ring of frame rates.
+    float mFpsSamples[16] = {};
+    unsigned mStatsCalls = 0;
+    float mStatsTime = 0.0f;
 };

@@ -7,10 +7,16 @@
 #include "core/ZLog.h"
 #include "core/ZTask.h"
 #include "core/ZTaskManager.h"
+#include "core/ZPathUtils.h"
+#include "editor/ZEditorView.h"
+#include "editor/ZGameEditorScene.h"
+#include "scene/ZCameraNode.h"
+#include "script/ZLua.h"
 #include "platform/ZApplicationInterface.h"
 #include "script/ZComponentScript.h"
 #include "script/ZLuaBind.h"
 
+#include <cstdio>
 #include <memory>
 
 namespace
@@ -56,7 +62,45 @@ void Schedule(const ZLuaFunction& callback, int milliseconds, bool repeating)
         },
         milliseconds));
 }
+
+template <typename... Args>
+bool CallGlobal(const char* name, const Args&... args)
+{
+    ZLuaState* state = ZLua::Instance().GetState();
+    if (!state)
+        return false;
+    lua_State* L = state->GetLuaState();
+    lua_getglobal(L, name);
+    if (lua_type(L, -1) != LUA_TFUNCTION)
+    {
+        lua_pop(L, 1);
+        return false;
+    }
+    const ZLuaProtectedFunction function = ZLuaProtectedFunction(ZLuaReference::PopFrom(L));
+    const ZLuaCallResult result = function.Call(args...);
+    if (!result.mOk)
+    {
+        std::printf("LUA ERROR: %s\n", result.mError.c_str());
+        return false;
+    }
+    return true;
+}
 } // namespace
+
+bool CallScriptGlobal(const char* name)
+{
+    return CallGlobal(name);
+}
+
+bool CallScriptGlobal(const char* name, ZNode2D* node)
+{
+    return CallGlobal(name, node);
+}
+
+bool CallScriptGlobal(const char* name, const std::string& text)
+{
+    return CallGlobal(name, text);
+}
 
 void RegisterApplicationScripts(lua_State* L)
 {
@@ -85,4 +129,36 @@ void RegisterNotificationScripts(lua_State* L)
                     [](const ZLuaFunction& callback, int delayMs) { Schedule(callback, delayMs, false); });
     ZLuaSetFunction(L, "ZUtils_ScheduleInterval",
                     [](const ZLuaFunction& callback, int intervalMs) { Schedule(callback, intervalMs, true); });
+}
+
+void RegisterEditorSceneScripts(lua_State* L, ZGameEditorScene* scene)
+{
+    ZLuaSetFunction(L, "StartScene", [scene] { scene->StartScene(); });
+    ZLuaSetFunction(L, "StopScene", [scene] { scene->StopScene(); });
+    ZLuaSetFunction(L, "IsSceneStarted", [scene] { return scene->IsSceneStarted(); });
+    ZLuaSetFunction(L, "LoadScene", [scene](const std::string& path) { scene->LoadScene(path); });
+    ZLuaSetFunction(L, "HideEditor", [scene] { scene->HideEditor(); });
+    ZLuaSetFunction(L, "ShowEditor", [scene] { scene->ShowEditor(); });
+    ZLuaSetFunction(L, "SetActiveCamera", [scene](const std::string& name) { scene->SetActiveCameraByName(name); });
+    ZLuaSetFunction(L, "GetActiveCamera", [scene]() -> ZNode2D* { return scene->GetActiveCamera(); });
+    ZLuaSetFunction(L, "ZLevelUtils_LoadLevel", [scene](const std::string& path) -> ZNode2D* {
+        return scene->HoldForScript(scene->LoadLevel(path));
+    });
+    ZLuaSetFunction(L, "ZLevelUtils_LoadLevelAsync", [scene](const std::string& path, const ZLuaFunction& callback) {
+        scene->LoadLevelAsync(path, [scene, callback](ZNode2D* level) {
+            scene->HoldForScript(level);
+            if (!callback.IsStateAlive())
+                return;
+            const ZLuaCallResult result = static_cast<const ZLuaProtectedFunction&>(callback).Call(level);
+            if (!result.mOk)
+                std::printf("LUA ERROR: %s\n", result.mError.c_str());
+        });
+    });
+    ZLuaSetFunction(L, "ZUtils_RefreshTreeView", [scene] { scene->RefreshTreeView(); });
+    ZLuaSetFunction(L, "GetCurrentPath", [scene] { return scene->GetScenePath(); });
+    ZLuaSetFunction(L, "GetCurrentSceneName", [scene] { return GetFileBaseName(scene->GetScenePath()); });
+    ZLuaSetFunction(L, "ZUtils_GetUniqueName",
+                    [scene](const std::string& base) { return scene->GetNameGenerator().GetUniqueName(base); });
+    ZLuaSetFunction(L, "SetColorRecursively",
+                    [](ZNode2D* node, const ZColor& color) { ZGameEditorScene::SetColorRecursively(node, color); });
 }

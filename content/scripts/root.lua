@@ -4,3 +4,10 @@ local util = require("scripts/lib/util")
 
 DemoUtil = util
 util.Say("root.lua loaded on platform " .. gPlatform:GetPlatformType())
+
+-- The editor's own camera looks down on the whole level; play uses the level's camera "camera"
+-- ("CameraName" in gameConfig.json).
+local editorCamera = GetActiveCamera()
+if editorCamera then
+    editorCamera:SetPosition(vec3(960, 540, 460))
+end

@@ -2,7 +2,9 @@
 
 #include "ZSDLInput.h"
 #include "platform/ZApplicationInterface.h"
+#include "core/StringConversions.h"
 #include "platform/ZPlatform.h"
+#include "platform/ZPlatformLinux.h"
 
 #include <cstdio>
 
@@ -10,6 +12,8 @@ ZSDLShell::~ZSDLShell()
 {
     if (mContext)
         SDL_GL_DeleteContext(mContext);
+    if (auto* platform = dynamic_cast<ZPlatformLinux*>(gPlatform))
+        platform->SetBoxPresenter(nullptr);
     if (mWindow)
         SDL_DestroyWindow(mWindow);
     if (mVideoStarted)
@@ -60,6 +64,13 @@ bool ZSDLShell::CreateContext(int width, int height)
         return false;
     }
     SDL_GL_MakeCurrent(mWindow, mContext);
+    if (auto* platform = dynamic_cast<ZPlatformLinux*>(gPlatform))
+    {
+        SDL_Window* window = mWindow;
+        platform->SetBoxPresenter([window](const std::string& title, const std::string& text) {
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), window);
+        });
+    }
     // One frame per display refresh.
     SDL_GL_SetSwapInterval(1);
     return true;
@@ -121,4 +132,10 @@ bool ZSDLShell::PumpEvents()
 void ZSDLShell::Present()
 {
     SDL_GL_SwapWindow(mWindow);
+    // The title the application last set, shown on the window.
+    if (gPlatform && gPlatform->GetWindowTitle() != mShownTitle)
+    {
+        mShownTitle = gPlatform->GetWindowTitle();
+        SDL_SetWindowTitle(mWindow, WideToUTF8(mShownTitle).c_str());
+    }
 }

@@ -30,4 +30,5 @@ private:
     bool mVideoStarted = false;
     bool mFocused = true;
     std::string mError;
+    std::wstring mShownTitle;
 };

@@ -46,6 +46,7 @@ const char* ZShellOptions::Usage()
            "  --writable DIR       writable folder (default: $XDG_DATA_HOME/zorvane)\n"
            "  --size WxH           screen size in pixels (instead of the device profile's)\n"
            "  --headless           render without a window (EGL pbuffer)\n"
+           "  --edit               open the editor on the configured scene instead of starting it\n"
            "  --frames N           stop after N frames (headless default: 60)\n"
            "  --screenshot FILE.png  write the last frame as a PNG\n"
            "  --device FILE.json   device profile (screen points, scale, idiom, max FPS, safe area)\n"
@@ -85,6 +86,10 @@ bool ZShellOptions::Parse(int argc, const char* const* argv, std::string& error)
         else if (option == "--headless")
         {
             mHeadless = true;
+        }
+        else if (option == "--edit")
+        {
+            mEdit = true;
         }
         else if (option == "--content" || option == "--writable")
         {

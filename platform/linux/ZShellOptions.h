@@ -19,6 +19,8 @@ public:
     int mWidth = 0;
     int mHeight = 0;
     bool mHeadless = false;
+    // The editor opens on "AutoStartScene" with its interface shown and play stopped.
+    bool mEdit = false;
     // -1 when not given: windowed runs until closed, headless runs kDefaultHeadlessFrames.
     int mFrames = -1;
     std::string mScreenshot;

@@ -5,6 +5,7 @@
 #include "ZPlatformSetup.h"
 #include "ZSDLShell.h"
 #include "ZShellOptions.h"
+#include "editor/ZGameEditorScene.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -64,6 +65,8 @@ int main(int argc, char** argv)
     std::error_code ignored;
     if (!std::filesystem::is_directory(settings.mContentDir, ignored))
         std::fprintf(stderr, "zorvane: content folder '%s' does not exist\n", settings.mContentDir.c_str());
+
+    ZGameEditorScene::SetOpenInEditor(options.mEdit);
 
     const int frames = options.FrameLimit();
     if (options.mHeadless)

@@ -184,7 +184,7 @@ TEST_F(HeadlessShell, StartUpPrintsTheFrameRateAndFocus)
     StartShell();
     const std::string out = capture.Finish();
     EXPECT_NE(out.find("Application got focus.\n"), std::string::npos);
-    EXPECT_EQ(gPlatform->GetWindowTitle(), L"Zorvane");
+    EXPECT_EQ(gPlatform->GetWindowTitle(), L"Zorvane :: unsaved");
     ASSERT_NE(ZSceneManager::Instance()->GetScene("ZGameEditorScene"), nullptr);
     EXPECT_TRUE(ZSceneManager::Instance()->GetScene("ZGameEditorScene")->IsInitialized());
 }

@@ -90,7 +90,8 @@ TEST_F(GameApplication, InitMakesTheEditorSceneCurrentAndTitlesTheWindow)
     ASSERT_NE(current, nullptr);
     EXPECT_EQ(current->GetName(), "ZGameEditorScene");
     EXPECT_TRUE(current->IsInitialized());
-    EXPECT_EQ(gPlatform->GetWindowTitle(), L"Zorvane");
+    // The application names the window; the editor's interface then adds the scene file.
+    EXPECT_EQ(gPlatform->GetWindowTitle(), L"Zorvane :: unsaved");
     // The reflection pass has run over the registered types.
     ASSERT_NE(ZTypeManager::Instance().FindByName("ZObject"), nullptr);
     EXPECT_TRUE(ZTypeManager::Instance().FindByName("ZObject")->IsReflected());

@@ -43,7 +43,13 @@ void ZPlatformLinux::EnumerateFiles(const std::string& folder, bool recursive,
 
 void ZPlatformLinux::ShowMessageBoxW(const std::wstring& title, const std::wstring& text)
 {
-    std::fprintf(stderr, "%s: %s\n", WideToUTF8(title).c_str(), WideToUTF8(text).c_str());
+    const std::string utf8Title = WideToUTF8(title);
+    const std::string utf8Text = WideToUTF8(text);
+    mShownBoxes.emplace_back(utf8Title, utf8Text);
+    if (mBoxPresenter)
+        mBoxPresenter(utf8Title, utf8Text);
+    else
+        std::fprintf(stderr, "%s: %s\n", utf8Title.c_str(), utf8Text.c_str());
 }
 
 int32_t ZPlatformLinux::ShowConfirmBoxW(const std::wstring& title, const std::wstring& text)

@@ -7,7 +7,10 @@
 #include "platform/ZPlatform.h"
 
 #include <deque>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class ZPlatformLinux : public ZPlatform
 {
@@ -45,11 +48,21 @@ public:
     void QueueColorAnswer(const ZColor& color) { mColorAnswers.push_back(color); }
     void ClearDialogAnswers();
 
+    // Every message box shown (title, text), in order, for tests to read.
+    const std::vector<std::pair<std::string, std::string>>& GetShownBoxes() const { return mShownBoxes; }
+    void ClearShownBoxes() { mShownBoxes.clear(); }
+    // A windowed shell puts the boxes in front of the person at the window; without one they go to
+    // standard error.
+    using BoxPresenter = std::function<void(const std::string& title, const std::string& text)>;
+    void SetBoxPresenter(BoxPresenter presenter) { mBoxPresenter = std::move(presenter); }
+
 private:
     std::deque<int32_t> mConfirmAnswers;
     std::deque<std::string> mSaveAnswers;
     std::deque<std::string> mOpenAnswers;
     std::deque<ZColor> mColorAnswers;
+    std::vector<std::pair<std::string, std::string>> mShownBoxes;
+    BoxPresenter mBoxPresenter;
     float mEmulatedDPI = -1.0f;
     bool mEmulateTouch = false;
 };

@@ -1,0 +1,102 @@
+// A fixture for the editor scene: scratch content and writable roots, a scene built through its own
+// Initialize, the play notifications and the script entry points recorded in order.
+#pragma once
+
+#include "core/NotificationManager.h"
+#include "core/ZTaskManager.h"
+#include "core/ZTypeManager.h"
+#include "editor/ZGameEditorScene.h"
+#include "platform/ZPlatformLinux.h"
+#include "script/ZLua.h"
+#include "support/TempFolder.h"
+#include "widgets/ZUIManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace ztest
+{
+// Script entry points that append their name (and the root's name) to the global "journal".
+inline const char* const kRecordingRootScript = R"(
+journal = ""
+local function note(text) journal = journal .. text .. ";" end
+function StartGameManager(root) note("Start " .. root:GetName()) end
+function StopGameManager(root) note("Stop " .. root:GetName()) end
+function ClearGlobalStates() note("Clear") end
+function OnSaveScene(name) note("Saved '" .. name .. "'") end
+)";
+
+class EditorSceneFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZTypeManager::Instance().ReflectAllTypes();
+        // The application's shutdown closes the one script state; ctest runs every test on its own.
+        if (!ZLua::Instance().GetState())
+            GTEST_SKIP() << "the script state was closed by an earlier test in this process";
+        for (const char* name : { "SceneStart", "SceneStop" })
+            NotificationManager::Instance().Subscribe(name, this, [this, name](const Any&) { mPosted.push_back(name); });
+        mRoots.content.Put("scripts/root.lua", kRecordingRootScript);
+        // root.lua runs with the first registration of a run only.
+        ZLua::Instance().RunString(kRecordingRootScript, nullptr);
+        mPlatform = dynamic_cast<ZPlatformLinux*>(gPlatform);
+        if (mPlatform)
+        {
+            mPlatform->ClearDialogAnswers();
+            mPlatform->ClearShownBoxes();
+        }
+    }
+    void TearDown() override
+    {
+        NotificationManager::Instance().UnsubscribeAll(this);
+        if (mScene)
+            mScene->Deinitialize();
+        mScene.reset();
+        ZUIManager::Instance()->Clear();
+        ZTaskManager::Instance().Update(0.0f);
+        if (ZLuaState* state = ZLua::Instance().GetState())
+        {
+            for (const char* name : { "StartGameManager", "StopGameManager", "ClearGlobalStates", "OnSaveScene" })
+            {
+                lua_pushnil(*state);
+                lua_setglobal(*state, name);
+            }
+        }
+    }
+
+    // Builds the scene with the given "gameConfig.json" (none when empty).
+    void Start(const std::string& gameConfig = "{}")
+    {
+        if (!gameConfig.empty())
+            mRoots.content.Put("gameConfig.json", gameConfig);
+        mScene = new ZGameEditorScene();
+        ASSERT_TRUE(mScene->Initialize());
+    }
+
+    std::string Journal()
+    {
+        ZLuaState* state = ZLua::Instance().GetState();
+        lua_getglobal(*state, "journal");
+        std::string journal = lua_isstring(*state, -1) ? lua_tostring(*state, -1) : "";
+        lua_pop(*state, 1);
+        lua_pushstring(*state, "");
+        lua_setglobal(*state, "journal");
+        return journal;
+    }
+
+    std::vector<std::string> TakePosted()
+    {
+        std::vector<std::string> posted;
+        posted.swap(mPosted);
+        return posted;
+    }
+
+    MountedRoots mRoots;
+    ptr<ZGameEditorScene> mScene;
+    ZPlatformLinux* mPlatform = nullptr;
+    std::vector<std::string> mPosted;
+};
+} // namespace ztest
