@@ -9,5 +9,5 @@ util.Say("root.lua loaded on platform " .. gPlatform:GetPlatformType())
 -- ("CameraName" in gameConfig.json).
 local editorCamera = GetActiveCamera()
 if editorCamera then
-    editorCamera:SetPosition(vec3(960, 540, 460))
+    editorCamera:SetPosition(vec3.new(960, 540, 460))
 end
