@@ -14,6 +14,28 @@ using Parts = std::vector<std::vector<int>>;
 const std::vector<vec2> kSquare{ { 0, 0 }, { 2, 0 }, { 2, 2 }, { 0, 2 } };
 const std::vector<int> kSquareIndices{ 0, 1, 2, 3 };
 
+// 0, 1, ..., n - 1: an outline in the order of its points.
+std::vector<int> AllIndices(size_t n)
+{
+    std::vector<int> indices(n);
+    for (size_t i = 0; i < n; ++i)
+        indices[i] = static_cast<int>(i);
+    return indices;
+}
+
+// The signed area enclosed by the outline (positive counter-clockwise).
+float ShoelaceArea(const std::vector<vec2>& points, const std::vector<int>& outline)
+{
+    float sum = 0;
+    for (size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++)
+    {
+        const vec2& a = points[static_cast<size_t>(outline[j])];
+        const vec2& b = points[static_cast<size_t>(outline[i])];
+        sum += a.x * b.y - b.x * a.y;
+    }
+    return sum * 0.5f;
+}
+
 // Every part of a decomposition must be a convex, counter-clockwise outline.
 void ExpectConvexParts(const std::vector<vec2>& points, const Parts& parts)
 {
@@ -71,8 +93,16 @@ TEST(PolygonOrientation, ClockwiseAtTheLeftmostVertexAndReflexCorners)
     EXPECT_FALSE(IsClockwise(kSquare, kSquareIndices));
     EXPECT_TRUE(IsClockwise(kSquare, { 3, 2, 1, 0 }));
     EXPECT_FALSE(IsClockwise(kSquare, { 0, 1 }));
-    // A degenerate corner at the leftmost vertex counts as clockwise.
+    // An outline without area counts as clockwise.
     EXPECT_TRUE(IsClockwise({ { 0, 0 }, { 1, 0 }, { 2, 0 } }, { 0, 1, 2 }));
+    // A counter-clockwise outline whose left side holds three points, the first of them (in list
+    // order) between the other two, and one whose leftmost corner repeats a point.
+    const std::vector<vec2> leftSide{ { 0, 1 }, { 0, 0 }, { 3, 0 }, { 3, 3 }, { 0, 3 } };
+    EXPECT_FALSE(IsClockwise(leftSide, { 0, 1, 2, 3, 4 }));
+    EXPECT_TRUE(IsClockwise(leftSide, { 4, 3, 2, 1, 0 }));
+    const std::vector<vec2> repeated{ { 0, 0 }, { 0, 0 }, { 2, 0 }, { 2, 2 } };
+    EXPECT_FALSE(IsClockwise(repeated, { 0, 1, 2, 3 }));
+    EXPECT_TRUE(IsClockwise(repeated, { 3, 2, 1, 0 }));
 
     const std::vector<vec2> l{ { 0, 0 }, { 2, 0 }, { 2, 1 }, { 1, 1 }, { 1, 2 }, { 0, 2 } };
     const std::vector<int> indices{ 0, 1, 2, 3, 4, 5 };
@@ -116,9 +146,7 @@ TEST(PolygonDecompose, FixturesDivideAtTheReflexCorner)
     {
         SCOPED_TRACE(c.name);
         std::vector<vec2> points = c.points;
-        std::vector<int> indices;
-        for (size_t i = 0; i < points.size(); ++i)
-            indices.push_back(static_cast<int>(i));
+        std::vector<int> indices = AllIndices(points.size());
         const Parts parts = DecomposeConvex(points, indices);
         EXPECT_EQ(indices, c.indicesAfter);
         EXPECT_EQ(parts, c.parts);
@@ -137,12 +165,35 @@ TEST(PolygonDecompose, DeeperOutlinesGiveConvexParts)
     // A comb with three teeth: several reflex corners, divided recursively.
     std::vector<vec2> points{ { 0, 0 }, { 5, 0 }, { 5, 3 }, { 4, 3 }, { 4, 1 }, { 3, 1 },
                               { 3, 3 }, { 2, 3 }, { 2, 1 }, { 1, 1 }, { 1, 3 }, { 0, 3 } };
-    std::vector<int> indices;
-    for (size_t i = 0; i < points.size(); ++i)
-        indices.push_back(static_cast<int>(i));
+    std::vector<int> indices = AllIndices(points.size());
     const Parts parts = DecomposeConvex(points, indices);
     EXPECT_GE(parts.size(), 4u);
     ExpectConvexParts(points, parts);
+}
+
+TEST(PolygonDecompose, PartsCoverOutlinesWithStraightRunsOnTheLeft)
+{
+    // Outlines whose leftmost points lie on one vertical, with the middle one listed first: the whole
+    // outline, and one whose cut-off parts come out that way. Their parts must cover the whole area.
+    const std::vector<std::vector<vec2>> outlines{
+        { { 0, 1 }, { 0, 0 }, { 2, 0 }, { 2, 1 }, { 1, 1 }, { 1, 2 }, { 0, 2 } },
+        { { -1, -1.25f }, { -1, -2.75f }, { 0.25f, -4.75f }, { 2, -3.75f }, { 2.25f, -1.75f }, { 2, -0.75f },
+          { 1.75f, 0.25f }, { 1.75f, 1.25f }, { 1.25f, 1.25f }, { 0.5f, 3 }, { -1, 3.75f }, { -1.75f, 2.5f },
+          { -1, 0.75f }, { -3.25f, 0 }, { -3.5f, -1.5f } },
+    };
+    for (const auto& outline : outlines)
+    {
+        std::vector<vec2> points = outline;
+        std::vector<int> indices = AllIndices(points.size());
+        const float expected = ShoelaceArea(points, indices);
+        ASSERT_GT(expected, 0.0f) << "counter-clockwise";
+        const Parts parts = DecomposeConvex(points, indices);
+        ExpectConvexParts(points, parts);
+        float covered = 0;
+        for (const auto& part : parts)
+            covered += ShoelaceArea(points, part);
+        EXPECT_NEAR(covered, expected, 1e-4f) << parts.size() << " parts";
+    }
 }
 
 TEST(PolygonDecompose, DegenerateOutlinesTerminate)
@@ -160,9 +211,7 @@ TEST(PolygonDecompose, DegenerateOutlinesTerminate)
     for (const auto& outline : outlines)
     {
         std::vector<vec2> points = outline;
-        std::vector<int> indices;
-        for (size_t i = 0; i < points.size(); ++i)
-            indices.push_back(static_cast<int>(i));
+        std::vector<int> indices = AllIndices(points.size());
         const Parts parts = DecomposeConvex(points, indices);
         for (const auto& part : parts)
             for (int index : part)
@@ -279,6 +328,8 @@ TEST(PolygonSegments, CrossingsParametersAndOnSegment)
     EXPECT_TRUE(IsPointOnSegment({ 0, 0 }, { 2, 2 }, { 1, 1.005f }, 0.01f));
     EXPECT_FALSE(IsPointOnSegment({ 0, 0 }, { 2, 2 }, { 1, 1.02f }, 0.01f));
     EXPECT_FALSE(IsPointOnSegment({ 0, 0 }, { 2, 2 }, { 2, 2 }, 0.01f)); // p.x = b.x
+    EXPECT_FALSE(IsPointOnSegment({ 0, 0 }, { 2, 2 }, { 3, 3 }, 0.01f)); // on the line, past the end
+    EXPECT_FALSE(IsPointOnSegment({ 2, 2 }, { 0, 0 }, { -1, -1 }, 0.01f));
     EXPECT_TRUE(IsPointOnSegment({ 1, 0 }, { 1, 2 }, { 1, 1 }, 0.01f));
     EXPECT_FALSE(IsPointOnSegment({ 1, 0 }, { 1, 2 }, { 1.001f, 1 }, 0.01f));
     EXPECT_EQ(TopLeftCorner({ 3, 1 }, { 1, 4 }), vec2(1, 4));

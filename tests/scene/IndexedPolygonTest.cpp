@@ -2,6 +2,7 @@
 // debug outlines.
 #include "core/ObjectJson.h"
 #include "core/ZTypeManager.h"
+#include "math/PolygonGeometry.h"
 #include "scene/ZIndexedPolygon.h"
 #include "support/CaptureOutput.h"
 #include "support/MathPrinters.h"
@@ -114,6 +115,18 @@ TEST(IndexedPolygon, CutPointsJoinTheOutline)
     ASSERT_EQ(notch->GetProcessedVertices().size(), 6u);
     EXPECT_EQ(notch->GetProcessedVertices()[5], vec2(2, 0));
     EXPECT_EQ(notch->GetProcessedIndexes(), (std::vector<int>{ 0, 5, 1, 2, 3, 4 }));
+
+    // A cut point inside the outline that lies on the line through an edge, beyond that edge's end,
+    // stays off the outline: the processed outline keeps its shape.
+    const std::vector<vec2> star{ { 2, -0.5f }, { 0.75f, -0.5f }, { 2, -4.25f }, { 0.5f, -3.25f }, { -0.25f, -1 },
+                                  { -2.5f, -2 },  { -4, -2 },       { -4.25f, 0 }, { -3.5f, 2 },     { -1.5f, 1.75f },
+                                  { -1.5f, 4 },   { 0.5f, 3 },      { 1, 1.5f },   { 3, 2.25f },     { 1, 0.25f } };
+    ptr<ZIndexedPolygon> polygon = MakePolygon(star);
+    EXPECT_GE(polygon->GetConvexesCount(), 2);
+    EXPECT_GT(polygon->GetProcessedVertices().size(), star.size()) << "the fixture makes cut points";
+    EXPECT_FALSE(polygon->HasCrossingEdges());
+    for (const vec2& p : { vec2(0, 0), vec2(1.5f, -0.4f), vec2(-0.5f, -0.4f), vec2(2.5f, 1), vec2(0, -4) })
+        EXPECT_EQ(polygon->IsPointInside(p), IsPointInPolygon(star, p)) << p;
 }
 
 TEST(IndexedPolygon, ClockwiseSquareAndTheDecomposeSwitch)

@@ -350,12 +350,30 @@ bool IsClockwise(const std::vector<vec2>& points, const std::vector<int>& indice
     const int n = static_cast<int>(indices.size());
     if (n < 3)
         return false;
-    int leftmost = 0;
+    // The leftmost vertex, the lowest of those on one vertical: a vertex between two others on the
+    // outline's left side would have no corner to judge by.
+    int extreme = 0;
     for (int i = 1; i < n; ++i)
-        if (At(points, indices, i).x < At(points, indices, leftmost).x)
-            leftmost = i;
-    return !(SignedArea2(At(points, indices, leftmost - 1), At(points, indices, leftmost),
-                         At(points, indices, leftmost + 1)) > 0.0f);
+    {
+        const vec2& p = At(points, indices, i);
+        const vec2& e = At(points, indices, extreme);
+        if (p.x < e.x || (p.x == e.x && p.y < e.y))
+            extreme = i;
+    }
+    const float corner =
+        SignedArea2(At(points, indices, extreme - 1), At(points, indices, extreme), At(points, indices, extreme + 1));
+    if (corner != 0.0f)
+        return corner < 0.0f;
+    // No corner there (a point repeated, or a spike): the sign of the enclosed area decides; an
+    // outline without area counts as clockwise.
+    float area = 0.0f;
+    for (int i = 0; i < n; ++i)
+    {
+        const vec2& a = At(points, indices, i);
+        const vec2& b = At(points, indices, i + 1);
+        area += a.x * b.y - b.x * a.y;
+    }
+    return !(area > 0.0f);
 }
 
 bool IsReflexVertex(int i, const std::vector<vec2>& points, const std::vector<int>& indices)
@@ -467,6 +485,9 @@ bool IsPointOnSegment(const vec2& a, const vec2& b, const vec2& p, float toleran
 {
     if (a.x != b.x)
     {
+        // Only the segment: a point near the line's extension beyond either end is not on it.
+        if (p.x < std::min(a.x, b.x) || p.x > std::max(a.x, b.x))
+            return false;
         const float k = (a.x - p.x) / (p.x - b.x);
         const float y = (a.y + k * b.y) / (k + 1.0f);
         return y - tolerance < p.y && p.y < y + tolerance;

@@ -36,7 +36,8 @@ bool IntersectSegmentWithPolygon(const std::vector<vec2>& points, const vec2& or
 vec2 PolygonVertexAt(int i, const std::vector<vec2>& points);
 bool IsPointInPolygon(const std::vector<vec2>& points, const std::vector<int>& indices, const vec2& p);
 bool IsSelfIntersecting(const std::vector<vec2>& points, const std::vector<int>& indices);
-// Judged at the leftmost vertex; a degenerate corner there counts as clockwise.
+// Judged at the leftmost vertex (the lowest of several on one vertical); where that corner is flat, by
+// the sign of the enclosed area. An outline without area counts as clockwise.
 bool IsClockwise(const std::vector<vec2>& points, const std::vector<int>& indices);
 // A strict right turn at list entry i (entries wrap): a reflex corner of a counter-clockwise outline.
 bool IsReflexVertex(int i, const std::vector<vec2>& points, const std::vector<int>& indices);
@@ -59,7 +60,8 @@ bool LineIntersectionParams(const vec2& a, const vec2& b, const vec2& c, const v
 // The meeting point of the infinite lines p1p2 and q1q2; false (out untouched) when they are closer to
 // parallel than 1e-6.
 bool LineIntersection(const vec2& p1, const vec2& p2, const vec2& q1, const vec2& q2, vec2* out);
-// Whether p lies within tolerance (in y) of the line a-b at p.x; a vertical segment needs p.x exact.
+// Whether p lies within tolerance (in y) of the line a-b at p.x, with p.x within the segment's x range
+// (the far end b itself excluded); a vertical segment needs p.x exact and p.y within its range.
 bool IsPointOnSegment(const vec2& a, const vec2& b, const vec2& p, float tolerance);
 // The ray against the segment a-b in the XY plane; hit keeps the ray's z.
 bool IntersectRaySegmentXY(const vec3& origin, const vec3& direction, const vec3& a, const vec3& b, vec3* hit);
