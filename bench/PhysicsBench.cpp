@@ -423,8 +423,18 @@ class RatioReporter : public benchmark::ConsoleReporter
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
+        // With repetitions the median stands for the benchmark; a single run stands for itself.
         for (const Run& run : runs)
-            mTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
+        {
+            const std::string name = run.run_name.str();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+            {
+                mTimes[name] = run.GetAdjustedRealTime();
+                mHasMedian[name] = true;
+            }
+            else if (run.run_type == Run::RT_Iteration && !mHasMedian[name])
+                mTimes[name] = run.GetAdjustedRealTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 
@@ -445,6 +455,7 @@ public:
 
 private:
     std::map<std::string, double> mTimes;
+    std::map<std::string, bool> mHasMedian;
 };
 } // namespace
 
