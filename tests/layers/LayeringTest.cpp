@@ -190,6 +190,24 @@ TEST(Layering, NoFileOfTheTreeIncludesAnAreaItDoesNotBuildOn)
             EXPECT_TRUE(names.count(dep)) << area.name << " builds on " << dep << ", which is not below it";
         names.insert(area.name);
     }
+    // Every folder of code is an area's: one the list leaves out would be built by nobody.
+    std::set<std::string> folders;
+    for (const Area& area : areas)
+        folders.insert(area.folder);
+    for (const char* parent : {"ZEngine/src", "Tavik", "platform"})
+    {
+        if (!fs::is_directory(root / parent))
+            continue;
+        for (const auto& entry : fs::directory_iterator(root / parent))
+        {
+            const std::string folder = fs::relative(entry.path(), root).string();
+            if (entry.is_directory())
+            {
+                EXPECT_TRUE(folders.count(folder)) << folder << " is the folder of no area";
+            }
+        }
+    }
+
     const std::vector<std::string> found = FindUpwardIncludes(areas, root);
     std::string listing;
     for (const std::string& line : found)

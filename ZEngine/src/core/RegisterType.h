@@ -5,7 +5,6 @@
 //     {
 //         meta.AddBase<ZNode2D, ZSpriteFillable>()
 //             .AddConstructor<ZSpriteFillable>()
-//             .AddStaticMethod("RegisterTypeLua", &ZSpriteFillable::RegisterTypeLua)
 //             .AddField("mMinGradient", &ZSpriteFillable::mMinGradient)
 //             .AddProperty("MainTex", &ZSpriteFillable::GetMainTex, &ZSpriteFillable::SetMainTex, { "FilePath" })
 //             .AddProperty("FillValue", &ZSpriteFillable::GetFillValue, &ZSpriteFillable::SetFillValue,
@@ -13,7 +12,8 @@
 //     }
 //
 // and the class registers from a static initialiser: RegisterType<ZSpriteFillable>("ZSpriteFillable",
-// &ZSpriteFillable::Reflect).
+// &ZSpriteFillable::Reflect). Its script binding adds the static "RegisterTypeLua" from the script
+// area (script/ZLuaBindType.h); the class itself knows nothing of Lua.
 #pragma once
 
 #include "core/Any.h"
