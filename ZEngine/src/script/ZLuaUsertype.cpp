@@ -14,7 +14,7 @@ struct ZLuaWeakHandle
 
 namespace
 {
-// The handle of a block whose __gc has run (by the collector, or called by a script): the block then
+// The handle of a block whose __gc has run (by the collector, or by the host calling it): the block then
 // reads as a destroyed object, whatever became of the object.
 ZLuaWeakHandle* CollectedHandle()
 {
