@@ -112,6 +112,34 @@ TEST_F(WidgetLuaTest, TablesRowsColumnsAndCells)
     EXPECT_EQ(table->GetCell(1, 1)->GetBorderColor(), ZColor(1, 0, 0, 1));
 }
 
+TEST_F(WidgetLuaTest, RowsAndColumnsATableDroppedReadAsDestroyed)
+{
+    ASSERT_EQ(Run(R"(
+        t = ZTable.new()
+        t:SetRowsCount(3)
+        t:SetColsCount(2)
+        row = t:GetRow(2)
+        col = t:GetCol(1)
+        kept = t:GetRow(0)
+        t:SetRowsCount(1)
+        t:DeleteCol(1)
+    )"),
+              "");
+    for (const char* script : {"row:SetHeight(false, 5)", "row.mHeight = 5", "x = row.mCurrentY",
+                               "col:SetWidth(true, 50)", "x = col.mCurrentWidth"})
+    {
+        const std::string out = Run(script);
+        EXPECT_EQ(out.rfind("LUA ERROR: ", 0), 0u) << script << ": " << out;
+        EXPECT_NE(out.find("object has been destroyed"), std::string::npos) << script << ": " << out;
+    }
+    // The records the table still has, and the table itself, go on working.
+    ASSERT_EQ(Run("kept:SetHeight(false, 12.5) height = t:GetRow(0).mCurrentHeight t = nil collectgarbage()"), "");
+    EXPECT_EQ(Global<int>("height"), 12);
+    EXPECT_NE(Run("x = kept.mHeight").find("object has been destroyed"), std::string::npos)
+        << "the table went with its last script reference";
+    Run("row = nil col = nil kept = nil collectgarbage()");
+}
+
 TEST_F(WidgetLuaTest, SceneViewScale)
 {
     ptr<ZSceneView> view(new ZSceneView());

@@ -3,6 +3,16 @@
 #include "script/ZLuaClass.h"
 #include "widgets/ZTable.h"
 
+namespace
+{
+// Rows and columns die with their table (or a smaller count); a script's reference then reads as destroyed.
+const bool sTableRecordsReportDestruction = [] {
+    ZLuaTypeOf<ZTableRow>()->mReportsDestruction = true;
+    ZLuaTypeOf<ZTableCol>()->mReportsDestruction = true;
+    return true;
+}();
+} // namespace
+
 void RegisterTableLua(ZLuaState* state)
 {
     if (!state)

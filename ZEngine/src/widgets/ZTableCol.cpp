@@ -1,6 +1,14 @@
 #include "widgets/ZTableCol.h"
 
+#include "core/ZObjectHooks.h"
+
 #include <cmath>
+
+ZTableCol::~ZTableCol()
+{
+    if (gPlainObjectDestroyedHook)
+        gPlainObjectDestroyedHook(this);
+}
 
 void ZTableCol::SetWidth(bool isPercent, float value)
 {

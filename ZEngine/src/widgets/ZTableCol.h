@@ -6,6 +6,9 @@
 class ZTableCol
 {
 public:
+    // Scripts may still hold the record (from the table's GetCol); they then see it destroyed.
+    ~ZTableCol();
+
     void SetWidth(bool isPercent, float value);
 
     int32_t mMinWidth = 0;

@@ -1,6 +1,14 @@
 #include "widgets/ZTableRow.h"
 
+#include "core/ZObjectHooks.h"
+
 #include <cmath>
+
+ZTableRow::~ZTableRow()
+{
+    if (gPlainObjectDestroyedHook)
+        gPlainObjectDestroyedHook(this);
+}
 
 void ZTableRow::SetHeight(bool isPercent, float value)
 {

@@ -7,6 +7,9 @@
 class ZTableRow
 {
 public:
+    // Scripts may still hold the record (from the table's GetRow); they then see it destroyed.
+    ~ZTableRow();
+
     // A fixed row takes the whole number at once as its current height; a percent row waits for the
     // table's next layout.
     void SetHeight(bool isPercent, float value);
