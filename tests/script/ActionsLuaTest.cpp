@@ -42,7 +42,8 @@ TEST_F(ActionsLuaTest, EveryActionClassIsRegisteredInOrderWithItsBinding)
 {
     const std::vector<std::string> names = {"ZAction",   "ZFiniteAction", "ZMoveTo",  "ZMoveBy",   "ZBezierBy",
                                             "ZBezierTo", "ZScaleTo",      "ZScaleBy", "ZRotateTo", "ZRotateBy",
-                                            "ZFadeTo",   "ZTintTo"};
+                                            "ZFadeTo",   "ZTintTo",       "ZEaseAction", "ZDelayTime", "ZCallFunction",
+                                            "ZFloatAction", "ZSequence", "ZSpawn", "ZRepeat", "ZRepeatForever"};
     std::vector<std::string> registered;
     ZTypeManager::Instance().ForEachType([&](ZMetaData* meta) {
         if (std::find(names.begin(), names.end(), meta->GetTypeName()) == names.end())
@@ -104,4 +105,64 @@ TEST_F(ActionsLuaTest, CreateRefusesValuesOfTheWrongKind)
     EXPECT_FLOAT_EQ(Global<float>("r"), 90.0f);
     EXPECT_FLOAT_EQ(Global<float>("o"), 0.0f);
     EXPECT_FLOAT_EQ(Global<float>("s"), 2.0f);
+}
+
+TEST_F(ActionsLuaTest, ScriptsBuildTreesOfActions)
+{
+    EXPECT_EQ(Run("calls = {} "
+                  "a = ZSequence.Create(ZEaseAction.Create(ZEaseType.EaseOutQuad, ZMoveBy.Create(1, vec3.new(10, 0, 0))), "
+                  "  ZCallFunction.Create(function() calls[#calls + 1] = node:GetPosition().x end), "
+                  "  ZFloatAction.Create(1, function(t) calls[#calls + 1] = t end)) "
+                  "d = a:GetDuration() a:SetTag(9) node:StartAction(a) "
+                  "r = ZRepeat.Create(2.5, ZDelayTime.Create(1)) rd = r:GetDuration() node:StartAction(r) "
+                  "f = ZRepeatForever.Create(ZRotateBy.Create(1, 90)) node:StartAction(f) "
+                  "fd = f.GetDuration == nil"),
+              "");
+    EXPECT_NEAR(Global<float>("d"), 2.000001f, 1e-6f);
+    EXPECT_FLOAT_EQ(Global<float>("rd"), 3.0f) << "2.5 is taken to 3";
+    EXPECT_TRUE(Global<bool>("fd")) << "an endless repeat has no duration";
+    for (int i = 0; i < 4; ++i)
+        Step(0.5f);
+    Step(0.01f);
+    EXPECT_EQ(Run("n = #calls first = calls[1] last = calls[#calls] rot = node:GetRotation() "
+                  "running = node:GetRunningActionsCount()"),
+              "");
+    EXPECT_FLOAT_EQ(Global<float>("first"), 10.0f) << "called once, after the eased move ended";
+    EXPECT_EQ(Global<int>("n"), 4);
+    EXPECT_FLOAT_EQ(Global<float>("last"), 1.0f);
+    EXPECT_NEAR(Global<float>("rot"), 180.9f, 1e-3f);
+    EXPECT_EQ(Global<int>("running"), 2) << "the repeat and the endless one";
+    EXPECT_EQ(Run("node:StopActions() running = node:GetRunningActionsCount()"), "");
+    EXPECT_EQ(Global<int>("running"), 0);
+}
+
+TEST_F(ActionsLuaTest, CompositesRefuseWhatTheyCannotRun)
+{
+    EXPECT_EQ(Run("forever = ZRepeatForever.Create(ZDelayTime.Create(1)) "
+                  "r1 = ZSequence.Create() == nil r2 = ZSpawn.Create(forever) == nil "
+                  "wait = ZDelayTime.Create(1) r3 = ZRepeat.Create(-1, wait) == nil r4 = ZEaseAction.Create(3, nil) == nil "
+                  "r5 = ZRepeatForever.Create(forever) == nil r6 = ZRepeat.Create('twice', wait) == nil "
+                  "node:StartAction(forever) node:StartAction(wait)"),
+              "");
+    for (const char* name : {"r1", "r2", "r3", "r4", "r5", "r6"})
+        EXPECT_TRUE(Global<bool>(name)) << name;
+    EXPECT_EQ(Run("node:StopActions()"), "");
+}
+
+TEST_F(ActionsLuaTest, AnErrorInACallbackIsLoggedAndTheActionsGoOn)
+{
+    EXPECT_EQ(Run("after = 0 "
+                  "node:StartAction(ZSequence.Create(ZCallFunction.Create(function() error('boom') end), "
+                  "  ZCallFunction.Create(function() after = after + 1 end))) "
+                  "node:StartAction(ZFloatAction.Create(1, function(t) if t < 1 then error('half') end after = after + 10 end))"),
+              "");
+    ztest::CaptureStdout capture;
+    Step(0.5f);
+    Step(0.5f);
+    const std::string log = capture.Finish();
+    EXPECT_NE(log.find("[ERR] LUA: [string \"after = 0 node:StartAction(Z...\"]:1: boom"), std::string::npos) << log;
+    EXPECT_NE(log.find(": half"), std::string::npos) << log;
+    EXPECT_EQ(Global<int>("after"), 11) << "the rest of the sequence and the float action's last update ran";
+    EXPECT_EQ(mNode->GetRunningActionsCount(), 0u);
+    EXPECT_EQ(ZActionManager::Instance()->GetHandlesCount(), 0u);
 }

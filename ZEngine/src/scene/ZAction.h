@@ -27,7 +27,8 @@ public:
 
     ZNode2D* GetTarget() const { return mTarget; }
     // Detaches the action (nothing) or points it elsewhere; an action without a target changes no node.
-    void SetTarget(ZNode2D* target) { mTarget = target; }
+    // Composites detach their inner actions with them.
+    virtual void SetTarget(ZNode2D* target) { mTarget = target; }
     ZNode2D* GetInitialTarget() const { return mInitialTarget; }
     int GetTag() const { return mTag; }
     void SetTag(int tag) { mTag = tag; }

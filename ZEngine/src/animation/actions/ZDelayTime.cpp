@@ -1,0 +1,8 @@
+#include "animation/actions/ZDelayTime.h"
+
+#include "core/ZMetaData.h"
+
+ZMetaData* ZDelayTime::GetMetaData() const
+{
+    return ::GetMetaData<ZDelayTime>();
+}
