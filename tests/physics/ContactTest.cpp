@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <utility>
 #include <vector>
 
 using namespace physics_scenes;
@@ -287,15 +289,28 @@ TEST(Contacts, CarriedImpulsesDoNotHoldALiftedBoxDown)
     EXPECT_GE(lifted[0], lifted[1] - 1e-4f);
 }
 
+// The same pile twice, once with its bodies allocated in list order and once in reverse, so that the
+// bodies' addresses come in the opposite order: the positions must end bit-identical.
 TEST(Contacts, TheSameSceneEndsBitIdenticalWhereverItsBodiesLive)
 {
-    auto run = [](int padding) {
-        std::vector<ptr<ZBody>> spacers;
-        for (int i = 0; i < padding; ++i)
-            spacers.push_back(ptr<ZBody>(MakeBox(vec2(0, 0), vec2(1, 1), true)));
+    std::vector<vec2> centres;
+    {
+        ptr<ZPhysicsWorld> layout = RunningWorld();
+        for (ZBody* box : AddBoxPile(*layout, 12))
+            centres.push_back(box->GetPosition());
+    }
+    auto run = [&](bool reversed) {
+        const size_t count = centres.size() + 1;
+        std::vector<ZBody*> bodies(count, nullptr);
+        for (size_t k = 0; k < count; ++k)
+        {
+            const size_t i = reversed ? count - 1 - k : k;
+            bodies[i] = i == 0 ? MakeBox(vec2(0.0f, -1.0f), vec2(40.0f, 2.0f), false)
+                               : MakeBox(centres[i - 1], vec2(1, 1), true);
+        }
         ptr<ZPhysicsWorld> world = RunningWorld();
-        AddGround(*world, 40.0f);
-        AddBoxPile(*world, 12);
+        for (ZBody* body : bodies)
+            world->AddBody(body);
         RunSteps(*world, 240);
         std::vector<float> positions;
         for (ZBody* body : world->mBodies)
@@ -304,10 +319,11 @@ TEST(Contacts, TheSameSceneEndsBitIdenticalWhereverItsBodiesLive)
                 positions.push_back(p->mPosition.x);
                 positions.push_back(p->mPosition.y);
             }
-        return positions;
+        return std::make_pair(positions, std::less<ZBody*>()(bodies[1], bodies[2]));
     };
-    const std::vector<float> first = run(0);
-    const std::vector<float> second = run(7);
-    ASSERT_EQ(first.size(), second.size());
-    EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0);
+    const auto first = run(false);
+    const auto second = run(true);
+    ASSERT_NE(first.second, second.second) << "the two runs should place their bodies in opposite address order";
+    ASSERT_EQ(first.first.size(), second.first.size());
+    EXPECT_EQ(std::memcmp(first.first.data(), second.first.data(), first.first.size() * sizeof(float)), 0);
 }
