@@ -171,22 +171,27 @@ TEST(PolygonDecompose, DeeperOutlinesGiveConvexParts)
     ExpectConvexParts(points, parts);
 }
 
-TEST(PolygonDecompose, PartsCoverOutlinesWithStraightRunsOnTheLeft)
+TEST(PolygonDecompose, PartsCoverTheWholeOutline)
 {
-    // Outlines whose leftmost points lie on one vertical, with the middle one listed first: the whole
-    // outline, and one whose cut-off parts come out that way. Their parts must cover the whole area.
     const std::vector<std::vector<vec2>> outlines{
+        // Leftmost points on one vertical, the middle one listed first: in the whole outline, and in
+        // parts cut from the second one.
         { { 0, 1 }, { 0, 0 }, { 2, 0 }, { 2, 1 }, { 1, 1 }, { 1, 2 }, { 0, 2 } },
         { { -1, -1.25f }, { -1, -2.75f }, { 0.25f, -4.75f }, { 2, -3.75f }, { 2.25f, -1.75f }, { 2, -0.75f },
           { 1.75f, 0.25f }, { 1.75f, 1.25f }, { 1.25f, 1.25f }, { 0.5f, 3 }, { -1, 3.75f }, { -1.75f, 2.5f },
           { -1, 0.75f }, { -3.25f, 0 }, { -3.5f, -1.5f } },
+        // Clockwise outlines where the nearest vertex in the reflex corner's range lies behind an
+        // edge: a diagonal to it would leave the outline.
+        { { 1, 0 }, { 2, -1 }, { 1, -2 }, { 1, -4 }, { -1, -4 }, { -1, -1 }, { -3, -2 }, { -3, -1 }, { -3, 1 },
+          { -3, 2 }, { -2, 2 }, { 0, 4 }, { 0, 1 }, { 1, 2 }, { 3, 1 }, { 4, 1 } },
+        { { 2, 1 }, { 4, 3 }, { 1, 2 }, { 0, 2 }, { -1, 3 }, { -3, 4 }, { -2, 1 }, { -5, 1 }, { -1, -1 }, { -2, -1 },
+          { -1, -3 }, { 0, -4 }, { 2, -3 }, { 1, -1 }, { 4, -1 } },
     };
     for (const auto& outline : outlines)
     {
         std::vector<vec2> points = outline;
         std::vector<int> indices = AllIndices(points.size());
-        const float expected = ShoelaceArea(points, indices);
-        ASSERT_GT(expected, 0.0f) << "counter-clockwise";
+        const float expected = std::fabs(ShoelaceArea(points, indices));
         const Parts parts = DecomposeConvex(points, indices);
         ExpectConvexParts(points, parts);
         float covered = 0;

@@ -77,6 +77,24 @@ const vec2& At(const std::vector<vec2>& points, const std::vector<int>& indices,
     return points[static_cast<size_t>(indices[static_cast<size_t>(wrapped)])];
 }
 
+// Whether the diagonal from entry k to entry c meets no edge that ends at neither of them: a diagonal
+// that leaves the outline would divide it into parts crossing themselves.
+bool CanSee(const std::vector<vec2>& points, const std::vector<int>& indices, int k, int c)
+{
+    const int n = static_cast<int>(indices.size());
+    const vec2& p = At(points, indices, k);
+    const vec2& q = At(points, indices, c);
+    for (int i = 0; i < n; ++i)
+    {
+        const int j = (i + 1) % n;
+        if (i == k || j == k || i == c || j == c)
+            continue;
+        if (SegmentsIntersect(p, q, At(points, indices, i), At(points, indices, j)))
+            return false;
+    }
+    return true;
+}
+
 // indices[a..b], both ends included.
 void AppendRange(std::vector<int>& out, const std::vector<int>& indices, int a, int b)
 {
@@ -201,7 +219,8 @@ void Decompose(std::vector<vec2>& points, std::vector<int>& indices, std::vector
         {
             const vec2& q = At(points, indices, j);
             const float d = (P - q).LengthSq();
-            if (SignedArea2(Pp, P, q) >= 0.0f && SignedArea2(Pn, P, q) <= 0.0f && d < best)
+            if (SignedArea2(Pp, P, q) >= 0.0f && SignedArea2(Pn, P, q) <= 0.0f && d < best &&
+                CanSee(points, indices, k, j % n))
             {
                 best = d;
                 c = j % n;

@@ -42,7 +42,8 @@ bool IsClockwise(const std::vector<vec2>& points, const std::vector<int>& indice
 // A strict right turn at list entry i (entries wrap): a reflex corner of a counter-clockwise outline.
 bool IsReflexVertex(int i, const std::vector<vec2>& points, const std::vector<int>& indices);
 // Convex parts as index lists. Reverses a clockwise index list in place and may append cut points to
-// points. Always terminates: a part that cannot be divided further is returned as it is.
+// points. A reflex corner is joined only to a vertex it sees without crossing an edge. Always
+// terminates: a part that cannot be divided further is returned as it is.
 std::vector<std::vector<int>> DecomposeConvex(std::vector<vec2>& points, std::vector<int>& indices);
 // Position (min x, max y), size (width, height): a rectangle hanging down from its top-left corner.
 ZRectF GetPolygonBounds(const std::vector<vec2>& points, const std::vector<int>& indices);
