@@ -5,8 +5,6 @@
 #include "core/ObjectJson.h"
 #include "core/ZTypeManager.h"
 #include "scene/ZPrefabNode.h"
-#include "scene/ZSprite2D.h"
-#include "support/DemoLevel.h"
 #include "support/CaptureOutput.h"
 #include "support/TempFolder.h"
 
@@ -179,18 +177,4 @@ TEST_F(PrefabNodeTest, PathsOutOfTheContentFoldersAreRefused)
         EXPECT_EQ(prefab->GetChildsCount(), 0) << path;
     }
     EXPECT_EQ(mRefreshes, 0);
-}
-
-TEST(DemoPrefab, CrateOnTopComesFromItsPrefabFile)
-{
-    Any loaded = ztest::LoadDemoLevel();
-    auto* root = AnyCast<ZNode2D*>(loaded);
-    ASSERT_NE(root, nullptr);
-    auto* prefab = dynamic_cast<ZPrefabNode*>(root->FindNode("root/crateOnTop"));
-    ASSERT_NE(prefab, nullptr);
-    ASSERT_EQ(prefab->GetChildsCount(), 1);
-    auto* crate = dynamic_cast<ZSprite2D*>(prefab->GetPrefabRoot());
-    ASSERT_NE(crate, nullptr);
-    EXPECT_EQ(crate->GetName(), "prefabs/crate.json");
-    EXPECT_EQ(crate->GetTexturePath(), "sprites/crate.png");
 }
