@@ -1,6 +1,6 @@
 // The demo's scripts in a headless run of the real start-up: root.lua runs while the script API is
-// registered, and the script component on the demo's star moves it, turns on a key and hears the
-// notification it scheduled for itself.
+// registered, and the script component on the demo's star moves it, bobs it with an eased action,
+// turns on a key and hears the notification it scheduled for itself.
 #include "application/ZApplication.h"
 #include "platform/ZKey.h"
 #include "platform/ZKeyboardEvent.h"
@@ -58,11 +58,15 @@ TEST_F(DemoScriptTest, RootScriptRunsAndTheStarsScriptMovesItTurnsOnSpaceAndHear
     float home = 0.0f;
     float moved = 0.0f;
     float turned = 0.0f;
+    float bobbed = 0.0f;
+    size_t actions = 0;
     if (star)
     {
         home = star->GetPosition().x;
         Frames(3);
         moved = star->GetPosition().x;
+        bobbed = star->GetPosition().y;
+        actions = star->GetRunningActionsCount();
         ZKeyboardEvent space(ZKeyboardEventType::KeyDown, KEY_SPACE);
         gApplication->DispatchKeyboardEvent(&space);
         Frames(5);
@@ -75,7 +79,9 @@ TEST_F(DemoScriptTest, RootScriptRunsAndTheStarsScriptMovesItTurnsOnSpaceAndHear
     ASSERT_NE(star, nullptr) << out;
     EXPECT_GT(moved, home) << "the script moves its node";
     EXPECT_LT(turned, moved) << "space turns it round";
-    EXPECT_FLOAT_EQ(star->GetPosition().y, 720.0f);
+    EXPECT_GT(bobbed, 720.5f) << "the bob lifts it from its home height";
+    EXPECT_LE(bobbed, 744.01f) << "by at most the bob's height";
+    EXPECT_EQ(actions, 1u) << "the endless bob runs on it";
     // The loader thread prints between these lines, even between a script's text and the line break
     // that print writes after it, so each text is looked for on its own.
     EXPECT_LT(out.find("[MSG] Executing 'root.lua'"), out.find("[demo] root.lua loaded on platform 1")) << out;
