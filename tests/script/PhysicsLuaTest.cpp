@@ -130,6 +130,35 @@ TEST_F(PhysicsLuaTest, ParticlesSpringsAndParticleLists)
     EXPECT_EQ(Global<int>("m"), 3);
 }
 
+TEST_F(PhysicsLuaTest, SpringsWithoutParticlesOrWhoseParticlesTheScriptDroppedStayWhole)
+{
+    const char* const scripts[] = {
+        // No particles, or only one: nothing to move, and no length to measure.
+        "s = ZSpring.new() s:Update(1)",
+        "s = ZSpring.new(nil, nil, 1) s:Update(1)",
+        "s = ZSpring.new(ZParticle.new(), nil, 1) s:Update(1)",
+        "s = ZSpring.new(nil, ZParticle.new(), 3, 1) s:Update(1)",
+        // The script lets its particles go (or puts others in their globals): the spring keeps its
+        // own alive and goes on moving them, where it would write freed memory (a collected userdata
+        // is freed in the cycle after its finaliser ran).
+        "p = ZParticle.new(vec2.new(0, 0), true) q = ZParticle.new(vec2.new(4, 0), 2, false) "
+        "s = ZSpring.new(p, q, 2, 1) p = nil q = nil collectgarbage() collectgarbage() s:Update(1)",
+        "p = ZParticle.new(vec2.new(0, 0), true) q = ZParticle.new(vec2.new(5, 0), 2, false) "
+        "s = ZSpring.new(p, q, 1) p = ZParticle.new(vec2.new(1, 0), true) q = ZParticle.new() "
+        "collectgarbage() collectgarbage() s:Update(1)",
+    };
+    for (const char* script : scripts)
+    {
+        EXPECT_EQ(Run(script), "") << script;
+        EXPECT_EQ(Run("s = nil p = nil q = nil collectgarbage()"), "") << script;
+    }
+    // Called as a method, "new" still skips the class table and moves the particles it was given.
+    ASSERT_EQ(Run("p = ZParticle.new(vec2.new(0, 0), true) q = ZParticle.new(vec2.new(3, 0), 2, false) "
+                  "s = ZSpring:new(p, q, 1, 1) s:Update(1) d = q:GetPosition().x - p:GetPosition().x"),
+              "");
+    EXPECT_NEAR(Globals().GetAs<float>("d", -1.0f), 1.0f, 1e-5f);
+}
+
 TEST_F(PhysicsLuaTest, ARigidBodyHandsOutItsBodyAndSettings)
 {
     ptr<ZNode2D> root(new ZNode2D());

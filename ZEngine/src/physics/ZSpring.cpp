@@ -3,7 +3,7 @@
 #include "physics/ZParticle.h"
 
 ZSpring::ZSpring(ZParticle* a, ZParticle* b, float stiffness)
-    : mA(a), mB(b), mRestLength((b->mPosition - a->mPosition).Length()), mStiffness(stiffness)
+    : mA(a), mB(b), mRestLength(a && b ? (b->mPosition - a->mPosition).Length() : 0.0f), mStiffness(stiffness)
 {
 }
 
@@ -14,6 +14,9 @@ ZSpring::ZSpring(ZParticle* a, ZParticle* b, float restLength, float stiffness)
 
 void ZSpring::Update(float)
 {
+    // A spring made without its particles (or given only one) holds nothing to move.
+    if (!mA || !mB)
+        return;
     const float wa = mA->mInvMass;
     const float wb = mB->mInvMass;
     const float w = wa + wb;

@@ -10,10 +10,11 @@ class ZSpring : public ZConstraint
 {
 public:
     ZSpring() = default;
-    // The rest length is the present distance.
+    // The rest length is the present distance (0 when a particle is missing).
     ZSpring(ZParticle* a, ZParticle* b, float stiffness);
     ZSpring(ZParticle* a, ZParticle* b, float restLength, float stiffness);
 
+    // Nothing while either particle is missing.
     void Update(float step) override;
 
     ZParticle* mA = nullptr;

@@ -29,6 +29,30 @@ void SetTotalMass(ZBody& body, float mass)
     body.mMass = massless ? 0.0f : mass;
     body.mInvMass = massless ? 0.0f : 1.0f / mass;
 }
+
+// A spring borrows its particles, and particles reach scripts as copies living in their userdata. The
+// "new" of scripts therefore keeps its arguments alive in the spring's userdata: a particle the script
+// drops is never collected while a spring still moves it.
+int NewSpringKeepingParticles(lua_State* L)
+{
+    const int count = lua_gettop(L);
+    lua_createtable(L, count, 0);
+    for (int i = 1; i <= count; ++i)
+    {
+        lua_pushvalue(L, i);
+        lua_rawseti(L, -2, i);
+    }
+    lua_pushvalue(L, lua_upvalueindex(1));
+    for (int i = 1; i <= count; ++i)
+        lua_pushvalue(L, i);
+    lua_call(L, count, 1);
+    if (lua_type(L, -1) == LUA_TUSERDATA)
+    {
+        lua_pushvalue(L, -2);
+        lua_setuservalue(L, -2);
+    }
+    return 1;
+}
 } // namespace
 
 void RegisterBodyLua(ZLuaState* state)
@@ -69,6 +93,12 @@ void RegisterBodyLua(ZLuaState* state)
     ZLuaClass<S>(L, "ZSpring")
         .Constructors<ZLuaCtor<>, ZLuaCtor<P*, P*, float>, ZLuaCtor<P*, P*, float, float>>()
         .Method("Update", [](S& spring, float step) { spring.Update(step); });
+    ZLuaPushClassRecord(L, ZLuaTypeOf<S>());
+    lua_rawgeti(L, -1, 1);
+    lua_getfield(L, -1, "new");
+    lua_pushcclosure(L, &NewSpringKeepingParticles, 1);
+    ZLuaDetail::SetRecordEntry(L, ZLuaTypeOf<S>(), 1, "new");
+    lua_pop(L, 2);
 
     ZLuaEnsureContainerClass<std::vector<ZParticle>>(L);
 }
