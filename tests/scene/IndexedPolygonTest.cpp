@@ -215,14 +215,8 @@ TEST_F(IndexedPolygonJson, RoundTripAndHostileIndices)
 class IndexedPolygonDraw : public RenderTest
 {
 protected:
-    static bool AnyNear(int x, int y, uint32_t color)
-    {
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx)
-                if (Pixel(x + dx, y + dy) == color)
-                    return true;
-        return false;
-    }
+    // A one-pixel line lands on either side of a pixel edge: look one pixel around.
+    static bool AnyNear(int x, int y, uint32_t color) { return CountPixels(x - 1, y - 1, x + 1, y + 1, color) > 0; }
 };
 
 TEST_F(IndexedPolygonDraw, DebugOutlineInGreenAndPartsInBlue)
