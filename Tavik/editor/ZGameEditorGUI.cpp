@@ -8,6 +8,7 @@
 #include "editor/ZEditorConfig.h"
 #include "editor/ZEditorView.h"
 #include "editor/ZGameEditorScripts.h"
+#include "editor/tools/ZToolManager.h"
 #include "platform/ZEventDispatcher.h"
 #include "platform/ZEventListeners.h"
 #include "platform/ZMouse.h"
@@ -100,6 +101,16 @@ void ZGameEditorScene::BuildInterface()
         overlay->AttachChild(mStatsPanel.get());
     mInterfaceRoot->AttachChild(mEditorView.get());
     ZUIManager::Instance()->AddWidget(mInterfaceRoot.get());
+
+    // The tools under their names. Each name holds the tool base until its own tool class exists:
+    // it can be made active and receives the input, and does nothing with it.
+    for (const char* name : { "Selection", "Translation", "Rotation", "Scale", "Anchor", "Polygon", "Quad", "Ellipse",
+                              "EditBezierMesh", "EditDynamicBezierMesh", "EditCloth", "BezierCurve", "PolygonCutter",
+                              "NodePicker" })
+    {
+        if (!mToolManager->GetTool(name))
+            mToolManager->AddTool(name, new ZToolEx());
+    }
 }
 
 void ZGameEditorScene::ApplyGameConfig()

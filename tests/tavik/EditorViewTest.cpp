@@ -1,0 +1,182 @@
+#include "EditorSceneFixture.h"
+
+#include "core/ObjectJson.h"
+#include "core/StringConversions.h"
+#include "core/ZFileSystem.h"
+#include "editor/ZEditorView.h"
+#include "editor/ZSelection.h"
+#include "editor/tools/ZToolManager.h"
+#include "platform/ZFileDropEvent.h"
+#include "platform/ZMouseEvent.h"
+#include "render/ZRender.h"
+#include "scene/ZCameraNode.h"
+#include "scene/ZSprite2D.h"
+#include "support/CaptureOutput.h"
+#include "support/HeadlessGL.h"
+
+#include <cmath>
+
+using ztest::EditorSceneFixture;
+
+namespace
+{
+// Records the mouse input a tool receives.
+class RecordingTool : public ZToolEx
+{
+public:
+    void OnMouseEvent(ZToolMouseInput* input) override
+    {
+        mPositions.push_back(input->mEvent->mPosition);
+        mScreenPoints.push_back(input->mScreenPoint);
+    }
+    std::vector<vec2> mPositions;
+    std::vector<vec2> mScreenPoints;
+};
+
+class EditorView : public EditorSceneFixture
+{
+protected:
+    void SetUp() override
+    {
+        EditorSceneFixture::SetUp();
+        if (IsSkipped())
+            return;
+        gRender.SetViewport(0, 0, 400, 200);
+        Start();
+        mView = mScene->GetEditorView();
+        // The camera sizes the view gives it when it draws.
+        for (ZCameraNode* camera : { mScene->GetEditorCamera() })
+        {
+            camera->SetWidth(mView->GetViewSize().x);
+            camera->SetHeight(mView->GetViewSize().y);
+            camera->UpdateProjection();
+        }
+    }
+
+    bool Send(ZMouseEventType type, ZMouseButton button, vec2 position, float wheel = 0.0f)
+    {
+        ZMouseEvent event(type, button, position, wheel);
+        mView->OnMouseEvent(&event);
+        EXPECT_EQ(event.mPosition, position) << "the event leaves in window units";
+        return event.IsHandled();
+    }
+
+    ZEditorView* mView = nullptr;
+};
+} // namespace
+
+TEST_F(EditorView, ARightClickIsLeftForTheMenuAndARightDragPans)
+{
+    // The press starts a pan; released where it began, the click stays unhandled.
+    EXPECT_TRUE(Send(ZMouseEventType::MouseDown, ZMouseButton::Right, vec2(100, 100)));
+    EXPECT_FALSE(Send(ZMouseEventType::MouseUp, ZMouseButton::Right, vec2(100, 100)));
+    EXPECT_EQ(ZUIManager::Instance()->GetFocus(), mView);
+
+    ZCameraNode* camera = mScene->GetEditorCamera();
+    const vec3 before = camera->GetPosition();
+    const vec3 grabbed = mView->ScreenToWorld(vec2(100, 100));
+    EXPECT_TRUE(Send(ZMouseEventType::MouseDown, ZMouseButton::Right, vec2(100, 100)));
+    Send(ZMouseEventType::MouseMove, ZMouseButton::None, vec2(140, 120));
+    EXPECT_TRUE(Send(ZMouseEventType::MouseUp, ZMouseButton::Right, vec2(140, 120)));
+    EXPECT_NE(camera->GetPosition(), before);
+    EXPECT_EQ(camera->GetPosition().z, before.z);
+    // The world point grabbed stays under the pointer.
+    const vec3 now = mView->ScreenToWorld(vec2(140, 120));
+    EXPECT_NEAR(now.x, grabbed.x, 1e-2f);
+    EXPECT_NEAR(now.y, grabbed.y, 1e-2f);
+}
+
+TEST_F(EditorView, TheWheelStepsTheZoomSpeedAndZeroCountsBackwards)
+{
+    Send(ZMouseEventType::WheelMove, ZMouseButton::None, vec2(10, 10), 1.0f);
+    EXPECT_FLOAT_EQ(mScene->mScrollSpeed, 5.0f);
+    Send(ZMouseEventType::WheelMove, ZMouseButton::None, vec2(10, 10), 0.0f);
+    Send(ZMouseEventType::WheelMove, ZMouseButton::None, vec2(10, 10), 0.0f);
+    EXPECT_FLOAT_EQ(mScene->mScrollSpeed, -5.0f);
+}
+
+TEST_F(EditorView, TheActiveToolSeesTheWorldPointOnlyWhileTheInterfaceIsShown)
+{
+    ptr<RecordingTool> tool(new RecordingTool());
+    mScene->GetToolManager()->AddTool("Recorder", tool.get());
+    ASSERT_TRUE(mScene->GetToolManager()->SetActiveTool("Recorder"));
+    Send(ZMouseEventType::MouseMove, ZMouseButton::None, vec2(200, 100));
+    ASSERT_EQ(tool->mPositions.size(), 1u);
+    const vec3 world = mView->ScreenToWorld(vec2(200, 100));
+    EXPECT_EQ(tool->mPositions[0], vec2(world.x, world.y));
+    EXPECT_EQ(mScene->mMouseWorldPosition, vec2(world.x, world.y));
+    // The view's centre is the camera's: straight below it.
+    EXPECT_NEAR(world.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(world.y, 0.0f, 1e-3f);
+
+    mScene->HideEditor();
+    Send(ZMouseEventType::MouseMove, ZMouseButton::None, vec2(10, 10));
+    EXPECT_EQ(tool->mPositions.size(), 1u);
+    mScene->ShowEditor();
+}
+
+TEST_F(EditorView, DroppedImagesAndScenesBecomeNodesWithSiblingNames)
+{
+    mRoots.content.Put("images/Crate.PNG", "not read here");
+    mRoots.content.Put("prefabs/box.zsc", R"({ "Type": "ZNode2D", "Name": "box" })");
+    mRoots.content.Put("prefabs/notes.txt", "ignored");
+    ZNode2D* existing = new ZNode2D();
+    existing->SetName("Crate");
+    mScene->GetRoot()->AttachChild(existing);
+    const std::string content = mRoots.content.Path();
+    int trees = 0;
+    NotificationManager::Instance().Subscribe("RefreshTreeView", this, [&](const Any&) { ++trees; });
+
+    ztest::CaptureStdout capture;
+    ZFileDropEvent drop(vec2(200, 100), std::vector<std::wstring>{ UTF8ToWide(content + "images/Crate.PNG"), UTF8ToWide("images/Crate.PNG"),
+                                          UTF8ToWide(content + "prefabs/box.zsc"), UTF8ToWide("prefabs/notes.txt"),
+                                          UTF8ToWide("/etc/passwd.png") });
+    mView->OnFilesDropped(&drop);
+    const std::string out = capture.Finish();
+    EXPECT_TRUE(drop.IsHandled());
+    EXPECT_EQ(trees, 1);
+    std::vector<std::string> names;
+    for (ZNode2D* child : mScene->GetRoot()->GetChilds())
+        names.push_back(child->GetName());
+    EXPECT_EQ(names, (std::vector<std::string>{ "Crate", "Crate_1", "Crate_2", "box.zsc" }));
+    EXPECT_NE(dynamic_cast<ZSprite2D*>(mScene->GetRoot()->GetChildNode(1)), nullptr);
+    const vec3 q = mScene->GetRoot()->GetChildNode(3)->GetPosition();
+    EXPECT_NEAR(q.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(q.y, 0.0f, 1e-3f);
+    EXPECT_NE(out.find("Drop refused: '/etc/passwd.png'"), std::string::npos) << out;
+
+    // With the interface hidden a drop is left to others.
+    mScene->HideEditor();
+    ZFileDropEvent hidden(vec2(0, 0), std::vector<std::wstring>{ UTF8ToWide("prefabs/box.zsc") });
+    mView->OnFilesDropped(&hidden);
+    EXPECT_FALSE(hidden.IsHandled());
+    EXPECT_EQ(mScene->GetRoot()->GetChildsCount(), 4);
+    mScene->ShowEditor();
+}
+
+TEST_F(EditorView, TheViewClearsWhiteAndFramesItsFocusInOrange)
+{
+    if (!ztest::HeadlessGL::MakeCurrent() || !ztest::HeadlessGL::InitRenderer())
+        GTEST_SKIP() << "no EGL context";
+    ZFileSystem::Instance()->AddSearchPath("built", ZORVANE_DEFAULT_CONTENT_DIR, -3);
+    gRender.SetViewport(0, 0, ztest::HeadlessGL::kWidth, ztest::HeadlessGL::kHeight);
+    mScene->GetSelection()->Clear(true);
+    ZUIManager::Instance()->SetFocus(mView);
+    gRender.SetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    gRender.Clear(GL_COLOR_BUFFER_BIT);
+    ZUIManager::Instance()->Draw();
+    gRender.Flush();
+    glFinish();
+    EXPECT_EQ(ztest::HeadlessGL::PixelFromTop(128, 64), 0xFFFFFFFFu);
+    // The outer frame line, one pixel in from the corner.
+    // The outer frame line runs along the view's left and bottom edges.
+    EXPECT_EQ(ztest::HeadlessGL::PixelFromTop(0, 128), 0xFF8000FFu);
+    EXPECT_EQ(ztest::HeadlessGL::PixelFromTop(128, 255), 0xFF8000FFu);
+    // Without the focus there is no frame.
+    ZUIManager::Instance()->SetFocus(nullptr);
+    gRender.Clear(GL_COLOR_BUFFER_BIT);
+    ZUIManager::Instance()->Draw();
+    gRender.Flush();
+    glFinish();
+    EXPECT_EQ(ztest::HeadlessGL::PixelFromTop(128, 255), 0xFFFFFFFFu);
+}
