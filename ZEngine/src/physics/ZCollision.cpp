@@ -13,7 +13,8 @@
 namespace
 {
 // A convex part's points, shifted by the body's offset, gathered once per part pair. Parts of any size
-// fit: small ones stay on the stack, larger ones take the heap.
+// fit: parts of up to 128 points (a collider's ellipse has at most 100) stay on the stack,
+// larger ones take the heap.
 class PartView
 {
 public:
@@ -38,7 +39,7 @@ public:
     ZBody* body;
 
 private:
-    static constexpr size_t kInline = 16;
+    static constexpr size_t kInline = 128;
     // Left uninitialised: every point used is written first.
     union InlinePoints
     {

@@ -46,6 +46,7 @@ ZPhysicsWorld::ZPhysicsWorld(const ZRectF& bounds, unsigned long count) : mBound
     set(1, 2, true, false);
     set(1, 3, true, false);
     set(2, 3, true, false);
+    mSubStepArguments = { { "Delta", Any(mStep / kSubSteps) } };
     ZGroupPairCallbacks& solid = GetCollisionTest("Solid", "Solid");
     solid.mCollisionTest = CollideBodies;
     solid.mPrepare = PrepareContact;
@@ -105,9 +106,8 @@ void ZPhysicsWorld::Step()
 {
     ++mStepping;
     Emit(mOnBeforeStep, ZSignal::Arguments());
-    const ZSignal::Arguments arguments{ { "Delta", Any(mStep / kSubSteps) } };
     for (int i = 0; i < kSubSteps; ++i)
-        SubStep(arguments);
+        SubStep(mSubStepArguments);
     if (++mStepCounter >= kSleepInterval)
     {
         mStepCounter = 0;

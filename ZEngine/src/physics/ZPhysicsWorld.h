@@ -207,6 +207,8 @@ private:
     std::string mLastGroupA;
     std::string mLastGroupB;
     ZGroupPairCallbacks* mLastGroupPair = nullptr;
+    // {"Delta": the sub-step length}, built once: a step allocates nothing for its signals.
+    ZSignal::Arguments mSubStepArguments;
     std::vector<Pending> mPending;
     int mStepping = 0;
     ZWarmStarting mWarmStarting = ZWarmStarting::Carry;
