@@ -63,6 +63,7 @@ void ZActionHandle::Update(float dt)
             continue;
         if (current->IsDone())
         {
+            // Removals before it during its step moved it down together with mCurrentIndex.
             mActions.erase(mActions.begin() + static_cast<std::ptrdiff_t>(mCurrentIndex));
             current->SetTarget(nullptr);
             if (mStepCount > 0)
