@@ -1,13 +1,13 @@
 // Actions seen from scripts: "Create" with its arguments and refusals, the base members every action
 // answers, actions started on nodes and stepped by the manager, and the registered action types.
-#include "ActionLuaFixture.h"
-
 #include "animation/actions/ZActionManager.h"
 #include "core/ZMetaData.h"
 #include "core/ZMetaMethod.h"
 #include "core/ZTypeManager.h"
 #include "scene/ZNode2D.h"
 #include "script/ZLuaBind.h"
+#include "support/CaptureOutput.h"
+#include "support/LuaTest.h"
 
 #include <gtest/gtest.h>
 
@@ -17,12 +17,11 @@
 
 namespace
 {
-class ActionsLuaTest : public ActionLuaFixture
+class ActionsLuaTest : public ztest::LuaTest
 {
 protected:
     void SetUp() override
     {
-        ActionLuaFixture::SetUp();
         mNode = new ZNode2D();
         ZLuaSetGlobal(L, "node", mNode.get());
     }

@@ -1,10 +1,10 @@
 // The easing curves seen from scripts: the statics of "ZEase" and the read-only table "ZEaseType".
-#include "ActionLuaFixture.h"
 #include "animation/actions/ZEase.h"
+#include "support/LuaTest.h"
 
 #include <gtest/gtest.h>
 
-using EaseLuaTest = ActionLuaFixture;
+using EaseLuaTest = ztest::LuaTest;
 
 TEST_F(EaseLuaTest, ScriptsCallTheCurvesAndReadTheKinds)
 {

@@ -11,6 +11,7 @@
 #include "script/ZBodyLua.h"
 #include "script/ZComponentRigidBodyLua.h"
 #include "support/CaptureOutput.h"
+#include "support/LuaTest.h"
 #include "support/PhysicsScenes.h"
 
 #include <gtest/gtest.h>
@@ -21,31 +22,17 @@ using namespace physics_scenes;
 
 namespace
 {
-class PhysicsLuaTest : public ::testing::Test
+class PhysicsLuaTest : public ztest::LuaTest
 {
 protected:
     void SetUp() override
     {
-        ZTypeManager::Instance().ReflectAllTypes();
         ztest::CaptureStdout quiet;
         RegisterVec2Lua(ZLua::Instance().GetState());
         RegisterBodyLua(ZLua::Instance().GetState());
         RegisterComponentRigidBodyLua(ZLua::Instance().GetState());
     }
     void TearDown() override { Run("body = nil rb = nil p = nil q = nil s = nil list = nil collectgarbage()"); }
-
-    static std::string Run(const std::string& text)
-    {
-        ztest::CaptureStdout capture;
-        ZLua::Instance().RunString(text, nullptr);
-        return capture.Finish();
-    }
-    static ZLuaTable Globals() { return ZLuaTable::Globals(ZLua::Instance().GetState()->GetLuaState()); }
-    template <typename T>
-    static T Global(const char* name, T fallback = T())
-    {
-        return Globals().GetAs<T>(name, fallback);
-    }
 };
 } // namespace
 

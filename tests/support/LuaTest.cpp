@@ -16,7 +16,10 @@ LuaTest::LuaTest()
     CaptureStdout quiet;
     ZComponentScript::RegisterLuaTypes();
     quiet.Finish();
-    L = ZLua::Instance().GetState()->GetLuaState();
+    ZLuaState* state = ZLua::Instance().GetState();
+    L = state ? state->GetLuaState() : nullptr;
+    if (!L)
+        ADD_FAILURE() << "the script state is closed";
 }
 
 LuaTest::LuaTest(OwnState) : mOwnState(std::make_unique<ZLuaState>())

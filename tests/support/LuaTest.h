@@ -49,6 +49,8 @@ protected:
         return ZLuaTable::Globals(L).GetAs<T>(name, std::move(fallback));
     }
 
+    ZLuaTable Globals() const { return ZLuaTable::Globals(L); }
+
     std::unique_ptr<ZLuaState> mOwnState;
     lua_State* L = nullptr;
 };
