@@ -2,10 +2,12 @@
 // the solver's guards, resting boxes and stacks, and determinism.
 #include "support/PhysicsScenes.h"
 
+#include "math/MathUtils.h"
 #include "physics/ZBody.h"
 #include "physics/ZCollision.h"
 #include "physics/ZContactHandler.h"
 #include "physics/ZContactListener.h"
+#include "physics/ZContactSolver.h"
 #include "physics/ZParticle.h"
 #include "physics/ZPhysicsWorld.h"
 
@@ -91,6 +93,49 @@ TEST(Contacts, ABoxRestsOnStaticGroundWithBoundedPenetration)
     EXPECT_NEAR(box->GetPosition().x, 0.0f, 1e-3f);
     EXPECT_LT(box->mLinearVelocity.Length(), 1e-3f);
     EXPECT_NEAR(box->GetRotation(), 0.0f, 0.5f);
+}
+
+// One solve of a box on static ground: the normal impulse stops the approach; below a depth of 0.005
+// nothing moves the positions, and a deep contact's correction is clamped to 0.2 / K.
+TEST(Contacts, TheSolverStopsTheApproachAndCorrectsOnlyBeyondTheSlop)
+{
+    for (float depth : { 0.003f, 0.505f })
+    {
+        SCOPED_TRACE(depth);
+        ptr<ZPhysicsWorld> world = RunningWorld();
+        ZBody* ground = AddGround(*world, 40.0f);
+        ZBody* box = MakeBox(vec2(0, 0.5f - depth), vec2(1, 1), true);
+        world->AddBody(box);
+        box->AddLinearVelocity(vec2(0, -0.001f));
+        std::vector<ZContact> contacts;
+        // In list order, as the world tests them: the ground's top edge is the reference.
+        ASSERT_TRUE(CollideBodies(ground, box, contacts));
+        ASSERT_EQ(contacts.size(), 1u);
+        ZContact& c = contacts[0];
+        EXPECT_EQ(c.mBodyA, box);
+        EXPECT_NEAR(c.mDepth, depth, 1e-5f);
+        ZContactHandler handler;
+        handler.mFriction = 0.5f;
+        const vec2 centre = box->GetPosition();
+        const vec2 corner = box->mParticles[0]->mPosition;
+        PrepareContact(c, handler);
+        SolveContact(c, handler);
+
+        // The box approached at 0.001 along the normal: the impulse is what stops that, and a corner
+        // contact turns the box as well (K = 1 + 2 * 0.5^2).
+        EXPECT_NEAR(c.mNormalMass, 1.0f / 1.5f, 1e-6f);
+        EXPECT_NEAR(c.mNormalImpulse, 0.001f * c.mNormalMass, 1e-8f);
+        const float k = c.mBodyA->mInvMass + c.mBodyB->mInvMass +
+                        c.mBodyA->mInvInertia * std::pow(Cross(c.mRA, c.mNormal), 2.0f) +
+                        c.mBodyB->mInvInertia * std::pow(Cross(c.mRB, c.mNormal), 2.0f);
+        if (depth < 0.005f)
+        {
+            EXPECT_EQ(box->GetPosition().y, centre.y);
+            EXPECT_EQ(box->mParticles[0]->mPosition.y, corner.y);
+        }
+        else
+            EXPECT_NEAR(box->GetPosition().y - centre.y, 0.2f / k, 1e-6f);
+    }
 }
 
 TEST(Contacts, FrictionComesFromBothBodies)
