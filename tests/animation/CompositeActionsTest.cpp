@@ -200,3 +200,16 @@ TEST_F(CompositeActionsTest, ANodeDestroyedInsideACompositeIsNotTouchedAgain)
     EXPECT_TRUE(spawn->IsDone());
     EXPECT_EQ(mManager->GetHandlesCount(), 0u);
 }
+
+TEST_F(CompositeActionsTest, TimeGoingBackIntoTheFirstPartRestartsIt)
+{
+    std::vector<std::string> seen;
+    ptr<ZFiniteAction> sequence =
+        new ZSequence(new ZFloatAction(1.0f, [&](float t) { seen.push_back("a" + std::to_string(t).substr(0, 4)); }),
+                      new ZFloatAction(1.0f, [&](float t) { seen.push_back("b" + std::to_string(t).substr(0, 4)); }));
+    sequence->StartWithTarget(mNode.get());
+    sequence->Step(1.5f);
+    sequence->Step(-1.0f);
+    EXPECT_EQ(seen, (std::vector<std::string>{"a1.00", "b0.50", "b0.00", "a0.50"}));
+    EXPECT_FALSE(sequence->IsDone());
+}
