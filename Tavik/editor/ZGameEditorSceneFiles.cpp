@@ -71,7 +71,7 @@ void ZGameEditorScene::SaveScene(bool saveAs, ZNode2D* node)
         {
             if (!resource->CanBeSaved() || !resource->IsDirty())
                 continue;
-            const std::string type = resource->GetMetaData()->GetTypeName();
+            const std::string type = resource->GetTypeName();
             const std::string text = SerializeToJson(Any(resource));
             std::string path = resource->GetSourcePath();
             bool written = WriteWhole(path, text);

@@ -13,7 +13,10 @@ ZSDLShell::~ZSDLShell()
     if (mContext)
         SDL_GL_DeleteContext(mContext);
     if (auto* platform = dynamic_cast<ZPlatformLinux*>(gPlatform))
+    {
         platform->SetBoxPresenter(nullptr);
+        platform->SetConfirmPresenter(nullptr);
+    }
     if (mWindow)
         SDL_DestroyWindow(mWindow);
     if (mVideoStarted)
@@ -69,6 +72,18 @@ bool ZSDLShell::CreateContext(int width, int height)
         SDL_Window* window = mWindow;
         platform->SetBoxPresenter([window](const std::string& title, const std::string& text) {
             SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), window);
+        });
+        platform->SetConfirmPresenter([window](const std::string& title, const std::string& text) {
+            const SDL_MessageBoxButtonData buttons[] = {
+                { SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 1, "Cancel" },
+                { SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 0, "OK" },
+            };
+            const SDL_MessageBoxData box = { SDL_MESSAGEBOX_INFORMATION, window, title.c_str(), text.c_str(), 2, buttons,
+                                             nullptr };
+            int pressed = 1;
+            if (SDL_ShowMessageBox(&box, &pressed) != 0 || pressed < 0)
+                return 1;
+            return pressed;
         });
     }
     // One frame per display refresh.

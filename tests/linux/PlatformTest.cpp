@@ -356,3 +356,23 @@ TEST(Platform, DesktopEmulatedDensityMeasuresTheWindow)
     platform.SetEmulateTouchInput(true);
     EXPECT_TRUE(platform.IsEmulatingTouchInput());
 }
+
+TEST(Platform, DesktopBoxesAreRecordedAndShownByTheWindowsPresenters)
+{
+    ZPlatformLinux platform;
+    std::vector<std::string> presented;
+    platform.SetBoxPresenter([&](const std::string& title, const std::string& text) { presented.push_back(title + "|" + text); });
+    platform.SetConfirmPresenter([&](const std::string& title, const std::string&) {
+        presented.push_back("ask " + title);
+        return 0;
+    });
+    platform.ShowMessageBox("Warning!", "Unable save scene to 'x'!");
+    platform.QueueConfirmAnswer(1);
+    EXPECT_EQ(platform.ShowConfirmBox("Zorvane", "Generate?"), 1) << "a queued answer comes first";
+    EXPECT_EQ(platform.ShowConfirmBox("Zorvane", "Generate?"), 0);
+    EXPECT_EQ(presented, (std::vector<std::string>{ "Warning!|Unable save scene to 'x'!", "ask Zorvane" }));
+    EXPECT_EQ(platform.GetShownBoxes().size(), 3u);
+    EXPECT_EQ(platform.GetShownBoxes()[0], (std::pair<std::string, std::string>("Warning!", "Unable save scene to 'x'!")));
+    platform.ClearShownBoxes();
+    EXPECT_TRUE(platform.GetShownBoxes().empty());
+}

@@ -1,6 +1,12 @@
 #include "EditorSceneFixture.h"
 
 #include "editor/ZEditorView.h"
+#include "editor/tools/ZToolManager.h"
+#include "linux/ZPlatformSetup.h"
+#include "platform/ZEventDispatcher.h"
+#include "platform/ZEventListeners.h"
+#include "platform/ZMouseEvent.h"
+#include "platform/ZTouchEvent.h"
 #include "scene/ZCameraNode.h"
 #include "scene/ZNode2D.h"
 #include "support/CaptureOutput.h"
@@ -67,4 +73,53 @@ TEST_F(EditorSceneFixture, WithoutASceneOrOffMobileNothingStarts)
         mScene.reset();
         ZUIManager::Instance()->Clear();
     }
+}
+
+namespace
+{
+struct AndroidPlatform : ZPlatformLinux
+{
+    ZPlatformType GetPlatformType() const override { return ZPlatformType::Android; }
+};
+} // namespace
+
+TEST_F(EditorSceneFixture, OnAndroidEmulatedMouseInputTurnsTapsIntoClicksFromTheBottom)
+{
+    AndroidPlatform android;
+    android.SetWindowSize(800, 600);
+    ZPlatform* previous = ReplacePlatform(&android);
+    mRoots.content.Put("editorConfig.json", R"({ "EmulateMouseInput": true })");
+    Start("{}");
+    // Mobile: "AutoStart" is on by default, but without a scene nothing starts.
+    EXPECT_FALSE(mScene->IsSceneStarted());
+    EXPECT_TRUE(mScene->IsEditorMode());
+
+    std::vector<std::string> seen;
+    ptr<ZEventListenerBase> recorder(new ZEventListenerMouse([&](ZMouseEvent* event) {
+        seen.push_back(std::to_string(static_cast<int>(event->mType)) + "@" + std::to_string(static_cast<int>(event->mPosition.x)) +
+                       "," + std::to_string(static_cast<int>(event->mPosition.y)));
+    }));
+    ZEventDispatcher::Instance()->AddListener(recorder);
+    ptr<ZTouchInfo> info(new ZTouchInfo());
+    info->mLocation = vec2(100, 150);
+    for (ZTouchEventType type : { ZTouchEventType::Begin, ZTouchEventType::Move, ZTouchEventType::End })
+    {
+        ZTouchEvent touch(type);
+        touch.SetInfo(info.get());
+        ZEventDispatcher::Instance()->Dispatch(&touch);
+        EXPECT_FALSE(touch.IsHandled());
+    }
+    ZEventDispatcher::Instance()->RemoveListener(recorder);
+    ReplacePlatform(previous);
+    // MouseMove (2) and MouseDown (0) for the touch's start, MouseMove for its move, MouseUp (1) at its end.
+    EXPECT_EQ(seen, (std::vector<std::string>{ "2@100,450", "0@100,450", "2@100,450", "1@100,450" }));
+}
+
+TEST_F(EditorSceneFixture, SetActiveToolActivatesARegisteredName)
+{
+    Start();
+    NotificationManager::Instance().Notify("SetActiveTool", Any(std::string("Translation")));
+    EXPECT_EQ(mScene->GetToolManager()->GetActiveToolName(), "Translation");
+    NotificationManager::Instance().Notify("SetActiveTool", Any(std::string("Nothing")));
+    EXPECT_EQ(mScene->GetToolManager()->GetActiveTool(), nullptr);
 }

@@ -1,9 +1,11 @@
 #include "EditorSceneFixture.h"
 
 #include "core/ObjectJson.h"
+#include "core/RegisterType.h"
 #include "core/StringConversions.h"
 #include "core/ZFileUtils.h"
 #include "editor/ZSelection.h"
+#include "resources/ZResource.h"
 #include "resources/ZSpriteAtlasData.h"
 #include "resources/ZTextureManager.h"
 #include "scene/ZNode2D.h"
@@ -195,4 +197,76 @@ TEST_F(EditorSceneFixture, AtlasesPreloadUpToTheFirstMissingOne)
     EXPECT_EQ(ZTextureManager::Instance().FindTexture("never"), nullptr);
     ZTextureManager::Instance().RemoveTextureByName("leaf");
     ZTextureManager::Instance().RemoveTextureByName("bark");
+}
+
+namespace
+{
+// A resource that can be saved, like an animation descriptor an open time line has changed.
+class SavedDescriptor : public ZResource
+{
+public:
+    ZMetaData* GetMetaData() const override { return ::GetMetaData<SavedDescriptor>(); }
+    bool CanBeSaved() const override { return true; }
+    std::string GetTypeName() const override { return "SavedDescriptor"; }
+    static void Reflect(ZMetaData& meta)
+    {
+        meta.AddBase<ZResource, SavedDescriptor>().AddConstructor<SavedDescriptor>().AddField("mLength", &SavedDescriptor::mLength);
+    }
+    float mLength = 2.5f;
+};
+
+const bool sSavedDescriptorRegistered = [] {
+    RegisterType<SavedDescriptor>("SavedDescriptor", &SavedDescriptor::Reflect);
+    return true;
+}();
+} // namespace
+
+TEST_F(EditorSceneFixture, ModifiedResourcesAreSavedFirstAndListedWithTheScene)
+{
+    ASSERT_NE(mPlatform, nullptr);
+    ZTypeManager::Instance().ReflectAllTypes();
+    Start();
+    ptr<SavedDescriptor> walk(new SavedDescriptor());
+    walk->SetSourcePath("anims/walk.zan");
+    walk->SetDirty(true);
+    ptr<SavedDescriptor> jump(new SavedDescriptor());
+    jump->SetSourcePath("../jump.zan"); // refused: asked again
+    jump->SetDirty(true);
+    ptr<SavedDescriptor> clean(new SavedDescriptor());
+    clean->SetSourcePath("anims/clean.zan");
+    clean->SetDirty(false);
+
+    mPlatform->QueueSaveDialogAnswer("anims/jump.zan");
+    mPlatform->QueueSaveDialogAnswer("scenes/level.zsc");
+    ztest::CaptureStdout capture;
+    mScene->SaveScene(false, nullptr);
+    const std::string out = capture.Finish();
+    EXPECT_NE(out.find("Saved 'SavedDescriptor' to: 'anims/walk.zan'\n"), std::string::npos) << out;
+    EXPECT_TRUE(mRoots.writable.Exists("anims/walk.zan"));
+    EXPECT_TRUE(mRoots.writable.Exists("anims/jump.zan"));
+    EXPECT_FALSE(mRoots.writable.Exists("anims/clean.zan"));
+    EXPECT_EQ(jump->GetSourcePath(), "anims/jump.zan");
+    EXPECT_FALSE(walk->IsDirty());
+    EXPECT_FALSE(jump->IsDirty());
+    const auto& boxes = mPlatform->GetShownBoxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0], (std::pair<std::string, std::string>("Warning!", "Unable save 'SavedDescriptor' to '../jump.zan'!")));
+    EXPECT_EQ(boxes[1].second, "Saved files list:\n - anims/walk.zan ('SavedDescriptor')\n"
+                               " - anims/jump.zan ('SavedDescriptor')\n - scenes/level.zsc ('Scene')\n");
+}
+
+TEST_F(EditorSceneFixture, TheOpenDialogLoadsAtOnceWithTheEditorCamera)
+{
+    ASSERT_NE(mPlatform, nullptr);
+    Start();
+    mRoots.content.Put("scenes/level.zsc", kLevel);
+    mScene->GetSelection()->Clear(true);
+    mScene->LoadSceneFromDialog(); // nothing queued: nothing happens
+    EXPECT_EQ(mScene->GetRoot()->GetName(), "root");
+    mPlatform->QueueOpenDialogAnswer("scenes/level.zsc");
+    mScene->LoadSceneFromDialog();
+    EXPECT_EQ(mScene->GetRoot()->GetName(), "level");
+    EXPECT_EQ(mScene->GetScenePath(), "scenes/level.zsc");
+    EXPECT_EQ(mScene->GetActiveCamera(), mScene->GetEditorCamera());
+    EXPECT_FALSE(mScene->IsSceneStarted());
 }

@@ -54,12 +54,20 @@ void ZPlatformLinux::ShowMessageBoxW(const std::wstring& title, const std::wstri
 
 int32_t ZPlatformLinux::ShowConfirmBoxW(const std::wstring& title, const std::wstring& text)
 {
+    if (!mConfirmAnswers.empty())
+    {
+        mShownBoxes.emplace_back(WideToUTF8(title), WideToUTF8(text));
+        const int32_t answer = mConfirmAnswers.front();
+        mConfirmAnswers.pop_front();
+        return answer;
+    }
+    if (mConfirmPresenter)
+    {
+        mShownBoxes.emplace_back(WideToUTF8(title), WideToUTF8(text));
+        return mConfirmPresenter(WideToUTF8(title), WideToUTF8(text));
+    }
     ShowMessageBoxW(title, text);
-    if (mConfirmAnswers.empty())
-        return ZPlatform::ShowConfirmBoxW(title, text);
-    const int32_t answer = mConfirmAnswers.front();
-    mConfirmAnswers.pop_front();
-    return answer;
+    return ZPlatform::ShowConfirmBoxW(title, text);
 }
 
 std::string ZPlatformLinux::ShowSaveDialog(int32_t, const std::string&)

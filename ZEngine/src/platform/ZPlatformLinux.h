@@ -55,6 +55,10 @@ public:
     // standard error.
     using BoxPresenter = std::function<void(const std::string& title, const std::string& text)>;
     void SetBoxPresenter(BoxPresenter presenter) { mBoxPresenter = std::move(presenter); }
+    // Asks the person at the window: 0 for a confirmation, any other number otherwise. Used when no
+    // answer is queued.
+    using ConfirmPresenter = std::function<int32_t(const std::string& title, const std::string& text)>;
+    void SetConfirmPresenter(ConfirmPresenter presenter) { mConfirmPresenter = std::move(presenter); }
 
 private:
     std::deque<int32_t> mConfirmAnswers;
@@ -63,6 +67,7 @@ private:
     std::deque<ZColor> mColorAnswers;
     std::vector<std::pair<std::string, std::string>> mShownBoxes;
     BoxPresenter mBoxPresenter;
+    ConfirmPresenter mConfirmPresenter;
     float mEmulatedDPI = -1.0f;
     bool mEmulateTouch = false;
 };
