@@ -14,6 +14,12 @@ const bool sSceneHooksSet = [] {
 
 ZPhysicsManager* ZPhysicsManager::Instance()
 {
-    static ptr<ZPhysicsManager> sInstance(new ZPhysicsManager());
-    return sInstance.get();
+    // Never destroyed: bodies and components let go of the world from static destructors too (the
+    // Lua host closing at exit releases what scripts made). The instance holds a reference of its own.
+    static ZPhysicsManager* sInstance = [] {
+        auto* made = new ZPhysicsManager();
+        made->Reference();
+        return made;
+    }();
+    return sInstance;
 }

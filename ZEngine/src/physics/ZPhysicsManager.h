@@ -1,4 +1,4 @@
-// ZPhysicsManager: owner of the one physics world, created paused on first use and kept until exit.
+// ZPhysicsManager: owner of the one physics world, created paused on first use and never destroyed.
 // Every user reaches the world as ZPhysicsManager::Instance()->GetWorld().
 #pragma once
 
