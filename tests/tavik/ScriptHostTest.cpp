@@ -1,5 +1,8 @@
 // The classes a script of the running program sees: the real application starts in a headless shell,
 // its editor scene registers the script API, and a script run on the program's own Lua host uses them.
+#include "core/ZMetaData.h"
+#include "core/ZMetaMethod.h"
+#include "core/ZTypeManager.h"
 #include "platform/ZPlatform.h"
 #include "scene/ZScene.h"
 #include "scene/ZSceneManager.h"
@@ -20,7 +23,7 @@ class ScriptHostTest : public ztest::HeadlessShellTest
 };
 } // namespace
 
-TEST_F(ScriptHostTest, ScriptsOfTheProgramSeeTheSceneGraphTheDrawablesAndThePlatform)
+TEST_F(ScriptHostTest, ScriptsOfTheProgramSeeTheSceneGraphTheDrawablesThePlatformAndEveryBoundClass)
 {
     StartShell();
     ZLuaState* state = ZLua::Instance().GetState();
@@ -60,4 +63,17 @@ TEST_F(ScriptHostTest, ScriptsOfTheProgramSeeTheSceneGraphTheDrawablesAndThePlat
     EXPECT_TRUE(globals.GetAs<bool>("sceneHasRoot"));
     ASSERT_NE(gPlatform, nullptr);
     EXPECT_EQ(globals.GetAs<int>("platformWidth", -1), gPlatform->GetWindowWidth());
+
+    // And so is every class that names a script binding.
+    size_t bound = 0;
+    ZTypeManager::Instance().ForEachType([&](ZMetaData* type) {
+        for (ZMetaMethod* method : type->GetMethods())
+        {
+            if (method->GetName() != "RegisterTypeLua")
+                continue;
+            ++bound;
+            EXPECT_EQ(globals.Get(type->GetTypeName().c_str()).GetType(), LUA_TTABLE) << type->GetTypeName();
+        }
+    });
+    EXPECT_GE(bound, 20u) << "the classes that name a binding";
 }
