@@ -1,5 +1,6 @@
 // Physics in whole scenes: a crate that falls onto the ground and comes to rest, drawn into a headless
-// frame, and the demo level's crates, prefab crate and rope once it has played.
+// frame, and the demo level's crates, prefab crate and rope once it has played, and a ray cast down
+// through its pile of crates.
 #include "support/PhysicsNodes.h"
 #include "support/RenderTestFixture.h"
 
@@ -117,5 +118,15 @@ TEST(DemoPhysics, CratesFallOntoTheGroundAndEachOtherAndTheRopeHangsFromItsPeg)
     // The rope sags under its first particle, which stays on the peg.
     EXPECT_LT(ropeBody->mParticles.back()->mPosition.y, ropeEndAtStart - 5.0f);
     EXPECT_LT((ropeBody->mParticles.front()->mPosition - ropeStart).Length(), 2.0f);
+
+    // A ray cast down through the pile meets the crate on top first, then, past it, the big crate.
+    const ZRay2D down(vec2(1150, 1000), vec2(0, -1));
+    const ZNodeRayCastInfo hit = ZCollider2D::RayCast(root.get(), down, 2000.0f, {});
+    ASSERT_FALSE(hit.IsNull);
+    EXPECT_EQ(hit.Collider, onTop);
+    EXPECT_NEAR(hit.Point.y, bottom(onTop) + 76.8f, 3.0f);
+    const ZNodeRayCastInfo below = ZCollider2D::RayCast(root.get(), down, 2000.0f,
+                                                        [&](ZCollider2D* c) { return c != onTop; });
+    EXPECT_EQ(below.Collider, crate);
     root->Stop();
 }

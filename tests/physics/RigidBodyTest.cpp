@@ -240,3 +240,32 @@ TEST(RigidBody, BakeNodeScaleMovesTheScaleIntoTheSizeAndKeepsTheSettings)
     EXPECT_FLOAT_EQ(child->GetPosition().x, 2.0f);
     EXPECT_FLOAT_EQ(child->GetPosition().y, 3.0f);
 }
+
+TEST(RigidBody, AResetAskedForInsideAStepWaitsForTheStepsEnd)
+{
+    QuadScene scene(vec2(2, 2), vec3(0, 10, 0));
+    scene.root->Start();
+    scene.Play(20);
+    ZBody* body = scene.body->GetBody();
+    const uint64_t builds = body->GetRebuildCount();
+    const ZParticle* first = body->mParticles[0];
+    bool asked = false;
+    bool keptDuringStep = true;
+    World()->mOnSubStep.Subscribe(&asked, [&](Any, const ZSignal::Arguments&) {
+        if (!asked)
+        {
+            asked = true;
+            scene.body->OnReset();
+            scene.body->SetSensor(true);
+        }
+        keptDuringStep = keptDuringStep && body->mParticles[0] == first && body->mType == ZBody::Dynamic;
+    });
+    World()->SetPaused(false);
+    World()->Update(World()->GetStep());
+    World()->mOnSubStep.Unsubscribe(&asked);
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(keptDuringStep);
+    EXPECT_GT(body->GetRebuildCount(), builds);
+    EXPECT_EQ(body->mType, ZBody::Sensor);
+    EXPECT_NEAR(body->GetPosition().y, 9.0f, 1e-4f);
+}

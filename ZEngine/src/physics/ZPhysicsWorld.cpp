@@ -403,6 +403,23 @@ void ZPhysicsWorld::ApplyPending()
             pending.mAdd ? AddJointNow(joint) : RemoveJointNow(joint);
     }
     mPending.clear();
+    // Work queued by this work runs in the same round.
+    for (size_t i = 0; i < mAfterStep.size(); ++i)
+    {
+        std::function<void()> fn = std::move(mAfterStep[i]);
+        fn();
+    }
+    mAfterStep.clear();
+}
+
+void ZPhysicsWorld::RunAfterStep(std::function<void()> fn)
+{
+    if (!fn)
+        return;
+    if (mStepping > 0)
+        mAfterStep.push_back(std::move(fn));
+    else
+        fn();
 }
 
 void ZPhysicsWorld::AddBodyNow(ZBody* body)

@@ -89,6 +89,11 @@ public:
     void RemoveBody(ZBody* body);
     void AddJoint(ZJoint* joint);
     void RemoveJoint(ZJoint* joint);
+    // True while a step runs, its signals and callbacks included.
+    bool IsStepping() const { return mStepping > 0; }
+    // Runs fn once the present step has ended, after the adds and removes queued during it; at once
+    // outside a step. For work that replaces particles the step may still be using.
+    void RunAfterStep(std::function<void()> fn);
     const std::vector<ZJoint*>& GetJoints() const { return mJoints; }
 
     // Set for the pair (a, b) and for (b, a).
@@ -210,6 +215,7 @@ private:
     // {"Delta": the sub-step length}, built once: a step allocates nothing for its signals.
     ZSignal::Arguments mSubStepArguments;
     std::vector<Pending> mPending;
+    std::vector<std::function<void()>> mAfterStep;
     int mStepping = 0;
     ZWarmStarting mWarmStarting = ZWarmStarting::Carry;
     ZPhysicsCounters mCounters;

@@ -134,8 +134,21 @@ void ZComponentRigidBody::SetSensor(bool sensor)
 
 // ---------------------------------------------------------------- building
 
+bool ZComponentRigidBody::DeferWhileStepping(void (ZComponentRigidBody::*work)())
+{
+    ZPhysicsWorld* world = mBody->GetWorld();
+    if (!world || !world->IsStepping())
+        return false;
+    ptr<ZComponentRigidBody> self(this);
+    world->RunAfterStep([self, work] { (self.get()->*work)(); });
+    return true;
+}
+
 void ZComponentRigidBody::RebuildBody()
 {
+    // The step's contacts point at the particles a rebuild deletes.
+    if (DeferWhileStepping(&ZComponentRigidBody::RebuildBody))
+        return;
     auto* collider = dynamic_cast<ZCollider2D*>(mOwner);
     if (!collider)
         return;
@@ -194,6 +207,8 @@ void ZComponentRigidBody::RebuildBody()
 
 void ZComponentRigidBody::ApplyBodyType()
 {
+    if (DeferWhileStepping(&ZComponentRigidBody::ApplyBodyType))
+        return;
     ZBody* body = mBody.get();
     mWorld->RemoveContactsOf(body);
     if (!mDynamic || mSensor)

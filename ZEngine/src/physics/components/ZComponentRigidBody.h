@@ -31,7 +31,8 @@ public:
     void OnUpdate(float dt) override;
 
     // From the owner's polygon, placed where the owner draws it. An owner that is no collider, or a
-    // polygon of fewer than three vertices, leaves the body and the owner as they are.
+    // polygon of fewer than three vertices, leaves the body and the owner as they are. Asked for
+    // inside a physics step (from a contact callback, say), both wait for the step's end.
     void RebuildBody();
     // Static or sensor: fixed massless particles; dynamic: free particles and the mass rule.
     void ApplyBodyType();
@@ -67,6 +68,9 @@ public:
     std::vector<int> mTags;
 
 private:
+    // Inside a physics step, queues the work for the step's end and answers true.
+    bool DeferWhileStepping(void (ZComponentRigidBody::*work)());
+
     std::map<std::string, Any> mSavedState;
     ZPhysicsWorld* mWorld = nullptr;
     ptr<ZBody> mBody;
