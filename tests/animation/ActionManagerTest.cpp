@@ -309,3 +309,19 @@ TEST_F(ActionManagerTest, AnActionRunningOnAnotherNodeIsRefused)
     EXPECT_EQ(doubled->mProgress, (std::vector<float>{0.25f, 0.5f}));
     second->StopActions();
 }
+
+TEST_F(ActionManagerTest, ClearingStopsAndReleasesEverything)
+{
+    ptr<ZNode2D> node = new ZNode2D();
+    ptr<RecordingAction> action = new RecordingAction(1.0f);
+    node->StartAction(action.get());
+    mManager->Clear();
+    EXPECT_EQ(action->mStops, 1);
+    EXPECT_EQ(action->GetReferencesCount(), 1);
+    EXPECT_EQ(node->GetActionHandle(), nullptr);
+    EXPECT_EQ(mManager->GetHandlesCount(), 0u);
+    // A later action gets a new handle.
+    node->StartAction(new RecordingAction(0.0f));
+    EXPECT_EQ(mManager->GetHandlesCount(), 1u);
+    mManager->Update(0.1f);
+}
