@@ -1,5 +1,7 @@
 #include "ZKeyTable.h"
 
+#include <cctype>
+
 ZKey ZKeyFromSDL(SDL_Keycode key)
 {
     if (key >= SDLK_a && key <= SDLK_z)
@@ -32,4 +34,31 @@ ZKey ZKeyFromSDL(SDL_Keycode key)
     case SDLK_F7: return KEY_F7;
     default: return KEY_NONE;
     }
+}
+
+ZKey ZKeyFromName(const std::string& name)
+{
+    std::string lower;
+    for (char c : name)
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower.size() == 1 && lower[0] >= 'a' && lower[0] <= 'z')
+        return static_cast<ZKey>('A' + (lower[0] - 'a'));
+    if (lower.size() == 1 && lower[0] >= '0' && lower[0] <= '9')
+        return static_cast<ZKey>(lower[0]);
+    if (lower.size() == 2 && lower[0] == 'f' && lower[1] >= '1' && lower[1] <= '7')
+        return static_cast<ZKey>(KEY_F1 + (lower[1] - '1'));
+    static const struct
+    {
+        const char* mName;
+        ZKey mKey;
+    } kNamed[] = {
+        { "left", KEY_LEFT },     { "up", KEY_UP },         { "right", KEY_RIGHT },   { "down", KEY_DOWN },
+        { "space", KEY_SPACE },   { "shift", KEY_SHIFT },   { "control", KEY_CONTROL }, { "ctrl", KEY_CONTROL },
+        { "return", KEY_RETURN }, { "enter", KEY_RETURN },  { "escape", KEY_ESCAPE }, { "tab", KEY_TAB },
+        { "backspace", KEY_BACKSPACE }, { "delete", KEY_DELETE },
+    };
+    for (const auto& named : kNamed)
+        if (lower == named.mName)
+            return named.mKey;
+    return KEY_NONE;
 }

@@ -7,6 +7,8 @@
 #include "core/ZLog.h"
 #include "platform/ZAnalyticsClient.h"
 #include "platform/ZGDPRController.h"
+#include "platform/ZKeyboard.h"
+#include "platform/ZKeyboardEvent.h"
 #include "platform/ZPadListener.h"
 #include "platform/ZPlatform.h"
 #include "render/ZRender.h"
@@ -149,6 +151,22 @@ int ZShell::Capture(const std::string& path)
     return 0;
 }
 
+void ZShell::SetKeyHolds(const std::vector<ZKeyHold>& holds)
+{
+    mKeyHolds = holds;
+}
+
+void ZShell::SendKeyHolds(int frame, bool before)
+{
+    for (const ZKeyHold& hold : mKeyHolds)
+    {
+        if (frame != (before ? hold.mFirst : hold.mLast))
+            continue;
+        ZKeyboardEvent event(before ? ZKeyboardEventType::KeyDown : ZKeyboardEventType::KeyUp, hold.mKey);
+        gKeyboard.OnKeyEvent(&event);
+    }
+}
+
 int ZShell::Run(int frames, const std::string& screenshot)
 {
     Start();
@@ -166,8 +184,10 @@ int ZShell::Run(int frames, const std::string& screenshot)
             break;
         if (gApplication && gApplication->IsExitRequested())
             break;
+        SendKeyHolds(drawn + 1, true);
         DrawFrame();
         ++drawn;
+        SendKeyHolds(drawn, false);
         if (!screenshot.empty() && drawn == frames)
         {
             captured = true;

@@ -7,6 +7,15 @@
 #include "ZDeviceProfile.h"
 
 #include <string>
+#include <vector>
+
+// A key held down from the start of frame mFirst to the end of frame mLast (frames count from 1).
+struct ZKeyHold
+{
+    int mKey = 0;
+    int mFirst = 1;
+    int mLast = 1;
+};
 
 struct ZShellSettings
 {
@@ -38,6 +47,8 @@ public:
     // application requests its exit; the screenshot after the last frame when `screenshot` is not
     // empty; termination. Returns the process status: 0, or 1 without a context or screenshot.
     int Run(int frames, const std::string& screenshot);
+    // Keys pressed and released by frame number during Run, as if typed on the keyboard.
+    void SetKeyHolds(const std::vector<ZKeyHold>& holds);
 
     // Writes the frame last drawn (before presenting) as a PNG; false with a logged error otherwise.
     bool WriteScreenshot(const std::string& path);
@@ -63,7 +74,10 @@ private:
     void SetupGL();
     int Capture(const std::string& path);
 
+    void SendKeyHolds(int frame, bool before);
+
     ZShellSettings mSettings;
+    std::vector<ZKeyHold> mKeyHolds;
     ZScreenMetrics mMetrics;
     bool mHasContext = false;
     bool mStarted = false;

@@ -1,5 +1,7 @@
 #include "ZShellOptions.h"
 
+#include "ZKeyTable.h"
+
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -50,6 +52,8 @@ const char* ZShellOptions::Usage()
            "  --frames N           stop after N frames (headless default: 60)\n"
            "  --screenshot FILE.png  write the last frame as a PNG\n"
            "  --device FILE.json   device profile (screen points, scale, idiom, max FPS, safe area)\n"
+           "  --press KEY@A-B      hold KEY from frame A to frame B (repeatable; KEY a name such as\n"
+           "                       Right, Up, Space, Shift or a letter)\n"
            "  --help               print this text\n";
 }
 
@@ -145,6 +149,24 @@ bool ZShellOptions::Parse(int argc, const char* const* argv, std::string& error)
                 return false;
             }
             mDeviceFile = text;
+        }
+        else if (option == "--press")
+        {
+            if (!value(text))
+                return false;
+            const size_t at = text.find('@');
+            const size_t dash = at == std::string::npos ? std::string::npos : text.find('-', at);
+            ZKeyHold hold;
+            const ZKey key = at == std::string::npos ? KEY_NONE : ZKeyFromName(text.substr(0, at));
+            if (key == KEY_NONE || dash == std::string::npos ||
+                !ParseInt(text.substr(at + 1, dash - at - 1), 1, 100000000, hold.mFirst) ||
+                !ParseInt(text.substr(dash + 1), 1, 100000000, hold.mLast) || hold.mLast < hold.mFirst)
+            {
+                error = "bad value for --press: '" + text + "' (expected KEY@FIRST-LAST, frames from 1)";
+                return false;
+            }
+            hold.mKey = key;
+            mKeyHolds.push_back(hold);
         }
         else
         {

@@ -1,7 +1,10 @@
 // The command line of the `zorvane` program.
 #pragma once
 
+#include "ZShell.h"
+
 #include <string>
+#include <vector>
 
 class ZShellOptions
 {
@@ -25,6 +28,7 @@ public:
     int mFrames = -1;
     std::string mScreenshot;
     std::string mDeviceFile;
+    std::vector<ZKeyHold> mKeyHolds;
     bool mHelp = false;
 
     static constexpr int kDefaultHeadlessFrames = 60;

@@ -72,6 +72,7 @@ int main(int argc, char** argv)
     if (options.mHeadless)
     {
         ZHeadlessShell shell(settings);
+        shell.SetKeyHolds(options.mKeyHolds);
         return shell.Run(frames, options.mScreenshot);
     }
     ZSDLShell shell(settings);
@@ -80,5 +81,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "zorvane: no display (%s); run with --headless\n", shell.GetError().c_str());
         return 1;
     }
+    shell.SetKeyHolds(options.mKeyHolds);
     return shell.Run(frames, options.mScreenshot);
 }

@@ -11,6 +11,9 @@
 #include "support/HeadlessShellFixture.h"
 #include "support/TempFolder.h"
 
+#include "platform/ZKey.h"
+#include "platform/ZKeyboardEvent.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -317,6 +320,39 @@ TEST_F(HeadlessShell, RunStopsAtTheFrameCountOrAtTheExitRequest)
     EXPECT_TRUE(std::filesystem::exists(shot));
 
     gApplication = global;
+}
+
+TEST_F(HeadlessShell, HeldKeysGoDownBeforeTheirFirstFrameAndUpAfterTheirLast)
+{
+    struct KeyApplication : Application
+    {
+        void Update(float dt) override
+        {
+            Application::Update(dt);
+            ++mFrame;
+        }
+        void DispatchKeyboardEvent(ZKeyboardEvent* event) override
+        {
+            mSeen.push_back(std::to_string(mFrame) + (event->mType == ZKeyboardEventType::KeyDown ? " down " : " up ") +
+                            std::to_string(event->mKey));
+        }
+        int mFrame = 0;
+        std::vector<std::string> mSeen;
+    } application;
+    ZApplicationInterface* const global = gApplication;
+    gApplication = &application;
+    ZShellSettings settings;
+    settings.mWritableDir = mWritable;
+    settings.mProfile = SmallProfile();
+    {
+        ztest::CaptureStdout quiet;
+        ZHeadlessShell shell(settings);
+        shell.SetKeyHolds({ { KEY_RIGHT, 2, 3 }, { KEY_UP, 3, 3 } });
+        EXPECT_EQ(shell.Run(4, ""), 0);
+    }
+    gApplication = global;
+    // Frame n's update sees the keys that went down before it; a key goes up after its last frame.
+    EXPECT_EQ(application.mSeen, (std::vector<std::string>{ "1 down 141", "2 down 140", "3 up 141", "3 up 140" }));
 }
 
 TEST_F(HeadlessShell, StartUpMakesTheLuaHostAndRegistersTheScriptApi)

@@ -1,4 +1,5 @@
 #include "linux/ZShellOptions.h"
+#include "platform/ZKey.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,23 @@ TEST(ShellOptions, EveryOptionIsRead)
     EXPECT_EQ(options.mScreenshot, "out.PNG");
     EXPECT_EQ(options.mDeviceFile, "phone.json");
     EXPECT_FALSE(options.mHelp);
+}
+
+TEST(ShellOptions, KeysHeldByFrame)
+{
+    ZShellOptions options;
+    std::string error;
+    ASSERT_TRUE(ParseArgs({ "--press", "Right@10-80", "--press", "space@20-20", "--press", "f3@1-2", "--press", "q@4-5" },
+                          options, error))
+        << error;
+    ASSERT_EQ(options.mKeyHolds.size(), 4u);
+    EXPECT_EQ(options.mKeyHolds[0].mKey, KEY_RIGHT);
+    EXPECT_EQ(options.mKeyHolds[0].mFirst, 10);
+    EXPECT_EQ(options.mKeyHolds[0].mLast, 80);
+    EXPECT_EQ(options.mKeyHolds[1].mKey, KEY_SPACE);
+    EXPECT_EQ(options.mKeyHolds[1].mLast, 20);
+    EXPECT_EQ(options.mKeyHolds[2].mKey, KEY_F3);
+    EXPECT_EQ(options.mKeyHolds[3].mKey, 'Q');
 }
 
 TEST(ShellOptions, FrameLimitDefaults)
@@ -72,6 +90,11 @@ TEST(ShellOptions, BadCommandLinesAreRefusedWithOneLine)
           "bad value for --screenshot: 'dir/.png' (expected a file name ending in .png)" },
         { { "--content", "" }, "option --content needs a folder" },
         { { "--device" }, "option --device needs a value" },
+        { { "--press", "Right" }, "bad value for --press: 'Right' (expected KEY@FIRST-LAST, frames from 1)" },
+        { { "--press", "Nope@1-2" }, "bad value for --press: 'Nope@1-2' (expected KEY@FIRST-LAST, frames from 1)" },
+        { { "--press", "Up@5-3" }, "bad value for --press: 'Up@5-3' (expected KEY@FIRST-LAST, frames from 1)" },
+        { { "--press", "Up@0-3" }, "bad value for --press: 'Up@0-3' (expected KEY@FIRST-LAST, frames from 1)" },
+        { { "--press", "Up@2" }, "bad value for --press: 'Up@2' (expected KEY@FIRST-LAST, frames from 1)" },
     };
     for (const Case& c : cases)
     {

@@ -1,6 +1,8 @@
 // The demo's scripts in a headless run of the real start-up: root.lua runs while the script API is
 // registered, and the script component on the demo's star moves it, bobs it with an eased action,
 // turns on a key and hears the notification it scheduled for itself.
+#include "DemoShellTest.h"
+
 #include "application/ZApplication.h"
 #include "platform/ZKey.h"
 #include "platform/ZKeyboardEvent.h"
@@ -9,7 +11,6 @@
 #include "scene/ZScene.h"
 #include "scene/ZSceneManager.h"
 #include "support/CaptureOutput.h"
-#include "support/HeadlessShellFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -17,34 +18,10 @@
 
 namespace
 {
-class DemoScriptTest : public ztest::HeadlessShellTest
+class DemoScriptTest : public DemoShellTest
 {
 protected:
-    // The demo as the program runs it: its own game configuration starts the level.
-    void StartDemo()
-    {
-        ZShellSettings settings;
-        settings.mContentDir = ZORVANE_CONTENT_BUILD_DIR "/";
-        settings.mWritableDir = mWritable;
-        settings.mProfile = SmallProfile();
-        mShell = std::make_unique<ZHeadlessShell>(settings);
-        mShell->Start();
-    }
-    ZNode2D* Star() const
-    {
-        ZScene* scene = ZSceneManager::Instance()->GetCurrentScene();
-        ZNode2D* root = scene ? scene->GetRoot() : nullptr;
-        if (!root)
-            return nullptr;
-        for (ZNode2D* node : root->FindNodes([](ZNode2D* n) { return n->GetName() == "star"; }))
-            return node;
-        return nullptr;
-    }
-    void Frames(int count)
-    {
-        for (int i = 0; i < count; ++i)
-            mShell->DrawFrame();
-    }
+    static ZNode2D* Star() { return Find("star"); }
 };
 } // namespace
 

@@ -1,4 +1,4 @@
-// The demo level, script components included, loads whole: every sprite with its texture, every text
+// The demo level, script components and the creature included, loads whole: every sprite with its texture, every text
 // with its font.
 #include "scene/TTFTextTestFixture.h"
 

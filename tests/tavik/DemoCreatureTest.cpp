@@ -1,0 +1,67 @@
+// The creature in the demo level, run by the real headless start-up: it lands on the floor and rests
+// there, and with the right arrow held it rolls to the right.
+#include "DemoShellTest.h"
+
+#include "game/ZComponentTavik.h"
+#include "game/ZTavikBody.h"
+#include "platform/ZKey.h"
+#include "platform/ZKeyboard.h"
+#include "platform/ZKeyboardEvent.h"
+#include "resources/ZResourceManager.h"
+#include "support/CaptureOutput.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+class DemoCreatureTest : public DemoShellTest
+{
+protected:
+    static void Key(ZKeyboardEventType type, int key)
+    {
+        ZKeyboardEvent event(type, key);
+        gKeyboard.OnKeyEvent(&event);
+    }
+
+    // The top of the demo's floor.
+    static constexpr float kFloor = 208.0f;
+};
+} // namespace
+
+TEST_F(DemoCreatureTest, TheCreatureRestsOnTheFloorAndRollsRightWithTheArrow)
+{
+    SetFrameStep(1.0 / 60.0);
+    ztest::CaptureStdout capture;
+    StartDemo();
+    Frames(60);
+    ZNode2D* node = Find("tavik");
+    ZComponentTavik* tavik = node ? dynamic_cast<ZComponentTavik*>(node->GetComponent("Tavik")) : nullptr;
+    vec3 rest;
+    vec3 rolled;
+    bool touching = false;
+    bool keyboard = false;
+    if (tavik)
+    {
+        rest = node->GetPosition();
+        touching = tavik->IsTouching();
+        keyboard = tavik->IsKeyboardControlsEnabled();
+        Key(ZKeyboardEventType::KeyDown, KEY_RIGHT);
+        Frames(60);
+        Key(ZKeyboardEventType::KeyUp, KEY_RIGHT);
+        rolled = node->GetPosition();
+    }
+    ZResourceManager::Instance().WaitUntilIdle();
+    ZResourceManager::Instance().Update();
+    const std::string out = capture.Finish();
+    ASSERT_NE(tavik, nullptr) << out;
+    EXPECT_TRUE(keyboard);
+    EXPECT_TRUE(touching);
+    const float radius = tavik->GetRadius();
+    EXPECT_GT(rest.y, kFloor + radius * 0.3f) << rest.y;
+    EXPECT_LT(rest.y, kFloor + radius * 1.1f) << rest.y;
+    EXPECT_GT(rolled.x, rest.x + radius) << rest.x << " -> " << rolled.x;
+    EXPECT_GT(rolled.y, kFloor) << rolled.y;
+    EXPECT_EQ(out.find("[ERR]"), std::string::npos) << out;
+}

@@ -1,0 +1,41 @@
+// The demo as the program runs it, in the real headless shell: its own game configuration starts
+// the level; tests find its nodes by name and advance it frame by frame.
+#pragma once
+
+#include "scene/ZNode2D.h"
+#include "scene/ZScene.h"
+#include "scene/ZSceneManager.h"
+#include "support/HeadlessShellFixture.h"
+
+#include <memory>
+#include <string>
+
+class DemoShellTest : public ztest::HeadlessShellTest
+{
+protected:
+    void StartDemo()
+    {
+        ZShellSettings settings;
+        settings.mContentDir = ZORVANE_CONTENT_BUILD_DIR "/";
+        settings.mWritableDir = mWritable;
+        settings.mProfile = SmallProfile();
+        mShell = std::make_unique<ZHeadlessShell>(settings);
+        mShell->Start();
+    }
+    // The first node of the current scene with the name; null before the level is loaded.
+    static ZNode2D* Find(const std::string& name)
+    {
+        ZScene* scene = ZSceneManager::Instance()->GetCurrentScene();
+        ZNode2D* root = scene ? scene->GetRoot() : nullptr;
+        if (!root)
+            return nullptr;
+        for (ZNode2D* node : root->FindNodes([&name](ZNode2D* n) { return n->GetName() == name; }))
+            return node;
+        return nullptr;
+    }
+    void Frames(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            mShell->DrawFrame();
+    }
+};
