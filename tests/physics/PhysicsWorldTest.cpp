@@ -3,6 +3,7 @@
 #include "support/PhysicsScenes.h"
 
 #include "physics/ZBody.h"
+#include "physics/ZContactListener.h"
 #include "physics/ZJoint.h"
 #include "physics/ZPhysicsManager.h"
 #include "physics/ZPhysicsWorld.h"
@@ -183,6 +184,31 @@ TEST(PhysicsWorld, AddsAndRemovesFromInsideAStepWaitForItsEnd)
     EXPECT_EQ(world->mBodies[1], newcomer.get());
     EXPECT_EQ(newcomer->GetWorld(), world.get());
     world->mOnSubStep.Clear();
+}
+
+// A listener that drops its body's contacts and pauses the world while the step walks those contacts:
+// both wait for the end of the step.
+TEST(PhysicsWorld, ContactDropsAndPausesFromInsideAStepWaitForItsEnd)
+{
+    ptr<ZPhysicsWorld> world = RunningWorld();
+    AddGround(*world, 10.0f);
+    ptr<ZBody> box(MakeBox(vec2(0, 0.45f), vec2(1, 1), true));
+    world->AddBody(box.get());
+    int heard = 0;
+    ZContactListenerCustom listener([&](ZContact&) {
+        if (++heard == 2)
+        {
+            world->RemoveContactsOf(box.get());
+            world->SetPaused(true);
+        }
+    });
+    box->mContactListener = &listener;
+    world->Update(1.0f / 120.0f);
+    EXPECT_EQ(heard, 4);
+    EXPECT_TRUE(world->IsPaused());
+    EXPECT_EQ(world->GetContactPairCount(), 0u);
+    EXPECT_GT(box->GetPosition().y, 0.44f);
+    box->mContactListener = nullptr;
 }
 
 TEST(PhysicsWorld, RemovalNotifiesOthersAndDropsContacts)

@@ -175,8 +175,9 @@ void ZPhysicsWorld::CollidePair(ZBody* first, ZBody* second)
 {
     ++mCounters.mTestedPairs;
     const PairKey key{ first, second };
-    auto found = mContacts.find(key);
     ZGroupPairCallbacks* callbacks = ZContactHandler::Collect(first, second, mScratch);
+    // Looked up after the listeners ran (whatever they asked for is applied after the step).
+    auto found = mContacts.find(key);
     if (mScratch.empty())
     {
         if (found != mContacts.end())
@@ -346,8 +347,11 @@ void ZPhysicsWorld::SetPaused(bool paused, bool resetTime)
         return;
     if (resetTime)
         mClock.Reset();
-    mContacts.clear();
-    mTouched.clear();
+    // Asked for inside a step, which still walks its contacts: they go when it ends.
+    RunAfterStep([this] {
+        mContacts.clear();
+        mTouched.clear();
+    });
 }
 
 void ZPhysicsWorld::AddBody(ZBody* body)
@@ -524,6 +528,12 @@ void ZPhysicsWorld::SetContactSolver(const std::string& a, const std::string& b,
 
 void ZPhysicsWorld::RemoveContactsOf(ZBody* body)
 {
+    if (mStepping > 0)
+    {
+        ptr<ZBody> kept(body);
+        RunAfterStep([this, kept] { RemoveContactsOf(kept.get()); });
+        return;
+    }
     for (auto it = mContacts.begin(); it != mContacts.end();)
     {
         if (it->first.mFirst == body || it->first.mSecond == body)

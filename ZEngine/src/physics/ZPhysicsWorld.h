@@ -66,7 +66,8 @@ public:
     // Advances by dt x time scale in fixed steps. A negative or non-finite dt is ignored.
     void Update(float dt);
 
-    // Pausing drops every contact (and zeroes the clock when resetTime is set).
+    // Pausing drops every contact (and zeroes the clock when resetTime is set); asked for while a step
+    // runs, the contacts go when the step ends.
     void SetPaused(bool paused, bool resetTime = false);
     bool IsPaused() const { return mPaused; }
     // A value not greater than 0 is stored as 0.
@@ -107,6 +108,7 @@ public:
     ZGroupPairCallbacks& GetCollisionTest(const std::string& a, const std::string& b);
     std::function<void(ZContact&, ZContactHandler&)>& GetContactSolver(const std::string& a, const std::string& b);
 
+    // Asked for while a step runs, the contacts go when the step ends.
     void RemoveContactsOf(ZBody* body);
     // Every contact of every pair that includes the body, pair by pair in solving order. An empty
     // function does nothing.
