@@ -7,6 +7,7 @@
 #include "core/ZTypeManager.h"
 #include "editor/ZGameEditorScene.h"
 #include "platform/ZPlatformLinux.h"
+#include "resources/ZResourceManager.h"
 #include "script/ZLua.h"
 #include "support/TempFolder.h"
 #include "widgets/ZUIManager.h"
@@ -57,6 +58,8 @@ protected:
         mScene.reset();
         ZUIManager::Instance()->Clear();
         ZTaskManager::Instance().Update(0.0f);
+        // The loader thread reads through the scratch roots, which go with the fixture.
+        ZResourceManager::Instance().WaitUntilIdle();
         if (ZLuaState* state = ZLua::Instance().GetState())
         {
             for (const char* name : { "StartGameManager", "StopGameManager", "ClearGlobalStates", "OnSaveScene" })
