@@ -9,6 +9,20 @@
 
 namespace ztest
 {
+namespace
+{
+// The game's application object exists in every test program but is not started: input state is
+// recorded without it, and the UI manager is asked directly.
+template <typename F>
+void RecordOnly(F record)
+{
+    ZApplicationInterface* application = gApplication;
+    gApplication = nullptr;
+    record();
+    gApplication = application;
+}
+} // namespace
+
 void UITest::SetUp()
 {
     HeadlessGLTest::SetUp();
@@ -38,24 +52,41 @@ void UITest::TearDown()
         if (!gMouse.IsButtonDown(static_cast<int32_t>(button)))
             continue;
         ZMouseEvent release(ZMouseEventType::MouseUp, button, gMouse.GetMousePosition());
-        ZApplicationInterface* application = gApplication;
-        gApplication = nullptr;
-        gMouse.OnMouseEvent(&release);
-        gApplication = application;
+        RecordOnly([&] { gMouse.OnMouseEvent(&release); });
+    }
+    for (uint32_t key = 0; key < ZKeyboard::kKeyCount; ++key)
+    {
+        if (gKeyboard.IsKeyDown(key))
+            HoldKey(static_cast<int>(key), false);
     }
     gRender.Flush();
     gRender.SetScissorTest(false);
 }
 
-bool UITest::Mouse(ZMouseEventType type, ZMouseButton button, float x, float y)
+bool UITest::Wheel(float x, float y, float amount)
 {
-    ZMouseEvent event(type, button, vec2(x, y));
-    // The game's application object exists in every test program but is not started: the pointer's
-    // state is recorded without it, and the UI manager is asked directly.
-    ZApplicationInterface* application = gApplication;
-    gApplication = nullptr;
-    gMouse.OnMouseEvent(&event);
-    gApplication = application;
+    Move(x, y);
+    return Mouse(ZMouseEventType::WheelMove, ZMouseButton::None, x, y, amount);
+}
+
+void UITest::HoldKey(int key, bool down)
+{
+    ZKeyboardEvent event(down ? ZKeyboardEventType::KeyDown : ZKeyboardEventType::KeyUp, key);
+    RecordOnly([&] { gKeyboard.OnKeyEvent(&event); });
+}
+
+bool UITest::Key(ZKeyboardEventType type, int key, wchar_t character)
+{
+    ZKeyboardEvent event(type, key, character);
+    RecordOnly([&] { gKeyboard.OnKeyEvent(&event); });
+    ZUIManager::Instance()->OnKeyEvent(&event);
+    return event.IsHandled();
+}
+
+bool UITest::Mouse(ZMouseEventType type, ZMouseButton button, float x, float y, float wheel)
+{
+    ZMouseEvent event(type, button, vec2(x, y), wheel);
+    RecordOnly([&] { gMouse.OnMouseEvent(&event); });
     ZUIManager::Instance()->OnMouseEvent(&event);
     return event.IsHandled();
 }

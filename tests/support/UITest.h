@@ -4,6 +4,7 @@
 #pragma once
 
 #include "math/vec2.h"
+#include "platform/ZKeyboardEvent.h"
 #include "platform/ZMouseEvent.h"
 #include "support/HeadlessGL.h"
 
@@ -18,7 +19,7 @@ protected:
     void TearDown() override;
 
     // Records the event in gMouse and routes it through the UI manager; answers the handled flag.
-    static bool Mouse(ZMouseEventType type, ZMouseButton button, float x, float y);
+    static bool Mouse(ZMouseEventType type, ZMouseButton button, float x, float y, float wheel = 0.0f);
     static bool Move(float x, float y) { return Mouse(ZMouseEventType::MouseMove, ZMouseButton::None, x, y); }
     static bool Down(float x, float y, ZMouseButton button = ZMouseButton::Left)
     {
@@ -28,6 +29,14 @@ protected:
     {
         return Mouse(ZMouseEventType::MouseUp, button, x, y);
     }
+    // A wheel turn at (x, y).
+    static bool Wheel(float x, float y, float amount);
+    // Records a key press or release in gKeyboard (held keys are what widgets test), without routing.
+    static void HoldKey(int key, bool down);
+    // Records the event in gKeyboard and routes it through the UI manager; answers the handled flag.
+    static bool Key(ZKeyboardEventType type, int key, wchar_t character = 0);
+    static bool Press(int key) { return Key(ZKeyboardEventType::KeyDown, key); }
+    static bool Type(wchar_t character) { return Key(ZKeyboardEventType::Char, 0, character); }
     // A press and release at one point.
     static void Click(float x, float y, ZMouseButton button = ZMouseButton::Left);
     // Clears the frame, draws the UI manager and flushes.
