@@ -98,6 +98,9 @@ TEST(Rope, DuringPlayTheCurveFollowsTheRopeAndKeepsItsLastShape)
     Play(scene.root.get(), 30);
     const float fallen = scene.curve->GetPoints()[2].GetPosition().y;
     EXPECT_LT(fallen, 0.0f);
+    scene.rope->SetStiffness(0.2f);
+    for (ZSpring* s : scene.Body()->mOutlineSprings)
+        EXPECT_FLOAT_EQ(s->mStiffness, 0.2f);
     // A point removed by a script during play: only the pairs that exist move.
     scene.curve->GetPoints().pop_back();
     Play(scene.root.get(), 2);
@@ -107,6 +110,9 @@ TEST(Rope, DuringPlayTheCurveFollowsTheRopeAndKeepsItsLastShape)
     const vec3 world = scene.curve->LocalToWorld(vec3(0, scene.curve->GetPoints()[2].GetPosition().y, 0));
     EXPECT_FLOAT_EQ(scene.Body()->mParticles[2]->mPosition.y, world.y);
     EXPECT_LT(scene.curve->GetPoints()[2].GetPosition().y, 0.0f);
+    // The rebuild at stop makes its springs with the new stiffness.
+    for (ZSpring* s : scene.Body()->mOutlineSprings)
+        EXPECT_FLOAT_EQ(s->mStiffness, 0.2f);
 }
 
 TEST(Rope, AnOwnerThatIsNoCurveBuildsNothing)
