@@ -7,6 +7,8 @@
 #include "editor/ZSelection.h"
 #include "editor/tools/ZToolManager.h"
 #include "platform/ZFileDropEvent.h"
+#include "platform/ZKeyboard.h"
+#include "platform/ZKeyboardEvent.h"
 #include "platform/ZMouseEvent.h"
 #include "render/ZRender.h"
 #include "scene/ZCameraNode.h"
@@ -179,4 +181,35 @@ TEST_F(EditorView, TheViewClearsWhiteAndFramesItsFocusInOrange)
     gRender.Flush();
     glFinish();
     EXPECT_EQ(ztest::HeadlessGL::PixelFromTop(128, 255), 0xFFFFFFFFu);
+}
+
+TEST_F(EditorView, HoldingRCastsAFanOfGreyRaysOverEmptySpace)
+{
+    if (!ztest::HeadlessGL::MakeCurrent() || !ztest::HeadlessGL::InitRenderer())
+        GTEST_SKIP() << "no EGL context";
+    ZFileSystem::Instance()->AddSearchPath("built", ZORVANE_DEFAULT_CONTENT_DIR, -3);
+    gRender.SetViewport(0, 0, ztest::HeadlessGL::kWidth, ztest::HeadlessGL::kHeight);
+    mScene->GetSelection()->Clear(true);
+    mScene->mDrawOrigin = false;
+    auto countGrey = [] {
+        gRender.Clear(GL_COLOR_BUFFER_BIT);
+        ZUIManager::Instance()->Draw();
+        gRender.Flush();
+        glFinish();
+        int grey = 0;
+        for (int y = 0; y < ztest::HeadlessGL::kHeight; ++y)
+        {
+            for (int x = 0; x < ztest::HeadlessGL::kWidth; ++x)
+                grey += ztest::HeadlessGL::PixelFromTop(x, y) == 0x808080FFu ? 1 : 0;
+        }
+        return grey;
+    };
+    EXPECT_EQ(countGrey(), 0);
+    ZKeyboardEvent down(ZKeyboardEventType::KeyDown, ZEditorView::kKeyRayFan);
+    gKeyboard.OnKeyEvent(&down);
+    const int grey = countGrey();
+    ZKeyboardEvent up(ZKeyboardEventType::KeyUp, ZEditorView::kKeyRayFan);
+    gKeyboard.OnKeyEvent(&up);
+    // Rays of length 100 from the pointer reach beyond the whole view in every direction.
+    EXPECT_GT(grey, ztest::HeadlessGL::kWidth * 2) << grey;
 }
