@@ -61,6 +61,9 @@ struct ZTavikGrabSpikeLink
 {
     ZEdgePointDistance mLink;
     ZBody* mBody = nullptr;
+    // The body's rebuild count when the link was made: a body that dropped its particles since has
+    // none of the two the link ties to.
+    uint64_t mRebuildCount = 0;
 };
 
 class ZComponentTavik : public ZComponent, public ZContactListener

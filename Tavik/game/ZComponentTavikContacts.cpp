@@ -15,14 +15,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace
-{
-bool Contains(const std::vector<ZParticle*>& particles, const ZParticle* particle)
-{
-    return std::find(particles.begin(), particles.end(), particle) != particles.end();
-}
-} // namespace
-
 void ZComponentTavik::OnContact(ZContact& contact)
 {
     ZTavikBody* B = mBody.get();
@@ -81,8 +73,8 @@ void ZComponentTavik::OnContact(ZContact& contact)
             return;
         if (mGrabSpikeLinks.size() <= B->mRingParticles.size())
         {
-            mGrabSpikeLinks.push_back(
-                { ZEdgePointDistance(v, contact.mEdgeParticle1, contact.mEdgeParticle2, 0.0f, 0.05f), other });
+            mGrabSpikeLinks.push_back({ ZEdgePointDistance(v, contact.mEdgeParticle1, contact.mEdgeParticle2, 0.0f, 0.05f),
+                                        other, other->GetRebuildCount() });
             ++mGrabSpikeCounts[other];
         }
     }
@@ -304,7 +296,7 @@ void ZComponentTavik::DropStaleLinks()
     for (size_t i = mGrabSpikeLinks.size(); i-- > 0;)
     {
         ZTavikGrabSpikeLink& link = mGrabSpikeLinks[i];
-        if (Contains(link.mBody->mParticles, link.mLink.mA) && Contains(link.mBody->mParticles, link.mLink.mB))
+        if (link.mBody->GetRebuildCount() == link.mRebuildCount)
             continue;
         auto count = mGrabSpikeCounts.find(link.mBody);
         if (count != mGrabSpikeCounts.end() && --count->second <= 0)
@@ -320,8 +312,7 @@ void ZComponentTavik::DropLinksOfBody(ZBody* body)
                       mSpikeLinks.end());
     mGrabSpikeLinks.erase(std::remove_if(mGrabSpikeLinks.begin(), mGrabSpikeLinks.end(),
                                          [body](const ZTavikGrabSpikeLink& link) {
-                                             return link.mBody == body || Contains(body->mParticles, link.mLink.mA) ||
-                                                    Contains(body->mParticles, link.mLink.mB);
+                                             return link.mBody == body;
                                          }),
                           mGrabSpikeLinks.end());
 }
@@ -351,8 +342,7 @@ void ZComponentTavik::DropConnected(ZBody* body)
         mGrabSpikeCounts.erase(body);
         mGrabSpikeLinks.erase(std::remove_if(mGrabSpikeLinks.begin(), mGrabSpikeLinks.end(),
                                              [body](const ZTavikGrabSpikeLink& link) {
-                                                 return link.mBody == body || Contains(body->mParticles, link.mLink.mA) ||
-                                                        Contains(body->mParticles, link.mLink.mB);
+                                                 return link.mBody == body;
                                              }),
                               mGrabSpikeLinks.end());
     }
