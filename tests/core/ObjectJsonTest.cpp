@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
@@ -418,4 +419,46 @@ TEST_F(ObjectJson, NestingJustWithinTheLimitIsReadAndWrittenBack)
     ASSERT_TRUE(read.value.HasBox()) << read.log;
     EXPECT_EQ(read.log, "");
     EXPECT_EQ(SerializeToJson(DeserializeFromJson(SerializeToJson(read.value))), SerializeToJson(read.value));
+}
+
+TEST_F(ObjectJson, WhatTheWriterWritesTheReaderReadsBack)
+{
+    // A list level is an object and its "Elements" array; a map level adds the element object that
+    // holds "Key" and "Value". The writer counts levels as the reader does, so a value it writes is
+    // never one the reader refuses: 255 lists around a number fit the 512 levels, and 170 maps.
+    // Built from the inside out: each level a new value (assigning an Any writes through its box).
+    std::function<Any(int)> lists = [&](int levels) {
+        return levels == 0 ? Any(1) : Any(std::vector<Any>{lists(levels - 1)});
+    };
+    std::function<Any(int)> maps = [&](int levels) {
+        return levels == 0 ? Any(1) : Any(StringAnyMap{{"k", maps(levels - 1)}});
+    };
+    struct Case
+    {
+        const char* name;
+        Any value;
+        bool written;
+    };
+    const Case cases[] = {
+        {"255 lists", lists(255), true}, {"256 lists", lists(256), false}, {"300 lists", lists(300), false},
+        {"170 maps", maps(170), true},   {"171 maps", maps(171), false},   {"200 maps", maps(200), false},
+    };
+    for (const Case& c : cases)
+    {
+        ztest::CaptureStdout capture;
+        const std::string text = SerializeToJson(c.value);
+        if (!c.written)
+        {
+            EXPECT_EQ(text, "") << c.name;
+            EXPECT_EQ(capture.Finish(),
+                      "[ERR] Serializer: value nested deeper than 512 levels (does an object contain itself?)\n")
+                << c.name;
+            continue;
+        }
+        ASSERT_NE(text, "") << c.name;
+        ReadResult read = Read(text);
+        EXPECT_EQ(capture.Finish(), "") << c.name;
+        ASSERT_TRUE(read.value.HasBox()) << c.name << read.log.substr(0, 200);
+        EXPECT_EQ(SerializeToJson(read.value), text) << c.name;
+    }
 }

@@ -511,6 +511,9 @@ class Writer
 public:
     explicit Writer(ZJsonWriter& writer) : mWriter(writer) {}
 
+    // `depth` is the level the reader gives the value: the root is 1, a member is one below its object,
+    // an element two (the "Elements" array between them), a map's key and value three (with the
+    // element object). Counted as the reader counts, what is written can always be read back.
     void Write(const Any& input, int depth)
     {
         if (depth > kMaxJsonDepth)
@@ -568,6 +571,8 @@ private:
                 mWriter.Key(name.c_str(), static_cast<rapidjson::SizeType>(name.size()));
                 if (written.scalarType)
                 {
+                    if (depth + 1 > kMaxJsonDepth)
+                        throw WriteTooDeep();
                     // The same value the field reference would give, without making one.
                     if (auto* owner = static_cast<const char*>(value.GetBox()->CastTo(written.declaringType)))
                     {
@@ -594,8 +599,9 @@ private:
         Any at = facts.at->Bind(value);
         mWriter.Key("Elements");
         mWriter.StartArray();
+        // The elements sit in the "Elements" array, one level below this object.
         for (int i = 0; i < count; ++i)
-            Write(at.InvokeWithArgs({Any(i)}), depth + 1);
+            Write(at.InvokeWithArgs({Any(i)}), depth + 2);
         mWriter.EndArray();
     }
 
@@ -607,13 +613,14 @@ private:
         Any at = facts.at->Bind(value);
         mWriter.Key("Elements");
         mWriter.StartArray();
+        // Keys and values sit in an object of the "Elements" array: two levels below this object.
         for (const Any& key : keys)
         {
             mWriter.StartObject();
             mWriter.Key("Key");
-            Write(key, depth + 2);
+            Write(key, depth + 3);
             mWriter.Key("Value");
-            Write(at.InvokeWithArgs({key}), depth + 2);
+            Write(at.InvokeWithArgs({key}), depth + 3);
             mWriter.EndObject();
         }
         mWriter.EndArray();
