@@ -48,8 +48,14 @@ void ZButton::OnMouseLeave(ZWidget* /*next*/)
 
 void ZButton::OnMouseEvent(ZMouseEvent* event)
 {
+    if (TakeLeftButton(event) && mOnClick)
+        mOnClick(this);
+}
+
+bool ZButton::TakeLeftButton(ZMouseEvent* event)
+{
     if (event->mButton != ZMouseButton::Left)
-        return;
+        return false;
     if (event->mType == ZMouseEventType::MouseDown)
     {
         mPressed = true;
@@ -61,7 +67,7 @@ void ZButton::OnMouseEvent(ZMouseEvent* event)
         mPressed = false;
         event->SetHandled(true);
         ZUIManager::Instance()->SetFocus(this);
-        if (mOnClick && PickNode(event->mPosition, false) == this)
-            mOnClick(this);
+        return PickNode(event->mPosition, false) == this;
     }
+    return false;
 }

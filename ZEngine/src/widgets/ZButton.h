@@ -31,4 +31,9 @@ public:
     ZColor mHoverColor{ 0.8f, 0.8f, 1.0f, 0.5f };
     ZColor mPressedColor{ 0.7f, 0.7f, 0.9f, 0.5f };
     ClickHandler mOnClick;
+
+protected:
+    // The left press and release: pressed look, handled flag and focus. True for a release over the
+    // button, which is a click.
+    bool TakeLeftButton(ZMouseEvent* event);
 };
