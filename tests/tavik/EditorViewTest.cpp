@@ -63,6 +63,17 @@ protected:
         return event.IsHandled();
     }
 
+    // The headless frame with the built content's shaders, the view over all of it, nothing selected.
+    bool StartDrawing()
+    {
+        if (!ztest::HeadlessGL::MakeCurrent() || !ztest::HeadlessGL::InitRenderer())
+            return false;
+        ZFileSystem::Instance()->AddSearchPath("built", ZORVANE_DEFAULT_CONTENT_DIR, -3);
+        gRender.SetViewport(0, 0, ztest::HeadlessGL::kWidth, ztest::HeadlessGL::kHeight);
+        mScene->GetSelection()->Clear(true);
+        return true;
+    }
+
     ZEditorView* mView = nullptr;
 };
 } // namespace
@@ -158,11 +169,8 @@ TEST_F(EditorView, DroppedImagesAndScenesBecomeNodesWithSiblingNames)
 
 TEST_F(EditorView, TheViewClearsWhiteAndFramesItsFocusInOrange)
 {
-    if (!ztest::HeadlessGL::MakeCurrent() || !ztest::HeadlessGL::InitRenderer())
+    if (!StartDrawing())
         GTEST_SKIP() << "no EGL context";
-    ZFileSystem::Instance()->AddSearchPath("built", ZORVANE_DEFAULT_CONTENT_DIR, -3);
-    gRender.SetViewport(0, 0, ztest::HeadlessGL::kWidth, ztest::HeadlessGL::kHeight);
-    mScene->GetSelection()->Clear(true);
     ZUIManager::Instance()->SetFocus(mView);
     gRender.SetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     gRender.Clear(GL_COLOR_BUFFER_BIT);
@@ -185,11 +193,8 @@ TEST_F(EditorView, TheViewClearsWhiteAndFramesItsFocusInOrange)
 
 TEST_F(EditorView, HoldingRCastsAFanOfGreyRaysOverEmptySpace)
 {
-    if (!ztest::HeadlessGL::MakeCurrent() || !ztest::HeadlessGL::InitRenderer())
+    if (!StartDrawing())
         GTEST_SKIP() << "no EGL context";
-    ZFileSystem::Instance()->AddSearchPath("built", ZORVANE_DEFAULT_CONTENT_DIR, -3);
-    gRender.SetViewport(0, 0, ztest::HeadlessGL::kWidth, ztest::HeadlessGL::kHeight);
-    mScene->GetSelection()->Clear(true);
     mScene->mDrawOrigin = false;
     auto countGrey = [] {
         gRender.Clear(GL_COLOR_BUFFER_BIT);

@@ -270,3 +270,34 @@ TEST_F(EditorSceneFixture, TheOpenDialogLoadsAtOnceWithTheEditorCamera)
     EXPECT_EQ(mScene->GetActiveCamera(), mScene->GetEditorCamera());
     EXPECT_FALSE(mScene->IsSceneStarted());
 }
+
+TEST_F(EditorSceneFixture, ScriptsDriveTheSceneThroughItsGlobals)
+{
+    Start();
+    mRoots.content.Put("scenes/level.zsc", kLevel);
+    ztest::CaptureStdout capture;
+    ZLua::Instance().RunString(R"(
+        StartScene()
+        report = tostring(IsSceneStarted())
+        report = report .. "," .. ZUtils_GetUniqueName("Sprite") .. "," .. ZUtils_GetUniqueName("Sprite")
+        local level = ZLevelUtils_LoadLevel("scenes/level.zsc")
+        report = report .. "," .. level:GetName() .. "," .. tostring(ZLevelUtils_LoadLevel("scenes/none.zsc") == nil)
+        ZLevelUtils_LoadLevelAsync("scenes/level.zsc", function(node) report = report .. ",async " .. node:GetName() end)
+        SetActiveCamera("")
+        LoadScene("scenes/level.zsc")
+        StopScene()
+        report = report .. "," .. tostring(IsSceneStarted())
+    )", nullptr);
+    ZTaskManager::Instance().Update(0.0f);
+    ZLua::Instance().RunString("report = report .. ',' .. GetCurrentPath() .. ',' .. GetCurrentSceneName()", nullptr);
+    const std::string out = capture.Finish();
+    ZLuaState* state = ZLua::Instance().GetState();
+    lua_getglobal(*state, "report");
+    const std::string report = lua_isstring(*state, -1) ? lua_tostring(*state, -1) : "";
+    lua_pop(*state, 1);
+    EXPECT_EQ(report, "true,Sprite,Sprite_1,level,true,async level,false,scenes/level.zsc,level") << out;
+    EXPECT_NE(out.find("Camera changed to default\n"), std::string::npos);
+    EXPECT_EQ(out.find("LUA ERROR"), std::string::npos) << out;
+    // The levels handed to the script are released at the next update unless attached somewhere.
+    mScene->Update(0.0f);
+}
