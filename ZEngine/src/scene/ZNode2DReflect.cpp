@@ -1,11 +1,11 @@
 // Reflection of the node, the component and the component set (what scene files, the property grid,
 // scripts and animation see), and the node's animation bridge, which works from that reflection.
-#include "scene/ZNodeChannelConnector.h"
 #include "core/RegisterType.h"
 #include "core/ZObjectVector.h"
 #include "scene/ZComponent.h"
 #include "scene/ZComponentSet.h"
 #include "scene/ZNode2D.h"
+#include "scene/ZSceneHooks.h"
 
 ZMetaData* ZNode2D::GetMetaData() const
 {
@@ -96,35 +96,11 @@ void ZNode2D::GetAnimatableProperties(std::vector<std::string>& properties) cons
         AppendAnimatable(component->GetMetaData(), component->GetName() + ".", properties);
 }
 
+ZNodeChannelConnectorBase* (*gCreateChannelConnectorHook)(ZNode2D* node, ZAnimationChannelBase* channel) = nullptr;
+
 ZNodeChannelConnectorBase* ZNode2D::CreateChannelConnector(ZAnimationChannelBase* channel)
 {
-    if (!channel)
+    if (!channel || !gCreateChannelConnectorHook)
         return nullptr;
-    const std::string& name = channel->GetName();
-    ZNodeChannelConnectorBase* result = nullptr;
-    for (ZMetaProperty* property : GetMetaData()->GetPropertiesWithAttribute("CanBeAnimated"))
-    {
-        if (property->GetName() == name)
-        {
-            result = new ZNodeChannelConnectorUniversal(MakeObjectValue(this), channel, property->GetGetter(),
-                                                        property->GetSetter());
-            break;
-        }
-    }
-    for (ZComponent* component : mComponents->GetAll())
-    {
-        const std::string prefix = component->GetName() + ".";
-        for (ZMetaProperty* property : component->GetMetaData()->GetPropertiesWithAttribute("CanBeAnimated"))
-        {
-            if (prefix + property->GetName() == name)
-            {
-                // A later match replaces an earlier one; the earlier connector was never handed out.
-                ptr<ZNodeChannelConnectorBase> discard(result);
-                result = new ZNodeChannelConnectorUniversal(MakeObjectValue(component), channel,
-                                                            property->GetGetter(), property->GetSetter());
-                break;
-            }
-        }
-    }
-    return result;
+    return gCreateChannelConnectorHook(this, channel);
 }

@@ -1,0 +1,134 @@
+#include "animation/ZNodeChannelConnectorUniversal.h"
+
+#include "core/ZBoxedHolder.h"
+#include "core/ZFunction.h"
+#include "core/ZMetaProperty.h"
+#include "scene/ZComponent.h"
+#include "scene/ZComponentSet.h"
+#include "scene/ZNode2D.h"
+#include "scene/ZSceneHooks.h"
+
+namespace
+{
+const bool sHooked = [] {
+    gCreateChannelConnectorHook = &ZNodeChannelConnectorUniversal::CreateFor;
+    return true;
+}();
+
+Any BorrowedObject(ZObject* object)
+{
+    return Any(new ZBoxedHolder(object->GetMetaData(), object));
+}
+
+// A value of `type` from its registered default constructor, or its metadata's own instance.
+Any NewBuffer(ZMetaData* type)
+{
+    return type ? type->CreateInstance() : Any();
+}
+} // namespace
+
+ZNodeChannelConnectorUniversal::ZNodeChannelConnectorUniversal(const Any& target, ZAnimationChannelBase* channel,
+                                                               ZFunction* getter, ZFunction* setter)
+    : ZNodeChannelConnectorBase(channel)
+    , mGetter(getter)
+    , mSetter(setter)
+{
+    if (ZBoxedValue* box = target.GetBox())
+        mTarget = Any(new ZBoxedHolder(box->GetType(), box->CastTo(box->GetType())));
+    mValueType = getter ? getter->GetResultType() : nullptr;
+    if (!mValueType && channel)
+        mValueType = channel->GetValueType();
+    mValue = NewBuffer(mValueType);
+}
+
+void* ZNodeChannelConnectorUniversal::Buffer() const
+{
+    ZBoxedValue* box = mValue.GetBox();
+    return box ? box->CastTo(mValueType) : nullptr;
+}
+
+bool ZNodeChannelConnectorUniversal::IsUsable() const
+{
+    if (!mChannel || !Buffer())
+        return false;
+    return mChannel->GetValueType() == mValueType;
+}
+
+void ZNodeChannelConnectorUniversal::Apply(float t)
+{
+    if (!mChannel || mChannel->GetKeysCount() == 0)
+        return;
+    void* buffer = Buffer();
+    if (!buffer)
+        return;
+    mChannel->Evaluate(buffer, t);
+    SetValue(buffer);
+}
+
+void ZNodeChannelConnectorUniversal::SetValue(void* value)
+{
+    ZBoxedValue* target = mTarget.GetBox();
+    if (!mSetter || !target || !value)
+        return;
+    void* object = target->CastTo(mSetter->GetOwnerType());
+    if (!object)
+        return;
+    const Any argument(new ZBoxedHolder(mValueType, value));
+    mSetter->CallMember(object, &argument, 1);
+}
+
+void ZNodeChannelConnectorUniversal::GetValue(void* value)
+{
+    ZBoxedValue* target = mTarget.GetBox();
+    if (!mGetter || !target || !value)
+        return;
+    void* object = target->CastTo(mGetter->GetOwnerType());
+    if (!object)
+        return;
+    Any result = mGetter->CallMemberNoArgs(object);
+    Any destination(new ZBoxedHolder(mValueType, value));
+    destination = result;
+}
+
+ZNodeChannelConnectorBase* ZNodeChannelConnectorUniversal::CreateFor(ZNode2D* node, ZAnimationChannelBase* channel)
+{
+    if (!node || !channel)
+        return nullptr;
+    const std::string name = channel->GetName();
+    ZObject* target = nullptr;
+    ZMetaProperty* chosen = nullptr;
+    for (ZMetaProperty* property : node->GetMetaData()->GetPropertiesWithAttribute("CanBeAnimated"))
+    {
+        if (property->GetName() == name)
+        {
+            target = node;
+            chosen = property;
+            break;
+        }
+    }
+    for (ZComponent* component : node->GetComponentSet()->GetAll())
+    {
+        const std::string prefix = component->GetName() + ".";
+        for (ZMetaProperty* property : component->GetMetaData()->GetPropertiesWithAttribute("CanBeAnimated"))
+        {
+            if (prefix + property->GetName() == name)
+            {
+                target = component;
+                chosen = property;
+                break;
+            }
+        }
+    }
+    if (!chosen)
+        return nullptr;
+    auto* connector =
+        new ZNodeChannelConnectorUniversal(BorrowedObject(target), channel, chosen->GetGetter(), chosen->GetSetter());
+    // A property type without a default value (wide strings), or a channel of another type than the
+    // property's, would evaluate into the wrong buffer: such a pairing gets no connector.
+    if (!connector->IsUsable())
+    {
+        ptr<ZNodeChannelConnectorBase> discard(connector);
+        return nullptr;
+    }
+    return connector;
+}
