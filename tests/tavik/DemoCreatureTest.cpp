@@ -1,5 +1,5 @@
 // The creature in the demo level, run by the real headless start-up: it lands on the floor and rests
-// there, and with the right arrow held it rolls to the right.
+// there, and with the right arrow held it rolls to the right, its face turning with it.
 #include "DemoShellTest.h"
 
 #include "game/ZComponentTavik.h"
@@ -42,6 +42,8 @@ TEST_F(DemoCreatureTest, TheCreatureRestsOnTheFloorAndRollsRightWithTheArrow)
     vec3 rolled;
     bool touching = false;
     bool keyboard = false;
+    float faceTurn = 0.0f;
+    float bodyTurn = 0.0f;
     if (tavik)
     {
         rest = node->GetPosition();
@@ -51,6 +53,9 @@ TEST_F(DemoCreatureTest, TheCreatureRestsOnTheFloorAndRollsRightWithTheArrow)
         Frames(60);
         Key(ZKeyboardEventType::KeyUp, KEY_RIGHT);
         rolled = node->GetPosition();
+        if (ZNode2D* face = Find("face"))
+            faceTurn = face->GetRotation();
+        bodyTurn = tavik->GetBody()->GetRotation();
     }
     ZResourceManager::Instance().WaitUntilIdle();
     ZResourceManager::Instance().Update();
@@ -63,5 +68,9 @@ TEST_F(DemoCreatureTest, TheCreatureRestsOnTheFloorAndRollsRightWithTheArrow)
     EXPECT_LT(rest.y, kFloor + radius * 1.1f) << rest.y;
     EXPECT_GT(rolled.x, rest.x + radius) << rest.x << " -> " << rolled.x;
     EXPECT_GT(rolled.y, kFloor) << rolled.y;
+    // Rolling right turns clockwise; the face sprite, standing in for the ring, turns with it.
+    EXPECT_GT(bodyTurn, 90.0f);
+    EXPECT_FLOAT_EQ(faceTurn, bodyTurn);
     EXPECT_EQ(out.find("[ERR]"), std::string::npos) << out;
+    EXPECT_EQ(out.find("LUA ERROR"), std::string::npos) << out;
 }
