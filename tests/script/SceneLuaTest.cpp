@@ -507,6 +507,7 @@ TEST_F(SceneLuaTest, HostileScriptsLeaveTheHostAndTheEngineObjectsWhole)
         {"local c = ZUICanvas.new() c:Dereference() c:Dereference()", "object has been destroyed"},
         {"getmetatable(root).__gc(root)", "attempt to index a boolean value"},
         {"local mt = getmetatable(kept) mt.__index = nil", "attempt to index a boolean value"},
+        {"getmetatable(ZTouchEventType).__index.Move = 99", "attempt to index a boolean value"},
         {"debug.setupvalue(root.GetName, 1, 5)", "attempt to call a nil value (field 'setupvalue')"},
         {"require('debug').getupvalue(root.GetName, 1)", "attempt to call a nil value (field 'getupvalue')"},
         {"debug.getregistry()", "attempt to call a nil value (field 'getregistry')"},
@@ -544,6 +545,7 @@ TEST_F(SceneLuaTest, HostileScriptsLeaveTheHostAndTheEngineObjectsWhole)
         EXPECT_EQ(mRoot->GetReferencesCount(), 1) << c.script;
         EXPECT_EQ(kept->GetReferencesCount(), 2) << c.script;
         EXPECT_EQ(mRoot->GetChildsCount(), 1) << c.script;
+        EXPECT_EQ(Eval("return ZTouchEventType.Move"), "2") << c.script;
     }
     ASSERT_EQ(kept->GetChildsCount(), 1);
     EXPECT_EQ(kept->GetChildNode(0)->GetReferencesCount(), 1) << "the handed-over canvas is held by its parent only";

@@ -99,6 +99,9 @@ void ZLuaSetEnum(lua_State* L, const char* name, std::initializer_list<std::pair
     lua_setfield(L, -2, "__newindex");
     lua_pushcfunction(L, EnumPairs);
     lua_setfield(L, -2, "__pairs");
+    // Read-only means the values table behind the proxy is out of reach too.
+    lua_pushboolean(L, 0);
+    lua_setfield(L, -2, "__metatable");
     lua_setmetatable(L, -2);
     lua_setglobal(L, name);
 }
