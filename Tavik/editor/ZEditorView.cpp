@@ -3,7 +3,6 @@
 #include "core/ObjectJson.h"
 #include "core/StringConversions.h"
 #include "core/Value.h"
-#include "core/ZFileSystem.h"
 #include "core/ZFileUtils.h"
 #include "core/ZLog.h"
 #include "core/ZPathUtils.h"
@@ -63,25 +62,6 @@ bool Unmoved(const vec2& press, const vec2& now)
     return ratio(press.x, now.x) < 1e-6f && ratio(press.y, now.y) < 1e-6f;
 }
 
-// A dropped path must name a file under the content or the writable folder.
-bool IsInsideRoots(const std::string& path)
-{
-    if (!IsAbsolutePath(path))
-        return IsContainedRelativePath(NormalizePath(path));
-    const std::string normalized = NormalizePath(path);
-    ZFileSystem* files = ZFileSystem::Instance();
-    auto under = [&normalized](const std::string& root) {
-        return !root.empty() && normalized.compare(0, root.size(), root) == 0;
-    };
-    if (under(files->GetWritablePath()))
-        return true;
-    for (const ZSearchPath& root : files->GetSearchPaths())
-    {
-        if (under(root.path))
-            return true;
-    }
-    return false;
-}
 } // namespace
 
 ZEditorView::ZEditorView(ZGameEditorScene* scene) : mScene(scene)
@@ -364,7 +344,7 @@ void ZEditorView::OnFilesDropped(ZFileDropEvent* event)
         const std::string extension = LowerAscii(GetFileExtension(path));
         if (extension != ".png" && extension != ".zsc")
             continue;
-        if (!IsInsideRoots(path))
+        if (!ZGameEditorScene::IsInsideContentRoots(path))
         {
             LogError("Drop refused: '" + path + "' lies outside the content and writable folders");
             continue;

@@ -94,6 +94,9 @@ public:
     // Registers the frames of the scene's generated atlases ("atlases/atlas_<base>_<n>.json").
     void PreloadSceneAtlases(const std::string& scenePath);
     void UpdateWindowTitle();
+    // A path relative to the roots without leaving them, or an absolute one under the content or the
+    // writable folder. Scene files, levels and dropped files are read only from there.
+    static bool IsInsideContentRoots(const std::string& path);
     // Takes over the one reference a level handed to a script carries: the script attaches the tree
     // somewhere before the next update, which releases it.
     ZNode2D* HoldForScript(ZNode2D* adopted);

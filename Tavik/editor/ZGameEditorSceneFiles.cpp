@@ -60,6 +60,25 @@ std::string AskSavePath(int kind, const std::string& suggestion)
 }
 } // namespace
 
+bool ZGameEditorScene::IsInsideContentRoots(const std::string& path)
+{
+    const std::string normalized = NormalizePath(path);
+    if (!IsAbsolutePath(normalized))
+        return IsContainedRelativePath(normalized);
+    ZFileSystem* files = ZFileSystem::Instance();
+    auto under = [&normalized](const std::string& root) {
+        return !root.empty() && IsAbsolutePath(root) && normalized.compare(0, root.size(), root) == 0;
+    };
+    if (under(files->GetWritablePath()))
+        return true;
+    for (const ZSearchPath& root : files->GetSearchPaths())
+    {
+        if (under(root.path))
+            return true;
+    }
+    return false;
+}
+
 void ZGameEditorScene::SaveScene(bool saveAs, ZNode2D* node)
 {
     std::vector<std::string> saved;
@@ -160,6 +179,11 @@ void ZGameEditorScene::QueueLoad(const std::string& path, bool applyCamera, cons
 
 ptr<ZNode2D> ZGameEditorScene::ReadSceneFile(const std::string& path, bool preloadAtlases)
 {
+    if (!IsInsideContentRoots(path))
+    {
+        LogError("LoadScene: refused '" + path + "': it lies outside the content and writable folders");
+        return nullptr;
+    }
     std::string text;
     if (!ReadFile(path, text))
         return nullptr;

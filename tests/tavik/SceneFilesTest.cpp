@@ -136,7 +136,11 @@ TEST_F(EditorSceneFixture, FilesWithoutANodeTreeLeaveTheCurrentScene)
     mScene->StartScene();
     ZNode2D* before = mScene->GetRoot();
     ztest::CaptureStdout capture;
-    for (const char* path : { "scenes/broken.zsc", "scenes/notanode.zsc", "scenes/missing.zsc" })
+    mRoots.content.Put("scenes/level.zsc", kLevel);
+    const std::string outside = mRoots.content.Path() + "../level.zsc";
+    for (const std::string& path : { std::string("scenes/broken.zsc"), std::string("scenes/notanode.zsc"),
+                                     std::string("scenes/missing.zsc"), std::string("../content/scenes/level.zsc"),
+                                     std::string("/etc/hostname"), outside })
     {
         mScene->LoadScene(path);
         ZTaskManager::Instance().Update(0.0f);
@@ -148,6 +152,8 @@ TEST_F(EditorSceneFixture, FilesWithoutANodeTreeLeaveTheCurrentScene)
     EXPECT_NE(out.find("[ERR] Deserializer: "), std::string::npos);
     EXPECT_NE(out.find("does not hold a node tree"), std::string::npos);
     EXPECT_NE(out.find("the current scene stays"), std::string::npos);
+    EXPECT_NE(out.find("LoadScene: refused '/etc/hostname': it lies outside the content and writable folders"),
+              std::string::npos) << out;
     EXPECT_EQ(mScene->GetScenePath(), "");
 }
 
