@@ -43,7 +43,7 @@ TEST(DirectionToAngleTest, MeasuredFromUpTowardsRight)
         { { -1, -1 }, 225 }, { { 1, 1 }, 45 }, { { 0, 0 }, 0 },    { { -1, 1 }, -45 },
     };
     for (const Case& c : cases)
-        EXPECT_NEAR(DirectionToAngle(c.d), c.degrees, 1e-4f) << c.d.x << ", " << c.d.y;
+        EXPECT_NEAR(DirectionToAngle(c.d), c.degrees, 1e-4f) << c.d;
 }
 
 TEST(NextPowerOfTwoTest, SmallestPowerNotBelow)

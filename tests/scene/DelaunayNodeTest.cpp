@@ -6,6 +6,7 @@
 #include "math/ZRandom.h"
 #include "scene/ZDelaunayNode.h"
 #include "support/DemoLevel.h"
+#include "support/MathPrinters.h"
 
 #include <cmath>
 #include <vector>
@@ -74,7 +75,7 @@ TEST_F(DelaunayNodeTest, TriangulatesTheRectangle)
     {
         const vec3& p = vertex.mPosition;
         const bool corner = (p.x == 0 || p.x == 200) && (p.y == 0 || p.y == 100);
-        EXPECT_TRUE(corner || (p.x >= 0.1f && p.x <= 199.9f && p.y >= 0.1f && p.y <= 99.9f)) << p.x << " " << p.y;
+        EXPECT_TRUE(corner || (p.x >= 0.1f && p.x <= 199.9f && p.y >= 0.1f && p.y <= 99.9f)) << p;
         EXPECT_EQ(vertex.mColor, vec4(1, 1, 1, 1)) << "a new mesh starts from the node's colour";
     }
 }
@@ -85,7 +86,7 @@ TEST_F(DelaunayNodeTest, PointsOnOneLineDrawNothing)
     {
         mNode->SetSize(size);
         mNode->SetPointsCount(-1);
-        ASSERT_NO_THROW(mNode->Visit()) << size.x << "x" << size.y;
+        ASSERT_NO_THROW(mNode->Visit()) << size;
         EXPECT_EQ(mNode->GetMesh().GetVertexCount(), 0u);
     }
     gRender.Flush();

@@ -1,4 +1,5 @@
 #include "scene/ZNode2D.h"
+#include "support/MathPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ TEST(NodePick, LaterSiblingsAndChildrenWin)
         { { 50, 10 }, true, nullptr }, // above the top edge
     };
     for (const Case& c : cases)
-        EXPECT_EQ(root->PickNode(c.point, c.recursive), c.expected) << c.point.x << "," << c.point.y;
+        EXPECT_EQ(root->PickNode(c.point, c.recursive), c.expected) << c.point;
 
     ptr<ZNode2D> empty = Box(0, 0, 0, 0);
     EXPECT_EQ(empty->PickNode(vec2(0, 0), true), nullptr);

@@ -10,6 +10,7 @@
 #include "resources/ZTextureManager.h"
 #include "scene/ZSprite2D.h"
 #include "support/CaptureOutput.h"
+#include "support/MathPrinters.h"
 #include "support/TempFolder.h"
 
 #include <string>
@@ -166,7 +167,7 @@ TEST_F(SpriteTest, PointPickingFollowsTheAlphaMask)
         {vec2(40, 190), false},               // outside
     };
     for (const Case& c : cases)
-        EXPECT_EQ(sprite->PickNode(c.point, false) == sprite.get(), c.hit) << c.point.x << "," << c.point.y;
+        EXPECT_EQ(sprite->PickNode(c.point, false) == sprite.get(), c.hit) << c.point;
     sprite->SetVisible(false);
     EXPECT_EQ(sprite->PickNode(vec2(72, 184), false), sprite.get()) << "point picking ignores visibility";
 
