@@ -224,3 +224,50 @@ TEST_F(TavikMovementTest, AHeldBodyAtItsTargetGivesNoNaN)
     for (ZParticle* p : ball->mParticles)
         EXPECT_TRUE(Finite(p->mPrevPosition));
 }
+
+TEST_F(TavikMovementTest, SpikesClingingToAWallPullTheRingIntoIt)
+{
+    ZComponentTavik* t = MakeCreature(vec2(0.0f, 0.0f));
+    // A wall whose face is the ring's right edge.
+    AddStatic(vec2(1.3f, 0.0f), vec2(1.0f, 6.0f));
+    t->mSpikesEnabled = true;
+    std::vector<vec2> before;
+    for (ZParticle* p : t->GetBody()->mRingParticles)
+        before.push_back(p->mPosition);
+    t->OnBodyApplyForces();
+    EXPECT_TRUE(t->IsNearSurface());
+    EXPECT_NEAR(t->GetClosestPoint().x, 0.8f, 1e-4f);
+    for (size_t i = 0; i < before.size(); ++i)
+    {
+        const vec2 moved = t->GetBody()->mRingParticles[i]->mPosition - before[i];
+        EXPECT_NEAR(moved.x, 0.0004f, 1e-6f) << i;
+        EXPECT_NEAR(moved.y, 0.0f, 1e-6f) << i;
+    }
+    // Without spikes the same ring just falls.
+    t->mSpikesEnabled = false;
+    const vec2 p0 = t->GetBody()->mRingParticles[5]->mPosition;
+    t->OnBodyApplyForces();
+    EXPECT_NEAR(t->GetBody()->mRingParticles[5]->mPosition.y - p0.y, -0.0004f, 1e-6f);
+}
+
+TEST_F(TavikMovementTest, NoJumpWhileAGrabbedBodyLiesBelow)
+{
+    AddStatic(vec2(0.0f, -1.0f), vec2(200.0f, 2.0f));
+    ZComponentTavik* t = MakeCreature(vec2(0.0f, kRadius + 0.05f));
+    Play(30);
+    ASSERT_TRUE(t->IsCanJumpNow());
+    ZBody* crate = AddCrate(vec2(0.0f, -3.0f), vec2(0.5f, 0.5f));
+    crate->mGravityScale = 0.0f;
+    t->mGrabSpikesEnabled = true;
+    ZContact contact;
+    contact.mBodyA = t->GetBody();
+    contact.mBodyB = crate;
+    contact.mEdgeParticle1 = crate->mParticles[0];
+    contact.mEdgeParticle2 = crate->mParticles[1];
+    contact.mVertexParticle = t->GetBody()->mRingParticles[34];
+    contact.mNormal = vec2(0.0f, 1.0f);
+    contact.mPoint = contact.mVertexParticle->mPosition;
+    t->OnContact(contact);
+    ASSERT_EQ(t->GetGrabSpikeCounts().count(crate), 1u);
+    EXPECT_FALSE(t->IsCanJumpNow());
+}
