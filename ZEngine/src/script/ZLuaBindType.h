@@ -6,6 +6,8 @@
 //
 // The class itself knows nothing of Lua. ZComponentScript::RegisterLuaTypes, run once when the host
 // starts, calls every reflected "RegisterTypeLua"; a test may call one directly on its own state.
+// The few classes without a reflected binding (the canvas, the layout node) are bound, by functions of
+// the same form, from the editor scene's script registration just before that pass.
 #pragma once
 
 #include "core/RegisterType.h"
