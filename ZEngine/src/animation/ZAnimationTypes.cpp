@@ -1,7 +1,9 @@
 // Registers the keyframe-animation classes with the type registry, in this order. The registered
 // names are the "Type" of every object in an animation file, so they and the members the classes
 // reflect fix the ".zan" layout; renaming one breaks every stored animation.
+#include "animation/ZAnimation.h"
 #include "animation/ZAnimationChannel.h"
+#include "animation/ZAnimationEventLayer.h"
 #include "animation/ZAnimationKey.h"
 #include "animation/ZInterpolatorBezier.h"
 #include "animation/ZInterpolatorLinear.h"
@@ -34,6 +36,7 @@ void RegisterAnimationChannelTypes()
 
 void RegisterAnimationTypes()
 {
+    RegisterType<ZAnimation>("ZAnimation", &ZAnimation::Reflect);
     RegisterType<ZInterpolator>("ZInterpolator", &ZInterpolator::Reflect);
     RegisterType<ZInterpolatorLinear>("ZInterpolatorLinear", &ZInterpolatorLinear::Reflect);
     RegisterType<ZInterpolatorBezier>("ZInterpolatorBezier", &ZInterpolatorBezier::Reflect);
@@ -46,6 +49,13 @@ void RegisterAnimationTypes()
     RegisterType<ZAnimationKey<std::string>>("ZAnimationKey<string>", &ZAnimationKey<std::string>::Reflect);
     RegisterType<ZAnimationKey<std::wstring>>("ZAnimationKey<wstring>", &ZAnimationKey<std::wstring>::Reflect);
     RegisterType<ZAnimationKey<ZColor>>("ZAnimationKey<ZColor>", &ZAnimationKey<ZColor>::Reflect);
+    RegisterType<std::vector<ZAnimationChannelBase*>>("vector<ZAnimationChannelBase*>",
+                                                      &ReflectObjectVector<ZAnimationChannelBase>);
+    RegisterType<std::vector<ZAnimationLayer*>>("vector<ZAnimationLayer*>", &ReflectObjectVector<ZAnimationLayer>);
+    RegisterType<ZAnimationLayerBase>("ZAnimationLayerBase", &ZAnimationLayerBase::Reflect);
+    RegisterType<ZAnimationLayer>("ZAnimationLayer", &ZAnimationLayer::Reflect);
+    RegisterType<ZAnimationEventLayer>("ZAnimationEventLayer", &ZAnimationEventLayer::Reflect);
+    RegisterType<ZAnimationDescriptor>("ZAnimationDescriptor", &ZAnimationDescriptor::Reflect);
 }
 
 const bool sChannelTypes = (RegisterAnimationChannelTypes(), true);

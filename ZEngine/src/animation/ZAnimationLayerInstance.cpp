@@ -1,0 +1,22 @@
+#include "animation/ZAnimationLayerInstance.h"
+
+#include "scene/ZNode2D.h"
+
+ZAnimationLayerInstance::ZAnimationLayerInstance(ZNode2D* node, ZAnimationLayer* layer)
+    : mNode(node)
+    , mLayer(layer)
+{
+    if (mLayer)
+        mLayer->SetOnChannelAdded(this, [this](ZAnimationChannelBase* channel) { AddConnectorFor(channel); });
+}
+
+ZAnimationLayerInstance::~ZAnimationLayerInstance()
+{
+    if (mLayer)
+        mLayer->ClearOnChannelAdded(this);
+}
+
+void ZAnimationLayerInstance::AddConnectorFor(ZAnimationChannelBase* channel)
+{
+    mConnectors.emplace_back(mNode ? mNode->CreateChannelConnector(channel) : nullptr);
+}
