@@ -1,6 +1,7 @@
 #include "game/ZTavikBody.h"
 
 #include "core/RegisterType.h"
+#include "core/ZLog.h"
 #include "math/MathUtils.h"
 #include "math/vec4.h"
 #include "physics/ZParticle.h"
@@ -166,7 +167,10 @@ void ZTavikBody::UpdateState()
     const float inverse = 1.0f / static_cast<float>(n);
     centre *= inverse;
     if (!std::isfinite(centre.x) || !std::isfinite(centre.y))
+    {
+        RestoreShape();
         return;
+    }
     mPosition = centre;
     mLinearVelocity = velocity * inverse;
 
@@ -196,6 +200,36 @@ void ZTavikBody::UpdateState()
         a += a < 0.0f ? kTwoPi : -kTwoPi;
     mAccumulatedTurn += std::fabs(a);
     mAngularVelocity = a;
+}
+
+void ZTavikBody::RestoreShape()
+{
+    if (!mReportedNotFinite)
+    {
+        mReportedNotFinite = true;
+        gLog->Print(LOG_WARNING, "ZTavikBody: the centre is no longer finite; the ring goes back to its rest shape");
+    }
+    // Back to the built shape around the last finite centre, at rest, turned as it was.
+    const float r = mMeasuredRotation;
+    const float cosR = std::cos(r);
+    const float sinR = std::sin(r);
+    for (size_t i = 0; i < mRingParticles.size() && i < mRestOffsets.size(); ++i)
+    {
+        const vec2 offset = Turn(mRestOffsets[i], cosR, sinR);
+        ZParticle* ring = mRingParticles[i];
+        ring->mPosition = ring->mPrevPosition = mPosition + offset;
+        const vec2 direction = offset.Normalize();
+        for (size_t k = 0; k < mHairRings.size(); ++k)
+        {
+            if (i >= mHairRings[k].size())
+                continue;
+            const float distance = mRadius + mHairLength * static_cast<float>(k + 1) / static_cast<float>(mHairRings.size());
+            ZParticle* hair = mHairRings[k][i];
+            hair->mPosition = hair->mPrevPosition = mPosition + direction * distance;
+        }
+    }
+    mLinearVelocity = vec2();
+    mAngularVelocity = 0.0f;
 }
 
 void ZTavikBody::DrawDebug()

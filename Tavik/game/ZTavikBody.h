@@ -53,7 +53,12 @@ public:
     std::function<void(ZPhysicsWorldEntity*)> mOnEntityRemoving;
 
 private:
+    // A ring whose centre is no longer finite is put back in its rest shape at the last centre
+    // (said once, as a warning), so nothing that is not a number spreads through the world.
+    void RestoreShape();
+
     double mTotalRotation = 0.0;
+    bool mReportedNotFinite = false;
     // mRotation as this body last wrote it: a different value means someone turned the body.
     float mWrittenRotation = 0.0f;
 };

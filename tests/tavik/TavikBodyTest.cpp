@@ -3,10 +3,13 @@
 #include "game/ZTavikBody.h"
 #include "physics/ZParticle.h"
 #include "physics/ZSpring.h"
+#include "support/CaptureOutput.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <string>
 
 namespace
 {
@@ -151,4 +154,26 @@ TEST(TavikBodyTest, ReduceSpeedKeepsTheRestOfTheVelocity)
     body->ReduceSpeed(0.25f);
     for (ZParticle* p : body->mParticles)
         EXPECT_NEAR(p->GetVelocity().x, 0.075f, 1e-6f);
+}
+
+TEST(TavikBodyTest, ANonFiniteRingGoesBackToItsRestShapeWithOneWarning)
+{
+    ptr<ZTavikBody> body = BuildAtOrigin();
+    body->Translate(vec2(2.0f, 1.0f));
+    body->UpdateState();
+    ztest::CaptureStdout out;
+    for (int i = 0; i < 2; ++i)
+    {
+        body->mRingParticles[3]->mPosition.x = std::nanf("");
+        body->mParticles[100]->mPosition.y = std::numeric_limits<float>::infinity();
+        body->UpdateState();
+    }
+    const std::string printed = out.Finish();
+    EXPECT_EQ(printed, "[WARN] ZTavikBody: the centre is no longer finite; the ring goes back to its rest shape\n");
+    for (ZParticle* p : body->mParticles)
+        EXPECT_TRUE(std::isfinite(p->mPosition.x) && std::isfinite(p->mPosition.y));
+    EXPECT_NEAR(body->mRingParticles[0]->mPosition.x, 2.8f, 1e-4f);
+    EXPECT_NEAR(body->mHairRings[1][0]->mPosition.x, 3.12f, 1e-4f);
+    body->UpdateState();
+    EXPECT_NEAR(body->GetCentroid().y, 1.0f, 1e-4f);
 }
