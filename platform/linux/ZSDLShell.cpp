@@ -67,6 +67,9 @@ bool ZSDLShell::CreateContext(int width, int height)
         return false;
     }
     SDL_GL_MakeCurrent(mWindow, mContext);
+    // Typed characters come as text events, for the focused text box; SDL starts them on most
+    // desktops but not where a screen keyboard is known.
+    SDL_StartTextInput();
     if (auto* platform = dynamic_cast<ZPlatformLinux*>(gPlatform))
     {
         SDL_Window* window = mWindow;

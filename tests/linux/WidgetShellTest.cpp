@@ -1,5 +1,5 @@
-// Widgets in the running program: SDL mouse, wheel and key events reach them through the application's
-// routing, and a frame of the headless shell shows a window with a button, a check box and an open
+// Widgets in the running program: SDL mouse, wheel, key and text events reach them through the
+// application's routing, and a frame of the headless shell shows a window with a button, a check box and an open
 // context menu where they should be.
 #include "egl/ZEGLContext.h"
 #include "linux/ZSDLInput.h"
@@ -9,6 +9,7 @@
 #include "widgets/ZButton.h"
 #include "widgets/ZCheckBox.h"
 #include "widgets/ZContextMenu.h"
+#include "widgets/ZTextBox.h"
 #include "widgets/ZUIManager.h"
 #include "widgets/ZWindow.h"
 
@@ -211,4 +212,41 @@ TEST_F(WidgetShell, WindowButtonCheckBoxAndAnOpenMenuAreDrawnWhereTheyBelong)
     // A left press outside closes the menu.
     Click(10, 230);
     EXPECT_EQ(ZUIManager::Instance()->GetWidgets().size(), 1u);
+}
+
+TEST_F(WidgetShell, TypedTextReachesTheFocusedTextBox)
+{
+    ptr<ZTextBox> box(new ZTextBox());
+    box->SetPosition(vec3(10, 80, 0));
+    box->SetSize(vec2(150, 25));
+    mPanel->AttachChild(box.get());
+    mShell->DrawFrame();
+    // The box's content-space (10, 80) is window (30, 120).
+    Click(100, 130);
+    ASSERT_EQ(ZUIManager::Instance()->GetFocus(), box.get());
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    const char typed[] = "Tavik \xC3\xA9";
+    std::copy(std::begin(typed), std::end(typed), text.text.text);
+    ASSERT_TRUE(ZSDLInput::HandleEvent(text, mMetrics));
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_BACKSPACE;
+    ASSERT_TRUE(ZSDLInput::HandleEvent(key, mMetrics));
+    key.type = SDL_KEYUP;
+    ASSERT_TRUE(ZSDLInput::HandleEvent(key, mMetrics));
+    SDL_Event more{};
+    more.type = SDL_TEXTINPUT;
+    std::copy(std::begin("!"), std::end("!"), more.text.text);
+    ASSERT_TRUE(ZSDLInput::HandleEvent(more, mMetrics));
+    // The accented letter is no printable character in the program's C locale, so only the rest
+    // arrives; the erase key takes the space.
+    EXPECT_EQ(box->GetText(), L"Tavik!");
+    EXPECT_TRUE(mPanel->mKeys.empty()) << "the box keeps its keys from the panel around it";
+    mShell->DrawFrame();
+    int dark = 0;
+    for (int y = 125; y < 140; ++y)
+        for (int x = 34; x < 80; ++x)
+            dark += (Pixel(x, y) >> 24) < 0x80;
+    EXPECT_GT(dark, 10) << "the typed text is drawn";
 }
