@@ -112,3 +112,21 @@ TEST_F(ImageButtons, SwitcherIsARadioGroupInOneRow)
     ASSERT_NE(automatic->GetTable(), nullptr);
     EXPECT_EQ(automatic->GetTable()->GetColsCount(), 2);
 }
+
+TEST_F(ImageButtons, AButtonOutlivingItsSwitcherStillClicks)
+{
+    int clicks = 0;
+    ptr<ZImageButton> kept(Button("move"));
+    kept->mOnClick = [&](ZButton*) { ++clicks; };
+    {
+        ptr<ZSwitcher> switcher(new ZSwitcher());
+        switcher->AddButton(kept.get());
+    }
+    kept->SetSize(vec2(20, 20));
+    ui.AddWidget(kept.get());
+    // Still centred by the switcher's placement: in the middle of the 256 x 256 frame.
+    Move(128, 128);
+    Click(128, 128);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(kept->GetColor(), kTransparent) << "no switcher left to colour it";
+}

@@ -5,12 +5,20 @@
 
 ZSwitcher::ZSwitcher() = default;
 
+ZSwitcher::~ZSwitcher()
+{
+    *mSelf = nullptr;
+}
+
 void ZSwitcher::AddButton(ZImageButton* button)
 {
     if (!button)
         return;
-    button->AddClickListener([this](ZImageButton* clicked) {
-        for (const ptr<ZImageButton>& each : mButtons)
+    button->AddClickListener([self = mSelf](ZImageButton* clicked) {
+        ZSwitcher* switcher = *self;
+        if (!switcher)
+            return;
+        for (const ptr<ZImageButton>& each : switcher->mButtons)
             each->SetColor(ZColor(0.0f, 0.0f, 0.0f, 0.0f));
         clicked->SetColor(ZColor(1.0f, 0.647f, 0.0f, 1.0f));
     });

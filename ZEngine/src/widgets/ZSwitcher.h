@@ -4,6 +4,7 @@
 
 #include "widgets/ZWidget.h"
 
+#include <memory>
 #include <vector>
 
 class ZImageButton;
@@ -13,6 +14,7 @@ class ZSwitcher : public ZWidget
 {
 public:
     ZSwitcher();
+    ~ZSwitcher() override;
 
     void AddButton(ZImageButton* button);
     // Replaces the row table with one of a column per button, keeping the buttons.
@@ -26,4 +28,7 @@ private:
     // The only child, made by Rebuild.
     ZTable* mTable = nullptr;
     bool mAutoRebuild = true;
+    // What the buttons' click listeners reach the switcher through; cleared when it goes, so a button
+    // kept alive elsewhere clicks harmlessly.
+    std::shared_ptr<ZSwitcher*> mSelf = std::make_shared<ZSwitcher*>(this);
 };
