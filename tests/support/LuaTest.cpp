@@ -7,6 +7,7 @@
 #include "support/CaptureOutput.h"
 
 #include <cstdio>
+#include <vector>
 
 namespace ztest
 {
@@ -19,7 +20,45 @@ LuaTest::LuaTest()
     ZLuaState* state = ZLua::Instance().GetState();
     L = state ? state->GetLuaState() : nullptr;
     if (!L)
+    {
         ADD_FAILURE() << "the script state is closed";
+        return;
+    }
+    lua_pushglobaltable(L);
+    lua_pushnil(L);
+    while (lua_next(L, -2) != 0)
+    {
+        lua_pop(L, 1);
+        if (lua_type(L, -1) == LUA_TSTRING)
+            mGlobalsBefore.insert(lua_tostring(L, -1));
+    }
+    lua_pop(L, 1);
+}
+
+LuaTest::~LuaTest()
+{
+    if (mOwnState || !L || ZLua::Instance().GetState() == nullptr || ZLua::Instance().GetState()->GetLuaState() != L)
+        return;
+    // Values the test assigned to new globals go; tables and functions are classes and helpers that
+    // registrations bind on first use, which later tests may rely on.
+    std::vector<std::string> added;
+    lua_pushglobaltable(L);
+    lua_pushnil(L);
+    while (lua_next(L, -2) != 0)
+    {
+        const int type = lua_type(L, -1);
+        lua_pop(L, 1);
+        if (lua_type(L, -1) == LUA_TSTRING && type != LUA_TTABLE && type != LUA_TFUNCTION &&
+            !mGlobalsBefore.count(lua_tostring(L, -1)))
+            added.emplace_back(lua_tostring(L, -1));
+    }
+    for (const std::string& name : added)
+    {
+        lua_pushnil(L);
+        lua_setfield(L, -2, name.c_str());
+    }
+    lua_pop(L, 1);
+    lua_gc(L, LUA_GCCOLLECT, 0);
 }
 
 LuaTest::LuaTest(OwnState) : mOwnState(std::make_unique<ZLuaState>())

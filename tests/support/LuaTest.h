@@ -1,6 +1,7 @@
 // The fixture of script tests: the program's Lua host with every reflected class bound (the
 // registration pass run, as at start-up), or a bare state of the test's own; it runs text, evaluates
-// a chunk and reads globals.
+// a chunk and reads globals. On the host's state, the values a test leaves in new globals are
+// cleared when it ends, so no later test reads them; classes and functions bound meanwhile stay.
 #pragma once
 
 #include "script/ZLuaReference.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 
 namespace ztest
@@ -23,6 +25,7 @@ protected:
     {
     };
     explicit LuaTest(OwnState);
+    ~LuaTest() override;
 
     // Runs the text in the globals; returns what it printed, an error as the host prints it
     // ("LUA ERROR: " and the message).
@@ -53,5 +56,9 @@ protected:
 
     std::unique_ptr<ZLuaState> mOwnState;
     lua_State* L = nullptr;
+
+private:
+    // The names of the host's globals when the test began.
+    std::set<std::string> mGlobalsBefore;
 };
 } // namespace ztest
