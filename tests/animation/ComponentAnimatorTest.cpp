@@ -1,0 +1,150 @@
+// The animator component: its own clock against the physics clock chosen by the body types of its
+// subtree, pending play at scene start, the first pose at scene stop, the playback-mode names, and
+// rigid bodies that follow their animated nodes.
+#include "animation/ZAnimationChannel.h"
+#include "animation/ZComponentAnimator.h"
+#include "animation/ZInterpolatorLinear.h"
+#include "core/ObjectJson.h"
+#include "core/ZTypeManager.h"
+#include "physics/ZBody.h"
+#include "support/PhysicsNodes.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+using namespace physics_nodes;
+
+namespace
+{
+// "slide.zan": the root's "Position" from (0, 10) at 0 s to (10, 10) at 1 s.
+std::string SlideFile()
+{
+    ptr<ZAnimationDescriptor> descriptor(new ZAnimationDescriptor());
+    descriptor->SetName("slide");
+    descriptor->SetDuration(1.0f);
+    ptr<ZAnimationLayer> layer(new ZAnimationLayer());
+    ptr<ZAnimationChannelBase> channel = ZAnimationChannelBase::Create("Position", GetMetaData<vec3>());
+    channel->SetKeyValue(channel->CreateKey(0.0f), Any(vec3(0, 10, 0)));
+    channel->SetKeyValue(channel->CreateKey(1.0f), Any(vec3(10, 10, 0)));
+    layer->AddChannel(channel.get());
+    descriptor->AddLayer(layer.get());
+    return SerializeToJson(Any(descriptor.get()));
+}
+
+class ComponentAnimatorTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { ZTypeManager::Instance().ReflectAllTypes(); }
+
+    void SetUp() override
+    {
+        mRoots.content.Put("anims/slide.zan", SlideFile());
+        World()->SetPaused(true);
+    }
+    void TearDown() override
+    {
+        mRoot->Stop();
+        GetAnimationCache().clear();
+    }
+
+    ZComponentAnimator* AddAnimator(ZNode2D* node, bool playOnStart = true)
+    {
+        auto* animator = new ZComponentAnimator();
+        animator->SetPlayOnSceneStart(playOnStart);
+        node->AddComponent(animator);
+        animator->SetFilePath("anims/slide.zan");
+        return animator;
+    }
+
+    ztest::MountedRoots mRoots;
+    ptr<ZNode2D> mRoot{new ZNode2D()};
+};
+
+TEST_F(ComponentAnimatorTest, OwnClockWithoutANonDynamicBody)
+{
+    AddCrate(mRoot.get(), "falling", vec2(2, 2), vec3(50, 50, 0), true);
+    ZComponentAnimator* animator = AddAnimator(mRoot.get());
+    EXPECT_EQ(animator->GetAnimationName(), "slide");
+    ASSERT_TRUE(animator->GetAnimation());
+    mRoot->Start();
+    EXPECT_FALSE(animator->IsSyncedWithPhysics());
+    EXPECT_FALSE(animator->GetAnimation()->IsActive()); // pending until the first advance
+    mRoot->Update(0.25f);
+    EXPECT_TRUE(animator->GetAnimation()->IsActive());
+    EXPECT_FLOAT_EQ(mRoot->GetPosition().x, 0.0f); // the first frame shows time 0
+    mRoot->Update(0.5f);
+    EXPECT_FLOAT_EQ(mRoot->GetPosition().x, 5.0f);
+    // Stopping returns to the first pose.
+    mRoot->Stop();
+    EXPECT_FLOAT_EQ(mRoot->GetPosition().x, 0.0f);
+    EXPECT_FALSE(animator->GetAnimation()->IsActive());
+}
+
+TEST_F(ComponentAnimatorTest, WithoutPlayOnSceneStartNothingPlaysAndStopLeavesThePose)
+{
+    ZComponentAnimator* animator = AddAnimator(mRoot.get(), false);
+    mRoot->Start();
+    mRoot->Update(0.5f);
+    EXPECT_FALSE(animator->GetAnimation()->IsActive());
+    animator->GetAnimation()->Play();
+    mRoot->Update(0.5f);
+    EXPECT_FLOAT_EQ(mRoot->GetPosition().x, 5.0f);
+    mRoot->Stop();
+    EXPECT_FLOAT_EQ(mRoot->GetPosition().x, 5.0f);
+}
+
+TEST_F(ComponentAnimatorTest, PhysicsClockWithAStaticBodyAndTheBodyFollows)
+{
+    ZColliderQuad* platform = AddCrate(mRoot.get(), "platform", vec2(2, 2), vec3(0, 10, 0), false);
+    ZComponentAnimator* animator = AddAnimator(platform);
+    mRoot->Start();
+    ASSERT_TRUE(animator->IsSyncedWithPhysics());
+    mRoot->Update(0.5f); // the node tree's own frames do not move it
+    EXPECT_FALSE(animator->GetAnimation()->IsActive());
+    Play(mRoot.get(), 30); // half a second of physics
+    EXPECT_TRUE(animator->GetAnimation()->IsActive());
+    EXPECT_NEAR(platform->GetPosition().x, 5.0f, 0.2f);
+    ZBody* body = RigidBodyOf(platform)->GetBody();
+    EXPECT_TRUE(body->mDrivenByAnimation);
+    const vec3 world = mRoot->LocalToWorld(platform->GetPosition());
+    EXPECT_NEAR(body->GetPosition().x, world.x, 1e-3f);
+    mRoot->Stop();
+    EXPECT_FALSE(animator->IsSyncedWithPhysics());
+    EXPECT_FALSE(World()->mOnSubStep.HasOwner(animator));
+}
+
+TEST_F(ComponentAnimatorTest, SyncWithPhysicsOffKeepsTheOwnClock)
+{
+    ZColliderQuad* platform = AddCrate(mRoot.get(), "platform", vec2(2, 2), vec3(0, 10, 0), false);
+    ZComponentAnimator* animator = AddAnimator(platform);
+    animator->SetSyncWithPhysics(false);
+    mRoot->Start();
+    EXPECT_FALSE(animator->IsSyncedWithPhysics());
+    EXPECT_TRUE(ZComponentAnimator::HasNonDynamicRigidBody(mRoot.get()));
+    EXPECT_FALSE(ZComponentAnimator::HasNonDynamicRigidBody(nullptr));
+}
+
+TEST_F(ComponentAnimatorTest, PlaybackNamesAndMissingFiles)
+{
+    ZComponentAnimator* animator = AddAnimator(mRoot.get());
+    const struct
+    {
+        const char* set;
+        const char* mode;
+        int type;
+    } cases[] = {{"Loop", "Loop", 2}, {"Bouncy", "Loop", 2}, {"PingPong", "PingPong", 1}, {"Normal", "Normal", 0}};
+    for (const auto& c : cases)
+    {
+        animator->GetAnimation()->SetPlaybackType(5);
+        animator->SetPlaybackMode(c.set);
+        EXPECT_EQ(animator->GetPlaybackMode(), c.mode) << c.set;
+        EXPECT_EQ(animator->GetAnimation()->GetPlaybackType(), c.type) << c.set;
+    }
+    animator->SetPlaybackDirection("Backward");
+    EXPECT_EQ(animator->GetPlaybackDirection(), "Backward");
+    ZAnimation* before = animator->GetAnimation();
+    animator->SetFilePath("anims/missing.zan");
+    EXPECT_EQ(animator->GetAnimation(), before);
+    EXPECT_EQ(animator->GetAnimationName(), "");
+}
+} // namespace
