@@ -182,3 +182,19 @@ TEST(TreeViewReflection, RowsAreRegisteredByName)
     ptr<ZTreeViewItem> row(new ZTreeViewItem());
     EXPECT_EQ(row->GetMetaData(), meta);
 }
+
+TEST_F(TreeView, ARowMovedOutOfItsTreeSelectsOnlyItself)
+{
+    ZTreeViewItem* stays = Row(tree.get(), L"stays");
+    stays->SetSelected(true);
+    ptr<ZTreeViewItem> moved(Row(tree.get(), L"moved"));
+    tree->DetachChild(moved.get());
+    tree.reset();
+    ZUIManager::Instance()->Clear();
+    ptr<ZWidget> elsewhere(new ZWidget());
+    elsewhere->SetSize(vec2(200, 50));
+    elsewhere->AttachChild(moved.get());
+    ZUIManager::Instance()->AddWidget(elsewhere.get());
+    ClickAt(80, 9);
+    EXPECT_TRUE(moved->IsSelected()) << "and its old, gone tree is not asked";
+}

@@ -218,7 +218,14 @@ void ZTreeViewItem::OnMouseEvent(ZMouseEvent* event)
         return;
     const bool multi = gKeyboard.IsKeyDown(ZTreeView::kMultiSelectKey);
     mSelected = multi ? !mSelected : true;
-    if (mTreeView)
-        mTreeView->OnItemSelected(this, multi);
+    // The tree is borrowed: it is told only while the row still hangs under it.
+    for (ZNode2D* node = mParent; node; node = node->GetParent())
+    {
+        if (node == mTreeView)
+        {
+            mTreeView->OnItemSelected(this, multi);
+            break;
+        }
+    }
     event->SetHandled(true);
 }
