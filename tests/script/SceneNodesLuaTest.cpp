@@ -1,10 +1,13 @@
 // Layout, clipping and text nodes from scripts: the per-axis switches and the layout node factory,
-// the clipping node's class, the true-type text's members and alignment enumeration, and bitmap text.
+// the clipping node's class, the true-type text's members and alignment enumeration, bitmap text, the
+// Delaunay node's class and joint nodes travelling as nodes.
 #include "script/ZLua.h"
 #include "script/ZLuaClass.h"
 
 #include "core/ZTypeManager.h"
 #include "scene/ZClippingNode.h"
+#include "scene/ZDelaunayNode.h"
+#include "scene/ZJointNode.h"
 #include "scene/ZLayoutNode.h"
 #include "scene/ZTTFText.h"
 #include "scene/ZText.h"
@@ -96,4 +99,19 @@ TEST_F(SceneNodesLuaTest, BitmapTextFromScripts)
     EXPECT_EQ(Global<std::string>("first"), "text");
     EXPECT_EQ(Global<std::string>("state"), "Score 10/24.0/2.0");
     EXPECT_EQ(Global<std::string>("kind"), "ZText");
+}
+
+TEST_F(SceneNodesLuaTest, DelaunayNodeClassAndJointNodesAsNodes)
+{
+    ptr<ZJointNode> joint(new ZJointNode());
+    joint->SetName("elbow");
+    ZLuaSetGlobal(L, "node", static_cast<ZNode2D*>(joint.get()));
+    ASSERT_EQ(Run(R"(
+        jointKind = node:MetaData():GetTypeName() .. ' ' .. node:GetName()
+        text = ZDelaunayNode.new()
+        text:SetName('facets')
+        delaunay = text:MetaData():GetTypeName() .. ' ' .. text:GetName()
+    )"), "");
+    EXPECT_EQ(Global<std::string>("jointKind"), "ZJointNode elbow");
+    EXPECT_EQ(Global<std::string>("delaunay"), "ZDelaunayNode facets") << "a class of its own with the node's members";
 }
