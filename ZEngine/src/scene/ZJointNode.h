@@ -19,8 +19,14 @@ public:
     float GetMaxAngle() const;
     void SetMaxAngle(float degrees);
 
+    // The length of the bone the joint points along its local +x axis (an IK chain's segment); set by
+    // whoever builds the chain, not stored with the scene.
+    float GetLength() const { return mLength; }
+    void SetLength(float length) { mLength = length; }
+
     static void Reflect(ZMetaData& meta);
 
+    float mLength = 0.0f;
     bool mUseLimits = false;
     float mMinAngle = 0.0f;
     float mMaxAngle = 0.0f;
