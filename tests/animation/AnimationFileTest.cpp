@@ -6,11 +6,13 @@
 #include "animation/ZInterpolatorLinear.h"
 #include "core/ObjectJson.h"
 #include "core/ZTypeManager.h"
+#include "math/vec3.h"
 #include "support/CaptureOutput.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -38,6 +40,43 @@ ptr<ZAnimationDescriptor> FadeExample()
     descriptor->AddLayer(layer.get());
     descriptor->SetSourcePath("fade.zan");
     return descriptor;
+}
+
+// The demo's coin: it bobs up and fades back and forth ("PingPong" on its animator) over two seconds.
+ptr<ZAnimationDescriptor> CoinDrift()
+{
+    ptr<ZAnimationDescriptor> descriptor(new ZAnimationDescriptor());
+    descriptor->SetName("coin drift");
+    descriptor->SetDuration(2.0f);
+    ptr<ZAnimationLayer> layer(new ZAnimationLayer());
+    ptr<ZAnimationChannelBase> position = ZAnimationChannelBase::Create("Position", GetMetaData<vec3>());
+    position->SetKeyValue(position->CreateKey(0.0f), Any(vec3(880, 560, 0)));
+    position->SetKeyValue(position->CreateKey(2.0f), Any(vec3(880, 640, 0)));
+    auto* ease = new ZInterpolatorBezier();
+    ease->SetControlA(vec2(0.5f, 0.0f));
+    ease->SetControlB(vec2(0.5f, 1.0f));
+    position->GetKeys()[0]->SetInterpolator(ease);
+    ptr<ZAnimationChannelBase> opacity = ZAnimationChannelBase::Create("Opacity", GetMetaData<float>());
+    opacity->SetKeyValue(opacity->CreateKey(0.0f), Any(1.0f));
+    opacity->SetKeyValue(opacity->CreateKey(2.0f), Any(0.25f));
+    opacity->GetKeys()[0]->SetInterpolator(new ZInterpolatorLinear());
+    layer->AddChannel(position.get());
+    layer->AddChannel(opacity.get());
+    descriptor->AddLayer(layer.get());
+    descriptor->SetSourcePath("anims/coin.zan");
+    return descriptor;
+}
+
+// Compares a content file with the text the engine writes for it; with ZORVANE_WRITE_CONTENT set in
+// the environment the file is written from that text instead (how the demo's animations are made).
+void ExpectContent(const std::string& relative, const std::string& text)
+{
+    if (std::getenv("ZORVANE_WRITE_CONTENT"))
+    {
+        std::ofstream(std::string(ZORVANE_CONTENT_SOURCE_DIR) + "/" + relative, std::ios::binary) << text;
+        return;
+    }
+    EXPECT_EQ(ReadSource(relative), text) << relative;
 }
 
 ptr<ZAnimationDescriptor> Read(const std::string& text)
@@ -71,6 +110,11 @@ TEST_F(AnimationFileTest, WorkedExampleIsWrittenByteForByte)
     ZAnimationChannelBase* channel = read->GetLayers()[0]->GetChannels()[0];
     EXPECT_EQ(channel->GetKeys()[0]->GetChannel(), channel);
     EXPECT_EQ(channel->GetKeys()[0]->GetInterpolator()->GetKind(), 0);
+}
+
+TEST_F(AnimationFileTest, DemoAnimationsAreWhatTheEngineWrites)
+{
+    ExpectContent("anims/coin.zan", SerializeToJson(Any(CoinDrift().get())));
 }
 
 TEST_F(AnimationFileTest, LegacyLayoutReadsTheSame)
