@@ -39,6 +39,11 @@ ZNodeChannelConnectorUniversal::ZNodeChannelConnectorUniversal(const Any& target
     if (!mValueType && channel)
         mValueType = channel->GetValueType();
     mValue = NewBuffer(mValueType);
+    // Made once: Apply hands the buffer to the setter through this non-owning box on every call.
+    if (void* buffer = Buffer())
+        mArgument = Any(new ZBoxedHolder(mValueType, buffer));
+    if (ZBoxedValue* box = mTarget.GetBox())
+        mSetterObject = mSetter ? box->CastTo(mSetter->GetOwnerType()) : nullptr;
 }
 
 void* ZNodeChannelConnectorUniversal::Buffer() const
@@ -58,11 +63,10 @@ void ZNodeChannelConnectorUniversal::Apply(float t)
 {
     if (!mChannel || mChannel->GetKeysCount() == 0)
         return;
-    void* buffer = Buffer();
-    if (!buffer)
+    if (!mArgument.HasBox() || !mSetterObject)
         return;
-    mChannel->Evaluate(buffer, t);
-    SetValue(buffer);
+    mChannel->Evaluate(static_cast<ZBoxedHolder*>(mArgument.GetBox())->GetObject(), t);
+    mSetter->CallMember(mSetterObject, &mArgument, 1);
 }
 
 void ZNodeChannelConnectorUniversal::SetValue(void* value)

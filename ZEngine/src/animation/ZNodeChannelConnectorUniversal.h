@@ -36,6 +36,8 @@ private:
 
     Any mTarget;
     Any mValue;
+    Any mArgument;
+    void* mSetterObject = nullptr;
     ZMetaData* mValueType = nullptr;
     ZFunction* mGetter;
     ZFunction* mSetter;
