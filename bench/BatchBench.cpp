@@ -1,20 +1,28 @@
 // 20,000 coloured quads per frame through the renderer's batch (each quad with its own model
 // matrix, as sprites draw), beside a hand-written baseline that uploads the same 80,000
-// vertices in one buffer and draws them with one call. Both run on the headless context; the
-// program prints the CPU time per frame of each and their ratio.
+// vertices in one buffer and draws them with one call. A busy scene besides: 20,000 one-pixel
+// sprites under one scene root, each moved and turned every frame, then the tree's update and the
+// scene's visit and draw, as a running game frames it. All run on the headless context with a
+// glFinish per frame; the program prints the CPU time per frame of each and the two ratios to the
+// baseline, the last line holding both.
 #include "core/ZFileSystem.h"
 #include "platform/ZPlatform.h"
 #include "egl/ZEGLContext.h"
 #include "render/ZRender.h"
 #include "render/ZRenderBatch.h"
 #include "render/ZShader.h"
+#include "resources/ZTexture.h"
+#include "scene/ZNode2D.h"
+#include "scene/ZScene.h"
+#include "scene/ZSprite2D.h"
+
+#include "MedianReporter.h"
 
 #include <benchmark/benchmark.h>
 
 #include <GLES3/gl3.h>
 
 #include <cstdio>
-#include <map>
 #include <vector>
 
 namespace
@@ -128,22 +136,45 @@ void BM_HandWrittenBaseline(benchmark::State& state)
     state.counters["quads"] = kQuads;
 }
 
+void BM_BusyScene(benchmark::State& state)
+{
+    PrepareFrame();
+    const uint32_t white = 0xFFFFFFFFu;
+    ptr<ZTexture> texture = ZTexture::CreateFromPixels(GL_RGBA, GL_RGBA, 1, 1, &white);
+    ptr<ZScene> scene = new ZScene("busy");
+    std::vector<ZSprite2D*> sprites;
+    sprites.reserve(kQuads);
+    for (int q = 0; q < kQuads; ++q)
+    {
+        auto* sprite = new ZSprite2D();
+        sprite->SetTexture(texture);
+        scene->GetRoot()->AttachChild(sprite);
+        sprites.push_back(sprite);
+    }
+
+    float turn = 0.0f;
+    for (auto _ : state)
+    {
+        turn += 1.0f;
+        for (int q = 0; q < kQuads; ++q)
+        {
+            const vec3 place = QuadPlace(q);
+            sprites[q]->SetPositionXY(place.x + 0.25f * float(int(turn) & 1), place.y);
+            sprites[q]->SetRotation(turn);
+        }
+        gRender.BeginFrame();
+        scene->GetRoot()->Update(1.0f / 60.0f);
+        scene->DrawRoot();
+        gRender.EndFrame();
+        glFinish();
+    }
+    scene->SetRoot(nullptr);
+    state.counters["sprites"] = kQuads;
+}
+
 BENCHMARK(BM_BatchedQuads)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HandWrittenBaseline)->Unit(benchmark::kMillisecond);
-
-// Keeps the CPU time per iteration of each run for the closing ratio.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                mCpuMs[run.run_name.function_name] = run.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> mCpuMs;
-};
+BENCHMARK(BM_BusyScene)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv)
@@ -158,14 +189,18 @@ int main(int argc, char** argv)
     gRender.Init();
 
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    const double batched = reporter.mCpuMs["BM_BatchedQuads"];
-    const double baseline = reporter.mCpuMs["BM_HandWrittenBaseline"];
-    if (batched > 0.0 && baseline > 0.0)
-        std::printf("CPU time per frame: batch %.3f ms, baseline %.3f ms, ratio %.2f (goal: at most 1.5)\n",
-                    batched, baseline, batched / baseline);
+    const double batched = reporter.Cpu("BM_BatchedQuads");
+    const double baseline = reporter.Cpu("BM_HandWrittenBaseline");
+    const double busy = reporter.Cpu("BM_BusyScene");
+    if (baseline > 0.0)
+    {
+        std::printf("CPU time per frame: batch %.3f ms, busy scene %.3f ms, baseline %.3f ms\n", batched, busy, baseline);
+        std::printf("ratios to the baseline: batch %.2f (goal: at most 1.5), busy scene %.2f (goal: at most 2.0)\n",
+                    batched / baseline, busy / baseline);
+    }
     return 0;
 }

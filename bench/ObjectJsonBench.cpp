@@ -1,6 +1,6 @@
 // Object JSON against rapidjson alone: 10,000 reflected objects (about 1 MB of pretty text) read and
 // written through reflection, beside rapidjson's bare parse and pretty write of the same text.
-// Prints each time and the two ratios (goals: reading within 3x of the parse, writing within 2x).
+// Prints each time and the two ratios (goals: reading within 2x of the parse, writing within 1.5x).
 #include "core/Any.h"
 #include "core/JsonDocument.h"
 #include "core/ObjectJson.h"
@@ -8,11 +8,12 @@
 #include "core/ZObject.h"
 #include "core/ZTypeManager.h"
 
+#include "MedianReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -121,43 +122,23 @@ BENCHMARK(RapidjsonParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(ObjectJsonWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(RapidjsonWrite)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration so the ratios can be printed after the run.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            mTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void PrintRatios() const
-    {
-        auto ratio = [this](const char* engine, const char* bare) {
-            auto e = mTimes.find(engine);
-            auto b = mTimes.find(bare);
-            if (e == mTimes.end() || b == mTimes.end() || b->second <= 0.0)
-                return;
-            std::printf("%s / %s: %.2f\n", engine, bare, e->second / b->second);
-        };
-        std::printf("document: %zu bytes, %d objects\n", GetFixture().text.size(), kObjectCount);
-        ratio("ObjectJsonRead", "RapidjsonParse");
-        ratio("ObjectJsonWrite", "RapidjsonWrite");
-    }
-
-private:
-    std::map<std::string, double> mTimes;
-};
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     GetFixture();
-    RatioReporter reporter;
+    MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
     benchmark::Shutdown();
+
+    const double read = reporter.Real("ObjectJsonRead");
+    const double parse = reporter.Real("RapidjsonParse");
+    const double write = reporter.Real("ObjectJsonWrite");
+    const double bare = reporter.Real("RapidjsonWrite");
+    std::printf("document: %zu bytes, %d objects\n", GetFixture().text.size(), kObjectCount);
+    if (parse > 0.0 && bare > 0.0)
+        std::printf("ratios: read %.2f of the bare parse (goal at most 2.0), write %.2f of the bare writer (goal at most 1.5)\n",
+                    read / parse, write / bare);
     return 0;
 }

@@ -7,11 +7,11 @@
 #include "core/ZObject.h"
 #include "core/ZTypeManager.h"
 
+#include "MedianReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
-#include <string>
 
 namespace
 {
@@ -86,18 +86,6 @@ void ByName(benchmark::State& state)
     }
 }
 
-// Keeps each run's time per iteration (ns) by name, besides the console output.
-class RecordingReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            mTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> mTimes;
-};
 } // namespace
 
 int main(int argc, char** argv)
@@ -107,18 +95,22 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("References", References);
     benchmark::RegisterBenchmark("ByName", ByName);
     benchmark::Initialize(&argc, argv);
-    RecordingReporter reporter;
+    MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    const double direct = reporter.mTimes["Direct"];
-    const double references = reporter.mTimes["References"];
-    const double byName = reporter.mTimes["ByName"];
+    // Each iteration reads and writes the property and the field: four operations.
+    const double direct = reporter.Real("Direct");
+    const double references = reporter.Real("References");
+    const double byName = reporter.Real("ByName");
     if (direct > 0.0)
     {
         std::printf("direct C++ access:        %.2f ns per read+write of property and field\n", direct);
         std::printf("member references:        %.2f ns (ratio %.1fx)\n", references, references / direct);
         std::printf("lookup by name each time: %.2f ns (ratio %.1fx)\n", byName, byName / direct);
+        std::printf("per operation: direct %.2f ns, member reference %.2f ns (goal at most 20), by name %.2f ns; "
+                    "reference / direct ratio %.1fx\n",
+                    direct / 4.0, references / 4.0, byName / 4.0, references / direct);
     }
     return 0;
 }
