@@ -69,15 +69,15 @@ bool ZEditorConfig::GetFloat(const std::string& key, float& out) const
 
 void ZEditorConfig::OnLoaded()
 {
-    GetInt("AtlasGenerator.MaxSize", mMaxSize);
-    GetBool("AtlasGenerator.GeneratePolygons", mGeneratePolygons);
-    GetBool("AtlasGenerator.ForcePOT", mForcePOT);
-    GetBool("AtlasGenerator.ForceSquared", mForceSquared);
-    GetFloat("AtlasGenerator.PolygonsEpsilon", mPolygonsEpsilon);
-    GetInt("AtlasGenerator.Trim", mTrim);
-    GetInt("AtlasGenerator.SpriteBorder", mSpriteBorder);
-    GetInt("AtlasGenerator.TextureBorder", mTextureBorder);
-    GetBool("AtlasGenerator.BleedColorToTransparency", mBleedColorToTransparency);
+    GetInt("AtlasGenerator.MaxSize", mAtlasSettings.MaxSize);
+    GetBool("AtlasGenerator.GeneratePolygons", mAtlasSettings.GeneratePolygons);
+    GetBool("AtlasGenerator.ForcePOT", mAtlasSettings.ForcePOT);
+    GetBool("AtlasGenerator.ForceSquared", mAtlasSettings.ForceSquared);
+    GetFloat("AtlasGenerator.PolygonsEpsilon", mAtlasSettings.PolygonsEpsilon);
+    GetInt("AtlasGenerator.Trim", mAtlasSettings.Trim);
+    GetInt("AtlasGenerator.SpriteBorder", mAtlasSettings.SpriteBorder);
+    GetInt("AtlasGenerator.TextureBorder", mAtlasSettings.TextureBorder);
+    GetBool("AtlasGenerator.BleedColorToTransparency", mAtlasSettings.BleedColorToTransparency);
     GetBool("AutoLoadAtlasesForScene", mAutoLoadAtlasesForScene);
     GetBool("UseOptimizedRender", mUseOptimizedRender);
     GetBool("DisableParticles", mDisableParticles);

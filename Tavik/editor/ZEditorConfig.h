@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/ZConfig.h"
+#include "resources/ZSpriteAtlas.h"
 
 #include <string>
 
@@ -18,15 +19,8 @@ public:
     bool GetBool(const std::string& key, bool& out) const;
     bool GetFloat(const std::string& key, float& out) const;
 
-    int mTextureBorder = 2;
-    int mSpriteBorder = 2;
-    int mTrim = 0;
-    bool mForcePOT = true;
-    bool mForceSquared = false;
-    bool mGeneratePolygons = true;
-    float mPolygonsEpsilon = 20.0f;
-    int mMaxSize = 4096;
-    bool mBleedColorToTransparency = true;
+    // The atlas generator's settings ("AtlasGenerator.*").
+    ZSpriteAtlasSettings mAtlasSettings;
     bool mAutoLoadAtlasesForScene = true;
     bool mUseOptimizedRender = true;
     bool mDisableParticles = false;

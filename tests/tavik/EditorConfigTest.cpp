@@ -58,15 +58,15 @@ TEST_F(EditorConfig, OnlyDisableWindLeavesTheAtlasDefaultsAndTurnsTheEngineSwitc
     EXPECT_TRUE(config.mDisableWind);
     EXPECT_TRUE(ZEngineStats::Instance()->DisableWind);
     EXPECT_FALSE(ZEngineStats::Instance()->DisableParticles);
-    EXPECT_EQ(config.mMaxSize, 4096);
-    EXPECT_EQ(config.mSpriteBorder, 2);
-    EXPECT_EQ(config.mTextureBorder, 2);
-    EXPECT_EQ(config.mTrim, 0);
-    EXPECT_TRUE(config.mGeneratePolygons);
-    EXPECT_TRUE(config.mForcePOT);
-    EXPECT_FALSE(config.mForceSquared);
-    EXPECT_FLOAT_EQ(config.mPolygonsEpsilon, 20.0f);
-    EXPECT_TRUE(config.mBleedColorToTransparency);
+    EXPECT_EQ(config.mAtlasSettings.MaxSize, 4096);
+    EXPECT_EQ(config.mAtlasSettings.SpriteBorder, 2);
+    EXPECT_EQ(config.mAtlasSettings.TextureBorder, 2);
+    EXPECT_EQ(config.mAtlasSettings.Trim, 0);
+    EXPECT_TRUE(config.mAtlasSettings.GeneratePolygons);
+    EXPECT_TRUE(config.mAtlasSettings.ForcePOT);
+    EXPECT_FALSE(config.mAtlasSettings.ForceSquared);
+    EXPECT_FLOAT_EQ(config.mAtlasSettings.PolygonsEpsilon, 20.0f);
+    EXPECT_TRUE(config.mAtlasSettings.BleedColorToTransparency);
     EXPECT_TRUE(config.mAutoLoadAtlasesForScene);
     EXPECT_TRUE(config.mUseOptimizedRender);
     EXPECT_FLOAT_EQ(config.mEmulateScreenDPI, -1.0f);
@@ -81,9 +81,9 @@ TEST_F(EditorConfig, TypesMustMatchExactly)
     ASSERT_TRUE(LoadText(config, R"({"AtlasGenerator.PolygonsEpsilon": 20, "AtlasGenerator.MaxSize": 2048.0,
         "AtlasGenerator.Trim": 3, "UseOptimizedRender": 0, "DesiredVRAMUsageMb": 512, "EmulateTouchInput": true,
         "DisableVisibilityChecks": true})"));
-    EXPECT_FLOAT_EQ(config.mPolygonsEpsilon, 20.0f);
-    EXPECT_EQ(config.mMaxSize, 4096);
-    EXPECT_EQ(config.mTrim, 3);
+    EXPECT_FLOAT_EQ(config.mAtlasSettings.PolygonsEpsilon, 20.0f);
+    EXPECT_EQ(config.mAtlasSettings.MaxSize, 4096);
+    EXPECT_EQ(config.mAtlasSettings.Trim, 3);
     EXPECT_TRUE(config.mUseOptimizedRender);
     EXPECT_EQ(ZEngineStats::Instance()->DesiredVRAMUsageMb, 512);
     EXPECT_TRUE(ZEngineStats::Instance()->DisableVisibilityChecks);
@@ -143,7 +143,7 @@ TEST_F(EditorConfig, MissingOrBrokenFilesKeepTheDefaults)
     ztest::CaptureStdout capture;
     EXPECT_FALSE(config.Load("no-such-editorConfig.json"));
     EXPECT_EQ(capture.Finish(), "File not found: 'no-such-editorConfig.json'\n");
-    EXPECT_EQ(config.mMaxSize, 4096);
+    EXPECT_EQ(config.mAtlasSettings.MaxSize, 4096);
 }
 
 TEST_F(EditorConfig, ReplacingTheGlobalConfigurationFreesTheOldOne)
