@@ -1,0 +1,40 @@
+// ZComponentDamageArea: turns a collider node into a hazard. While the creature's body centre lies
+// inside the area's polygon, or the creature's collider outline crosses the area's outline, the
+// creature loses mHitPerSecond health per second, at most one hit a frame. The creature is found
+// by itself when the component starts; contacts of the physics world are not consulted.
+#pragma once
+
+#include "scene/ZComponent.h"
+
+#include <string>
+
+class ZCollider2D;
+class ZComponentTavik;
+
+class ZComponentDamageArea : public ZComponent
+{
+public:
+    ZComponentDamageArea();
+    ~ZComponentDamageArea() override = default;
+    ZMetaData* GetMetaData() const override;
+
+    void OnAdd() override;
+    void OnStart() override;
+    void OnStop() override;
+    void OnUpdate(float dt) override;
+
+    ZComponentTavik* GetCreature() const { return mTavik; }
+    ZCollider2D* GetCreatureCollider() const { return mTavikCollider; }
+
+    static void Reflect(ZMetaData& meta);
+
+    // Path of the creature's collider, resolved from the creature's node.
+    std::string mTavikColliderName;
+    float mHitPerSecond = 10.0f;
+
+private:
+    // Borrowed; cleared when the component stops.
+    ZCollider2D* mCollider = nullptr;
+    ZComponentTavik* mTavik = nullptr;
+    ZCollider2D* mTavikCollider = nullptr;
+};
