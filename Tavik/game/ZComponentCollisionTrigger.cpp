@@ -1,0 +1,258 @@
+#include "game/ZComponentCollisionTrigger.h"
+
+#include "core/NotificationManager.h"
+#include "core/RegisterType.h"
+#include "core/Value.h"
+#include "core/ZClock.h"
+#include "physics/ZCollider2D.h"
+#include "scene/ZNode2D.h"
+#include "script/ZComponentScript.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <exception>
+
+namespace
+{
+const bool sRegistered = [] {
+    RegisterType<ZComponentCollisionTrigger>("ZComponentCollisionTrigger", &ZComponentCollisionTrigger::Reflect);
+    return true;
+}();
+
+constexpr float kMinPeriod = 1.1920929e-7f;
+
+using GroupMatrix = std::array<std::array<unsigned char, ZComponentCollisionTrigger::kGroupCount>,
+                               ZComponentCollisionTrigger::kGroupCount>;
+
+// Every pair of groups meets until a script says otherwise.
+GroupMatrix& Groups()
+{
+    static GroupMatrix matrix = [] {
+        GroupMatrix m;
+        for (auto& row : m)
+            row.fill(1);
+        return m;
+    }();
+    return matrix;
+}
+
+bool IsGroup(int group)
+{
+    return group >= 0 && group < ZComponentCollisionTrigger::kGroupCount;
+}
+} // namespace
+
+ZComponentCollisionTrigger::ZComponentCollisionTrigger() : mCheckTimer(&ZClock::GetGlobal())
+{
+    SetName("CollisionTrigger");
+}
+
+ZComponentCollisionTrigger::~ZComponentCollisionTrigger()
+{
+    if (mSubscribed)
+        NotificationManager::Instance().Unsubscribe(RemovingNotification(), this);
+}
+
+ZMetaData* ZComponentCollisionTrigger::GetMetaData() const
+{
+    return ::GetMetaData<ZComponentCollisionTrigger>();
+}
+
+void ZComponentCollisionTrigger::Reflect(ZMetaData& meta)
+{
+    using T = ZComponentCollisionTrigger;
+    meta.AddBase<ZComponent, T>()
+        .AddConstructor<T>()
+        .AddProperty("Frequency", &T::GetFrequency, &T::SetFrequency)
+        .AddProperty("CollisionGroup", &T::GetCollisionGroup, &T::SetCollisionGroup);
+}
+
+const std::string& ZComponentCollisionTrigger::RemovingNotification()
+{
+    static const std::string name = "CollisionTriggerRemoving";
+    return name;
+}
+
+void ZComponentCollisionTrigger::SetFrequency(float seconds)
+{
+    mFrequency = std::max(seconds, 0.0f);
+}
+
+bool ZComponentCollisionTrigger::IsCollisionsEnabled(int a, int b)
+{
+    return IsGroup(a) && IsGroup(b) && Groups()[a][b] != 0;
+}
+
+void ZComponentCollisionTrigger::SetCollisionsEnabled(int a, int b, bool enabled)
+{
+    if (!IsGroup(a) || !IsGroup(b))
+        return;
+    const unsigned char flag = enabled ? 1 : 0;
+    if (Groups()[a][b] == flag)
+        return;
+    Groups()[a][b] = flag;
+    Groups()[b][a] = flag;
+}
+
+void ZComponentCollisionTrigger::OnAdd()
+{
+    ZComponent::OnAdd();
+    if (auto* collider = dynamic_cast<ZCollider2D*>(mOwner))
+        mCollider = collider;
+    if (!mSubscribed)
+    {
+        NotificationManager::Instance().Subscribe(RemovingNotification(), this,
+                                                  [this](Any payload) { OnTriggerRemoving(payload); });
+        mSubscribed = true;
+    }
+}
+
+void ZComponentCollisionTrigger::OnRemove()
+{
+    ZComponent::OnRemove();
+    if (mSubscribed)
+    {
+        NotificationManager::Instance().Unsubscribe(RemovingNotification(), this);
+        mSubscribed = false;
+    }
+    NotificationManager::Instance().Notify(RemovingNotification(), MakeObjectValue(this));
+}
+
+void ZComponentCollisionTrigger::OnStart()
+{
+    ZComponent::OnStart();
+    mContacts.clear();
+    mCandidates.clear();
+    mCheckTimer.Start(std::max(mFrequency, kMinPeriod));
+    mCheckNow = true;
+    GatherCandidates();
+}
+
+void ZComponentCollisionTrigger::OnStop()
+{
+    ZComponent::OnStop();
+    mContacts.clear();
+    mCandidates.clear();
+    mCheckTimer.Stop();
+}
+
+void ZComponentCollisionTrigger::OnUpdate(float)
+{
+    if (!IsStarted())
+        return;
+    if (!mCheckTimer.CheckExpired() && !mCheckNow)
+        return;
+    Test();
+    mCheckTimer.Start(std::max(mFrequency, kMinPeriod));
+    mCheckNow = false;
+}
+
+void ZComponentCollisionTrigger::GatherCandidates()
+{
+    // A trigger off a collider, or a collider outside any tree, has nothing to pair with.
+    ZNode2D* root = mCollider ? mCollider->GetRoot() : nullptr;
+    if (!root || !IsGroup(mCollisionGroup))
+        return;
+    const int tag = mCollider->GetTag();
+    root->FindNodes([&](ZNode2D* node) {
+        if (node == mCollider || node->GetTag() != tag)
+            return false;
+        auto* other = dynamic_cast<ZComponentCollisionTrigger*>(node->GetComponent("CollisionTrigger"));
+        if (!other || !dynamic_cast<ZCollider2D*>(node) || !IsCollisionsEnabled(mCollisionGroup, other->mCollisionGroup))
+            return false;
+        mCandidates.push_back(other);
+        return false;
+    });
+}
+
+void ZComponentCollisionTrigger::Test()
+{
+    if (!mCollider)
+        return;
+    std::vector<ZConvexCollisionInfo> scratch;
+    // Copied: a script called below may remove a trigger, which edits the list through its notice.
+    const std::vector<ZComponentCollisionTrigger*> candidates = mCandidates;
+    for (ZComponentCollisionTrigger* candidate : candidates)
+    {
+        if (std::find(mCandidates.begin(), mCandidates.end(), candidate) == mCandidates.end())
+            continue;
+        auto* other = dynamic_cast<ZCollider2D*>(candidate->GetOwner());
+        if (!other)
+            continue;
+        auto known = mContacts.find(other);
+        std::vector<ZConvexCollisionInfo>& list = known != mContacts.end() ? known->second : scratch;
+        const bool overlapping = mCollider->IntersectsWith(other, &list);
+        if (known == mContacts.end() && overlapping)
+        {
+            const std::vector<ZConvexCollisionInfo> records = list;
+            mContacts.emplace(other, records);
+            candidate->mContacts.emplace(mCollider, records);
+            CallScripts(mCollider, "Begin", other);
+            CallScripts(other, "Begin", mCollider);
+        }
+        else if (known != mContacts.end() && !overlapping)
+        {
+            mContacts.erase(known);
+            candidate->mContacts.erase(mCollider);
+            CallScripts(mCollider, "End", other);
+            CallScripts(other, "End", mCollider);
+        }
+    }
+}
+
+void ZComponentCollisionTrigger::CallScripts(ZNode2D* node, const char* state, ZNode2D* other)
+{
+    // Copied: a script may add or remove components of the node.
+    const std::vector<ZComponent*> components = node->GetAllComponents();
+    for (ZComponent* component : components)
+    {
+        if (!component || component->GetMetaData() != ::GetMetaData<ZComponentScript>())
+            continue;
+        auto* script = static_cast<ZComponentScript*>(component);
+        if (!script->GetOwnerObject().IsValid() || !script->GetScriptEnvironment())
+            continue;
+        const ZLuaReference function = script->GetScriptEnvironment()->Get("OnCollision");
+        if (!function.IsValid())
+            continue;
+        try
+        {
+            const ZLuaCallResult result = ZLuaProtectedFunction(function).Call(std::string(state), other);
+            if (!result.mOk)
+                std::printf("LUA ERROR: %s\n", result.mError.c_str());
+        }
+        catch (const std::exception& e)
+        {
+            std::printf("Exception: %s\n", e.what());
+        }
+        catch (...)
+        {
+            std::printf("Exception: %s\n", "unknown");
+        }
+        std::fflush(stdout);
+    }
+}
+
+void ZComponentCollisionTrigger::OnTriggerRemoving(const Any& payload)
+{
+    ZComponentCollisionTrigger* other = nullptr;
+    try
+    {
+        other = AnyCast<ZComponentCollisionTrigger*>(payload);
+    }
+    catch (const std::exception& e)
+    {
+        std::printf("Exception: %s\n", e.what());
+        return;
+    }
+    if (!other || other == this)
+        return;
+    auto it = std::find(mCandidates.begin(), mCandidates.end(), other);
+    if (it != mCandidates.end())
+        mCandidates.erase(it);
+    // A trigger whose node is going away has already lost its owner; its collider names the node.
+    if (other->GetOwner())
+        mContacts.erase(other->GetOwner());
+    if (other->mCollider)
+        mContacts.erase(other->mCollider);
+}

@@ -1,0 +1,175 @@
+// The collision trigger: one "Begin" and one "End" to the scripts of both nodes per overlap, pairs
+// only of the same tag and of groups that meet, no "End" on removal, and the bounds of its settings.
+#include "game/ZComponentCollisionTrigger.h"
+#include "core/ZClock.h"
+#include "physics/ZColliderQuad.h"
+#include "scene/ZNode2D.h"
+#include "script/ZComponentScript.h"
+#include "support/CaptureOutput.h"
+#include "support/LuaTest.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+const char* kReporter = R"(
+function OnCollision(state, other) reports[#reports + 1] = mOwner:GetName() .. ":" .. state .. ":" .. other:GetName() end
+)";
+
+class CollisionTriggerTest : public ztest::LuaTest
+{
+protected:
+    void SetUp() override
+    {
+        Run("reports = {}");
+        mRoots.content.Put("scripts/reporter.lua", kReporter);
+        mRoot = new ZNode2D();
+    }
+    void TearDown() override
+    {
+        if (mRoot->IsStarted())
+            mRoot->Stop();
+        mRoot.reset();
+        Run("reports = nil");
+    }
+    // A 2 x 2 quad named name with a trigger and the reporting script, top-left corner at x, 1.
+    ZComponentCollisionTrigger* Add(const std::string& name, float x, int tag = -1)
+    {
+        auto* quad = new ZColliderQuad();
+        quad->SetName(name);
+        quad->SetTag(tag);
+        mRoot->AttachChild(quad);
+        quad->Setup(vec2(2.0f, 2.0f), vec3(x, 1.0f, 0.0f));
+        auto* trigger = new ZComponentCollisionTrigger();
+        trigger->SetFrequency(0.0f);
+        quad->AddComponent(trigger);
+        ptr<ZComponentScript> script(new ZComponentScript());
+        script->SetScript("scripts/reporter.lua");
+        quad->AddComponent(script.get());
+        return trigger;
+    }
+    std::string Reports()
+    {
+        Run("joined = table.concat(reports, ' ') reports = {}");
+        return Global<std::string>("joined");
+    }
+    // One frame of the game clock, then every trigger's update.
+    void Frame()
+    {
+        ZClock::GetGlobal().Advance(1.0f / 60.0f);
+        mRoot->UpdateMatrixIfNeeded();
+        for (ZNode2D* child : mRoot->GetChilds())
+            child->UpdateMatrixIfNeeded();
+        for (ZNode2D* child : mRoot->GetChilds())
+            child->GetComponent("CollisionTrigger")->OnUpdate(1.0f / 60.0f);
+    }
+
+    ztest::MountedRoots mRoots;
+    ptr<ZNode2D> mRoot;
+};
+} // namespace
+
+TEST_F(CollisionTriggerTest, OneBeginAndOneEndReachBothNodesPerOverlap)
+{
+    ZComponentCollisionTrigger* a = Add("a", 0.0f);
+    ZComponentCollisionTrigger* b = Add("b", 1.0f);
+    mRoot->Start();
+    EXPECT_EQ(a->GetCandidates().size(), 1u);
+    EXPECT_EQ(b->GetCandidates().size(), 1u);
+    Frame();
+    EXPECT_EQ(Reports(), "a:Begin:b b:Begin:a");
+    EXPECT_TRUE(a->IsContactsWith(mRoot->GetChilds()[1]));
+    EXPECT_TRUE(b->IsContactsWith(mRoot->GetChilds()[0]));
+    Frame();
+    EXPECT_EQ(Reports(), "");
+    mRoot->GetChilds()[1]->SetPositionXY(5.0f, 1.0f);
+    Frame();
+    EXPECT_EQ(Reports(), "a:End:b b:End:a");
+    EXPECT_FALSE(a->HasContacts());
+    EXPECT_FALSE(b->HasContacts());
+}
+
+TEST_F(CollisionTriggerTest, DifferentTagsOrGroupsThatDoNotMeetNeverPair)
+{
+    Add("a", 0.0f, 1);
+    Add("b", 1.0f, 2);
+    ZComponentCollisionTrigger* c = Add("c", 0.5f, 1);
+    c->SetCollisionGroup(5);
+    ZComponentCollisionTrigger::SetCollisionsEnabled(0, 5, false);
+    mRoot->Start();
+    Frame();
+    ZComponentCollisionTrigger::SetCollisionsEnabled(0, 5, true);
+    EXPECT_EQ(Reports(), "");
+    EXPECT_TRUE(c->GetCandidates().empty());
+}
+
+TEST_F(CollisionTriggerTest, ARemovedTriggerIsForgottenWithoutAnEnd)
+{
+    ZComponentCollisionTrigger* a = Add("a", 0.0f);
+    Add("b", 1.0f);
+    mRoot->Start();
+    Frame();
+    EXPECT_EQ(Reports(), "a:Begin:b b:Begin:a");
+    ZNode2D* b = mRoot->GetChilds()[1];
+    b->RemoveComponent("CollisionTrigger");
+    EXPECT_FALSE(a->HasContacts());
+    EXPECT_TRUE(a->GetCandidates().empty());
+    a->OnUpdate(1.0f / 60.0f);
+    EXPECT_EQ(Reports(), "");
+}
+
+TEST_F(CollisionTriggerTest, AStoppedTriggerForgetsItsOverlapsAndReportsThemAgainWhenRestarted)
+{
+    ZComponentCollisionTrigger* a = Add("a", 0.0f);
+    ZComponentCollisionTrigger* b = Add("b", 1.0f);
+    mRoot->Start();
+    Frame();
+    EXPECT_EQ(Reports(), "a:Begin:b b:Begin:a");
+    a->OnStop();
+    EXPECT_FALSE(a->HasContacts());
+    EXPECT_TRUE(b->HasContacts());
+    a->OnStart();
+    a->OnUpdate(1.0f / 60.0f);
+    EXPECT_EQ(Reports(), "a:Begin:b b:Begin:a");
+}
+
+TEST_F(CollisionTriggerTest, SettingsAreBoundedAndGroupsOutsideTheMatrixAreRefused)
+{
+    ZComponentCollisionTrigger trigger;
+    EXPECT_FLOAT_EQ(trigger.GetFrequency(), 1.0f / 30.0f);
+    trigger.SetFrequency(-1.0f);
+    EXPECT_FLOAT_EQ(trigger.GetFrequency(), 0.0f);
+    struct Case
+    {
+        int a, b;
+        bool enabled;
+    } cases[] = { { 0, 0, true }, { 63, 63, true }, { -1, 0, false }, { 0, 64, false }, { 1000, 3, false } };
+    for (const Case& c : cases)
+    {
+        ZComponentCollisionTrigger::SetCollisionsEnabled(c.a, c.b, true);
+        EXPECT_EQ(ZComponentCollisionTrigger::IsCollisionsEnabled(c.a, c.b), c.enabled) << c.a << "," << c.b;
+    }
+    ZComponentCollisionTrigger::SetCollisionsEnabled(2, 3, false);
+    EXPECT_FALSE(ZComponentCollisionTrigger::IsCollisionsEnabled(3, 2));
+    ZComponentCollisionTrigger::SetCollisionsEnabled(3, 2, true);
+    EXPECT_TRUE(ZComponentCollisionTrigger::IsCollisionsEnabled(2, 3));
+    // The same through the script class.
+    EXPECT_EQ(Eval("return ZComponentCollisionTrigger.IsCollisionsEnabled(0, 70)"), "false");
+}
+
+TEST_F(CollisionTriggerTest, AnErrorInOnCollisionIsReportedAndTheOtherNodeStillHearsIt)
+{
+    mRoots.content.Put("scripts/broken.lua", "function OnCollision() error('trigger broke') end");
+    ZComponentCollisionTrigger* a = Add("a", 0.0f);
+    Add("b", 1.0f);
+    ptr<ZComponentScript> broken(new ZComponentScript());
+    broken->SetScript("scripts/broken.lua");
+    a->GetOwner()->AddComponent(broken.get());
+    mRoot->Start();
+    ztest::CaptureStdout capture;
+    Frame();
+    const std::string printed = capture.Finish();
+    EXPECT_NE(printed.find("LUA ERROR: "), std::string::npos) << printed;
+    EXPECT_EQ(Reports(), "a:Begin:b b:Begin:a");
+}
