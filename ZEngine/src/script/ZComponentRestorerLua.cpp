@@ -1,0 +1,88 @@
+#include "script/ZComponentRestorerLua.h"
+
+#include "scene/ZComponentResizer.h"
+#include "scene/ZComponentRestorer.h"
+#include "scene/ZNode2D.h"
+#include "script/ZLuaBind.h"
+#include "script/ZLuaBindType.h"
+#include "script/ZLuaClass.h"
+#include "script/ZLuaReference.h"
+#include "script/ZLuaTypeOperations.h"
+#include "script/ZLua.h"
+
+#include <cstdio>
+#include <string>
+
+namespace
+{
+const bool sOperations = [] {
+    ZLuaFillObjectOperations<ZComponentRestorer>(GetMetaData<ZComponentRestorer>()->GetTypeOperations());
+    ZLuaFillObjectOperations<ZComponentResizer>(GetMetaData<ZComponentResizer>()->GetTypeOperations());
+    return true;
+}();
+const bool sBound = ZLuaBindType<ZComponentRestorer>(&RegisterComponentRestorerLua);
+
+// The restore function's verdict for node, by Lua's truth rules; false when there is none.
+bool IsVetoed(ZNode2D* node)
+{
+    auto* restorer = dynamic_cast<ZComponentRestorer*>(node->GetComponent("Restorer"));
+    if (!restorer || restorer->GetRestoreScript().empty())
+        return false;
+    ZLuaState* host = ZLua::Instance().GetState();
+    lua_State* L = host ? host->GetLuaState() : nullptr;
+    if (!L)
+        return false;
+    const ZLuaReference function = ZLuaTable::Globals(L).Get(restorer->GetRestoreScript().c_str());
+    if (function.GetType() != LUA_TFUNCTION)
+        return false;
+    const ZLuaCallResult result = ZLuaProtectedFunction(function).Call(node);
+    if (!result.mOk)
+    {
+        std::printf("LUA ERROR: %s\n", result.mError.c_str());
+        std::fflush(stdout);
+        return false;
+    }
+    if (result.mResults.empty())
+        return false;
+    const int type = result.mResults[0].GetType();
+    if (type == LUA_TNIL || type == LUA_TNONE)
+        return false;
+    if (type == LUA_TBOOLEAN)
+        return result.Get<bool>(0, false);
+    return true;
+}
+
+bool IsResetByName(const std::string& name)
+{
+    return name == "RigidBody" || name == "PinJoint" || name == "AngleJoint" || name == "Script";
+}
+} // namespace
+
+void RecursiveResetPhysicsComponents(ZNode2D* node)
+{
+    if (!node || IsVetoed(node))
+        return;
+    // Copies: a script's reset hook may change the node's components or children.
+    const std::vector<ZComponent*> components = node->GetAllComponents();
+    for (ZComponent* component : components)
+    {
+        if (component && IsResetByName(component->GetName()))
+            component->OnReset();
+    }
+    const std::vector<ZNode2D*> children = node->GetChilds();
+    for (ZNode2D* child : children)
+        RecursiveResetPhysicsComponents(child);
+}
+
+void RegisterComponentRestorerLua(ZLuaState* state)
+{
+    if (!state)
+        return;
+    lua_State* L = state->GetLuaState();
+    ZLuaClass<ZComponentRestorer>(L, "ZComponentRestorer").Bases<ZComponent>().Constructors<ZLuaCtor<>>();
+    ZLuaClass<ZComponentResizer>(L, "ZComponentResizer").Bases<ZComponent>().Constructors<ZLuaCtor<>>();
+    ZLuaSetFunction(L, "ZUtils_RecursiveResetPhysicsComponents", [](ZNode2D* node) { RecursiveResetPhysicsComponents(node); });
+    ZLuaSetFunction(L, "CreateResizer", [](ZLuaStateArg arg) {
+        return ZLuaDetail::Made<ZComponentResizer>{ ZLuaDetail::Constructor<ZComponentResizer>()(arg) };
+    });
+}

@@ -1,0 +1,126 @@
+// The physics reset with restorers: a restore function that answers true by Lua's rules keeps a
+// whole subtree as it is. And the resizer, which keeps its node as large as its parent.
+#include "scene/ZComponentResizer.h"
+#include "scene/ZComponentRestorer.h"
+#include "scene/ZNode2D.h"
+#include "script/ZComponentRestorerLua.h"
+#include "support/CaptureOutput.h"
+#include "support/LuaTest.h"
+#include "support/MathPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+std::vector<std::string> gResets;
+
+// A component of the given name that notes its reset as "node:name".
+struct RecordingComponent : ZComponent
+{
+    explicit RecordingComponent(const std::string& name) { SetName(name); }
+    void OnReset() override { gResets.push_back(mOwner->GetName() + ":" + GetName()); }
+};
+
+class RestorerTest : public ztest::LuaTest
+{
+protected:
+    void SetUp() override
+    {
+        gResets.clear();
+        mRoot = new ZNode2D();
+        mRoot->SetName("root");
+        mA = Add(mRoot.get(), "a", { "RigidBody", "Rope", "AngleJoint" });
+        Add(mA, "b", { "PinJoint", "Cloth", "Script" });
+        auto* restorer = new ZComponentRestorer();
+        restorer->SetRestoreScript("keep");
+        mA->AddComponent(restorer);
+    }
+    void TearDown() override
+    {
+        mRoot.reset();
+        Run("keep = nil");
+    }
+    static ZNode2D* Add(ZNode2D* parent, const std::string& name, const std::vector<std::string>& components)
+    {
+        auto* node = new ZNode2D();
+        node->SetName(name);
+        parent->AttachChild(node);
+        for (const std::string& component : components)
+            node->AddComponent(new RecordingComponent(component));
+        return node;
+    }
+    static std::string Resets()
+    {
+        std::string joined;
+        for (const std::string& reset : gResets)
+            joined += (joined.empty() ? "" : " ") + reset;
+        gResets.clear();
+        return joined;
+    }
+
+    ptr<ZNode2D> mRoot;
+    ZNode2D* mA = nullptr;
+};
+} // namespace
+
+TEST_F(RestorerTest, TheRestoreFunctionsAnswerDecidesByLuaTruth)
+{
+    const std::string all = "a:RigidBody a:AngleJoint b:PinJoint b:Script";
+    struct Case
+    {
+        const char* keep;
+        std::string resets;
+    } cases[] = {
+        { "function keep(node) return node:GetName() == 'a' end", "" },
+        { "function keep(node) return 0 end", "" },
+        { "function keep(node) return '' end", "" },
+        { "function keep(node) return false end", all },
+        { "function keep(node) end", all },
+        { "keep = {}", all },
+        { "keep = 3", all },
+        { "keep = nil", all },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.keep);
+        Run(c.keep);
+        RecursiveResetPhysicsComponents(mRoot.get());
+        EXPECT_EQ(Resets(), c.resets);
+    }
+}
+
+TEST_F(RestorerTest, AnErrorInTheRestoreFunctionIsReportedAndTheResetGoesOn)
+{
+    Run("function keep(node) error('veto broke') end");
+    ztest::CaptureStdout capture;
+    Run("ZUtils_RecursiveResetPhysicsComponents(...)"); // no node: nothing happens
+    RecursiveResetPhysicsComponents(mRoot.get());
+    const std::string printed = capture.Finish();
+    EXPECT_NE(printed.find("LUA ERROR: "), std::string::npos) << printed;
+    EXPECT_NE(printed.find("veto broke"), std::string::npos) << printed;
+    EXPECT_EQ(Resets(), "a:RigidBody a:AngleJoint b:PinJoint b:Script");
+}
+
+TEST_F(RestorerTest, ResizerFollowsItsParentsSizeAndARootKeepsItsOwn)
+{
+    ptr<ZNode2D> parent(new ZNode2D());
+    parent->SetSizeXY(200.0f, 100.0f);
+    auto* child = new ZNode2D();
+    parent->AttachChild(child);
+    auto* resizer = new ZComponentResizer();
+    child->AddComponent(resizer);
+    resizer->OnUpdate(0.0f);
+    EXPECT_EQ(child->GetSize(), vec2(200.0f, 100.0f));
+    parent->SetSizeXY(50.0f, 25.0f);
+    resizer->OnUpdate(0.0f);
+    EXPECT_EQ(child->GetSize(), vec2(50.0f, 25.0f));
+
+    auto* rootResizer = new ZComponentResizer();
+    parent->AddComponent(rootResizer);
+    rootResizer->OnUpdate(0.0f);
+    EXPECT_EQ(parent->GetSize(), vec2(50.0f, 25.0f));
+    EXPECT_EQ(Eval("return CreateResizer():GetName()"), "Resizer");
+}
