@@ -17,7 +17,7 @@ find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
 find_path(SOIL_INCLUDE_DIR SOIL.h PATH_SUFFIXES SOIL REQUIRED)
 find_library(SOIL_LIBRARY SOIL REQUIRED)
 find_path(SPARSEHASH_INCLUDE_DIR sparsehash/dense_hash_map REQUIRED)
-find_package(CGAL QUIET)
+find_package(CGAL REQUIRED)
 
 if(ZORVANE_TESTS)
   find_package(GTest REQUIRED)

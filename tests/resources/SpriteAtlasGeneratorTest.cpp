@@ -220,3 +220,41 @@ TEST(SpriteAtlasGenerator, TwoImagesWithOneNameAreBothDrawnAndTheLaterRecordStay
     EXPECT_EQ(pages[0].mSpriteFrames.at(path).mFrame, ZRectI(8, 2, 4, 4));
     EXPECT_EQ(pages[0].mAtlasImage->GetPixel(2, 2), RGBA(10, 20, 7, 255));
 }
+
+TEST(SpriteAtlasGenerator, PolygonMeshesFollowTheOpaqueAreaOfEachImage)
+{
+    ztest::MountedRoots roots;
+    // A 40 × 30 image with an opaque 10 × 8 box at (12, 6); the rest transparent.
+    ZImageData image(40, 30, 4);
+    for (int y = 6; y < 14; ++y)
+        for (int x = 12; x < 22; ++x)
+            image.SetPixel(x, y, RGBA(200, 100, 50, 255));
+    ASSERT_TRUE(image.Save("box.png"));
+
+    ZSpriteAtlasSettings settings;
+    settings.PolygonsEpsilon = 2.0f;
+    std::string output;
+    const auto pages = Generate(settings, {"box.png"}, &output);
+    ASSERT_EQ(pages.size(), 1u);
+    const ZSpriteFrameInfo& frame = pages[0].mSpriteFrames.at("box.png");
+    // The box grown by two pixels: four corners, two triangles, all in source-image pixels.
+    const ZTriangleMesh2D& mesh = frame.mTriangles;
+    ASSERT_EQ(mesh.mVertices.size(), 4u);
+    EXPECT_EQ(mesh.mIndices.size(), 6u);
+    for (const vec2& v : mesh.mVertices)
+    {
+        EXPECT_TRUE(v.x == 10.0f || v.x == 24.0f) << v.x;
+        EXPECT_TRUE(v.y == 4.0f || v.y == 16.0f) << v.y;
+    }
+    EXPECT_NE(output.find("- polygonal mesh generated for image: 'box.png', vertices: 4, indices: 6, triangles: 2\n"),
+              std::string::npos)
+        << output;
+    // A meshed frame keeps the source rectangle's position as its offset: (0, 0).
+    EXPECT_EQ(frame.mOffset, vec2i(0, 0));
+
+    // Switched off: no mesh and no message.
+    settings.GeneratePolygons = false;
+    const auto plain = Generate(settings, {"box.png"}, &output);
+    EXPECT_TRUE(plain[0].mSpriteFrames.at("box.png").mTriangles.mVertices.empty());
+    EXPECT_EQ(output.find("polygonal mesh"), std::string::npos);
+}

@@ -2,7 +2,9 @@
 
 #include "core/ZLog.h"
 #include "math/MathUtils.h"
+#include "math/ZRectF.h"
 #include "platform/ZPlatform.h"
+#include "resources/ZImageMeshGenerator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -150,6 +152,15 @@ bool ZSpriteAtlas::Generate()
         record.name = candidate.name;
         record.path = candidate.path;
         record.sourceRect = ZRectI(0, 0, image->GetWidth(), image->GetHeight());
+        if (mSettings.GeneratePolygons)
+        {
+            const ZImageMeshGenerator generator(*image, ZRectF(record.sourceRect), mSettings.PolygonsEpsilon,
+                                                float(mSettings.Trim));
+            record.mesh = generator.GetMesh();
+            std::printf("- polygonal mesh generated for image: '%s', vertices: %d, indices: %d, triangles: %d\n",
+                        candidate.path.c_str(), int(record.mesh.mVertices.size()), int(record.mesh.mIndices.size()),
+                        int(record.mesh.mIndices.size() / 3));
+        }
         mImages.push_back(std::move(record));
     }
 
