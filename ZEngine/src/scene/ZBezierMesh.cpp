@@ -199,6 +199,7 @@ void ZBezierMesh::DrawDebug()
 
 void ZBezierMesh::Draw()
 {
+    mDrawn = false;
     UpdateMesh(false);
     gRender.SetMatrix(ZMatrixType::Model, mWorldMatrix);
     if (mVisibilityCheck && !gRender.IsRectVisible(mBoundingBox))
@@ -215,4 +216,5 @@ void ZBezierMesh::Draw()
     gRender.SetShader(gRender.mMaterialTextured);
     gRender.BindTexture(mTexture.get(), 0);
     mMesh.Draw();
+    mDrawn = true;
 }

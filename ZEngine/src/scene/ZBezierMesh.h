@@ -82,6 +82,8 @@ public:
     void UpdateMesh(bool force);
     const ZMesh& GetMesh() const { return mMesh; }
     bool IsDirty() const { return mDirty; }
+    // Whether the last draw put the mesh on screen (visible and with its texture loaded).
+    bool WasDrawn() const { return mDrawn; }
 
     static void Reflect(ZMetaData& meta);
 
@@ -101,6 +103,7 @@ private:
     int32_t mCols = 5;
     ptr<ZTexture> mTexture;
     bool mDirty = true;
+    bool mDrawn = false;
     // The grid still carries plain 0..1 coordinates for a texture that was loading at its reset.
     bool mUVPending = false;
 };
