@@ -81,7 +81,7 @@ public:
     // node given: only that subtree, always asked for. "OnSaveScene" runs afterwards.
     void SaveScene(bool saveAs, ZNode2D* node);
     // Queued to the next task-list update: stops play, replaces the root, starts play again when it
-    // ran. A file that gives no node tree keeps the current scene.
+    // ran. A file that gives no node tree keeps the current scene, with play stopped.
     void LoadScene(const std::string& path);
     // The same, then the script global "SetActiveCamera" with the name on the loaded scene.
     void LoadSceneWithCamera(const std::string& path, const std::string& cameraName);

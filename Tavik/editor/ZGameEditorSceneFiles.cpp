@@ -215,7 +215,7 @@ bool ZGameEditorScene::LoadSceneTask(const std::string& path, bool applyCamera, 
     const bool wasStarted = mIsStarted;
     StopScene();
     ptr<ZNode2D> root = ReadSceneFile(path, false);
-    // A file that gives no node tree keeps the old root; play goes on as it was.
+    // A file that gives no node tree keeps the old root, and play stays stopped.
     if (root)
     {
         mSelectionEx->Clear(true);
@@ -229,7 +229,7 @@ bool ZGameEditorScene::LoadSceneTask(const std::string& path, bool applyCamera, 
     {
         LogError("LoadScene: '" + path + "' was not loaded; the current scene stays");
     }
-    if (wasStarted)
+    if (wasStarted && root)
         StartScene();
     // Only now do the loaded scene's cameras exist to be chosen.
     if (root && applyCamera)

@@ -1,6 +1,7 @@
-// Scripts post and hear notifications and run functions later through the task list, the first step
-// of every application update. A failing scheduled function is logged ("LUA: " + message) and the
-// task list goes on; an interval of 0 ms fires at most once per update.
+// The notification and scheduling globals, the lookup of a global by name across the groups and the
+// protected call of a script global. Scripts post and hear notifications and run functions later
+// through the task list, the first step of every application update. A failing scheduled function is
+// logged ("LUA: " + message) and the task list goes on; an interval of 0 ms fires at most once per update.
 #include "editor/ZGameEditorScripts.h"
 
 #include "core/NotificationManager.h"
@@ -17,6 +18,7 @@
 #include "script/ZLuaBind.h"
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace
@@ -102,63 +104,74 @@ bool CallScriptGlobal(const char* name, const std::string& text)
     return CallGlobal(name, text);
 }
 
+const std::vector<ZScriptGlobal>& NotificationScriptGlobals()
+{
+    static const std::vector<ZScriptGlobal> globals = {
+        ZSCRIPT_GLOBAL("NotificationManager_SubscribeComponent",
+                       [](ZComponentScript* component, const std::string& name) {
+                           if (component && !name.empty())
+                               component->SubscribeNotification(name);
+                       }),
+        ZSCRIPT_GLOBAL("NotificationManager_UnsubscribeComponent",
+                       [](ZComponentScript* component, const std::string& name) {
+                           if (component && !name.empty())
+                               component->UnsubscribeNotification(name);
+                       }),
+        ZSCRIPT_GLOBAL("NotificationManager_Notify",
+                       [](const std::string& name, const Any* payload) {
+                           NotificationManager::Instance().Notify(name, payload ? Any(*payload) : Any());
+                       }),
+        ZSCRIPT_GLOBAL("ZUtils_ScheduleOnce",
+                       [](const ZLuaFunction& callback, int delayMs) { Schedule(callback, delayMs, false); }),
+        ZSCRIPT_GLOBAL("ZUtils_ScheduleInterval",
+                       [](const ZLuaFunction& callback, int intervalMs) { Schedule(callback, intervalMs, true); }),
+    };
+    return globals;
+}
+
+namespace
+{
+const ZScriptGlobal* FindScriptGlobal(const char* name)
+{
+    for (const std::vector<ZScriptGlobal>* group : { &SceneScriptGlobals(), &ValueScriptGlobals(), &NotificationScriptGlobals() })
+    {
+        for (const ZScriptGlobal& global : *group)
+        {
+            if (std::strcmp(global.mName, name) == 0)
+                return &global;
+        }
+    }
+    return nullptr;
+}
+} // namespace
+
+bool IsPendingScriptGlobal(const char* name)
+{
+    return FindScriptGlobal(name) == nullptr;
+}
+
+void BindScriptGlobal(lua_State* L, const char* name, ZGameEditorScene* scene)
+{
+    if (const ZScriptGlobal* global = FindScriptGlobal(name))
+    {
+        global->mBind(L, name, scene);
+        return;
+    }
+    // A binding of the script area that registered the name already stays.
+    lua_getglobal(L, name);
+    const bool bound = !lua_isnil(L, -1);
+    lua_pop(L, 1);
+    if (!bound)
+        ZLuaSetFunction(L, name, [] {});
+}
+
 void RegisterApplicationScripts(lua_State* L)
 {
-    ZLuaSetFunction(L, "ExitApplication", [] {
-        if (gApplication)
-            gApplication->RequestExit();
-    });
+    BindScriptGlobal(L, "ExitApplication", nullptr);
 }
 
 void RegisterNotificationScripts(lua_State* L)
 {
-    ZLuaSetFunction(L, "NotificationManager_SubscribeComponent",
-                    [](ZComponentScript* component, const std::string& name) {
-                        if (component && !name.empty())
-                            component->SubscribeNotification(name);
-                    });
-    ZLuaSetFunction(L, "NotificationManager_UnsubscribeComponent",
-                    [](ZComponentScript* component, const std::string& name) {
-                        if (component && !name.empty())
-                            component->UnsubscribeNotification(name);
-                    });
-    ZLuaSetFunction(L, "NotificationManager_Notify", [](const std::string& name, const Any* payload) {
-        NotificationManager::Instance().Notify(name, payload ? Any(*payload) : Any());
-    });
-    ZLuaSetFunction(L, "ZUtils_ScheduleOnce",
-                    [](const ZLuaFunction& callback, int delayMs) { Schedule(callback, delayMs, false); });
-    ZLuaSetFunction(L, "ZUtils_ScheduleInterval",
-                    [](const ZLuaFunction& callback, int intervalMs) { Schedule(callback, intervalMs, true); });
-}
-
-void RegisterEditorSceneScripts(lua_State* L, ZGameEditorScene* scene)
-{
-    ZLuaSetFunction(L, "StartScene", [scene] { scene->StartScene(); });
-    ZLuaSetFunction(L, "StopScene", [scene] { scene->StopScene(); });
-    ZLuaSetFunction(L, "IsSceneStarted", [scene] { return scene->IsSceneStarted(); });
-    ZLuaSetFunction(L, "LoadScene", [scene](const std::string& path) { scene->LoadScene(path); });
-    ZLuaSetFunction(L, "HideEditor", [scene] { scene->HideEditor(); });
-    ZLuaSetFunction(L, "ShowEditor", [scene] { scene->ShowEditor(); });
-    ZLuaSetFunction(L, "SetActiveCamera", [scene](const std::string& name) { scene->SetActiveCameraByName(name); });
-    ZLuaSetFunction(L, "GetActiveCamera", [scene]() -> ZNode2D* { return scene->GetActiveCamera(); });
-    ZLuaSetFunction(L, "ZLevelUtils_LoadLevel", [scene](const std::string& path) -> ZNode2D* {
-        return scene->HoldForScript(scene->LoadLevel(path));
-    });
-    ZLuaSetFunction(L, "ZLevelUtils_LoadLevelAsync", [scene](const std::string& path, const ZLuaFunction& callback) {
-        scene->LoadLevelAsync(path, [scene, callback](ZNode2D* level) {
-            scene->HoldForScript(level);
-            if (!callback.IsStateAlive())
-                return;
-            const ZLuaCallResult result = static_cast<const ZLuaProtectedFunction&>(callback).Call(level);
-            if (!result.mOk)
-                std::printf("LUA ERROR: %s\n", result.mError.c_str());
-        });
-    });
-    ZLuaSetFunction(L, "ZUtils_RefreshTreeView", [scene] { scene->RefreshTreeView(); });
-    ZLuaSetFunction(L, "GetCurrentPath", [scene] { return scene->GetScenePath(); });
-    ZLuaSetFunction(L, "GetCurrentSceneName", [scene] { return GetFileBaseName(scene->GetScenePath()); });
-    ZLuaSetFunction(L, "ZUtils_GetUniqueName",
-                    [scene](const std::string& base) { return scene->GetNameGenerator().GetUniqueName(base); });
-    ZLuaSetFunction(L, "SetColorRecursively",
-                    [](ZNode2D* node, const ZColor& color) { ZGameEditorScene::SetColorRecursively(node, color); });
+    for (const ZScriptGlobal& global : NotificationScriptGlobals())
+        global.mBind(L, global.mName, nullptr);
 }

@@ -1,23 +1,49 @@
-// Global script functions that the editor scene registers: the application's, the notification and
-// scheduling ones and the editor scene's own. Each group registers on the given state.
+// Global script functions that the editor scene registers. Each group (the scene, play and
+// application functions; values, containers, configuration and stored content; notifications and
+// scheduled calls) is a table of named bindings, and the editor scene's registration names them in
+// its fixed order (ZGameEditorGUI.cpp).
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct lua_State;
 class ZGameEditorScene;
 class ZNode2D;
+
+// One global: its name and how it binds on a state. `scene` is the editor scene the scene-bound
+// globals act on; the others ignore it.
+struct ZScriptGlobal
+{
+    const char* mName;
+    void (*mBind)(lua_State* L, const char* name, ZGameEditorScene* scene);
+};
+
+// Declares a table entry: the body is the callable bound under the name, with `scene` in reach.
+#define ZSCRIPT_GLOBAL(name, ...)                                                                  \
+    ZScriptGlobal                                                                                  \
+    {                                                                                              \
+        name, [](lua_State* L, const char* bound, ZGameEditorScene* scene) {                       \
+            (void)scene;                                                                           \
+            ZLuaSetFunction(L, bound, __VA_ARGS__);                                                \
+        }                                                                                          \
+    }
+
+const std::vector<ZScriptGlobal>& SceneScriptGlobals();
+const std::vector<ZScriptGlobal>& ValueScriptGlobals();
+const std::vector<ZScriptGlobal>& NotificationScriptGlobals();
+
+// Binds the global of that name from the group that holds it. A name whose body lives in a part of
+// the game that is not built yet is bound to a function that does nothing and gives nothing back.
+void BindScriptGlobal(lua_State* L, const char* name, ZGameEditorScene* scene);
+// The names that BindScriptGlobal binds to the function that does nothing.
+bool IsPendingScriptGlobal(const char* name);
 
 // "ExitApplication".
 void RegisterApplicationScripts(lua_State* L);
 // "NotificationManager_SubscribeComponent", "NotificationManager_UnsubscribeComponent",
 // "NotificationManager_Notify", "ZUtils_ScheduleOnce", "ZUtils_ScheduleInterval".
 void RegisterNotificationScripts(lua_State* L);
-// "StartScene", "StopScene", "IsSceneStarted", "LoadScene", "HideEditor", "ShowEditor",
-// "SetActiveCamera", "GetActiveCamera", "ZLevelUtils_LoadLevel", "ZLevelUtils_LoadLevelAsync",
-// "ZUtils_RefreshTreeView", "GetCurrentPath", "GetCurrentSceneName", "ZUtils_GetUniqueName",
-// "SetColorRecursively", all bound to `scene`.
-void RegisterEditorSceneScripts(lua_State* L, ZGameEditorScene* scene);
 
 // Calls a script global when it exists and is a function. The call is protected: an error is logged
 // as "LUA ERROR: " and the message, and the caller carries on. False when nothing ran cleanly.

@@ -133,7 +133,6 @@ TEST_F(EditorSceneFixture, FilesWithoutANodeTreeLeaveTheCurrentScene)
     Start();
     mRoots.content.Put("scenes/broken.zsc", "{ \"Type\": \"ZNode2D\", ");
     mRoots.content.Put("scenes/notanode.zsc", "{ \"Type\": \"ZComponent\" }");
-    mScene->StartScene();
     ZNode2D* before = mScene->GetRoot();
     ztest::CaptureStdout capture;
     mRoots.content.Put("scenes/level.zsc", kLevel);
@@ -142,10 +141,11 @@ TEST_F(EditorSceneFixture, FilesWithoutANodeTreeLeaveTheCurrentScene)
                                      std::string("scenes/missing.zsc"), std::string("../content/scenes/level.zsc"),
                                      std::string("/etc/hostname"), outside })
     {
+        mScene->StartScene();
         mScene->LoadScene(path);
         ZTaskManager::Instance().Update(0.0f);
         EXPECT_EQ(mScene->GetRoot(), before) << path;
-        EXPECT_TRUE(mScene->IsSceneStarted()) << path;
+        EXPECT_FALSE(mScene->IsSceneStarted()) << "a failed load stops play and does not restart it: " << path;
         EXPECT_EQ(mScene->LoadLevel(path), nullptr) << path;
     }
     const std::string out = capture.Finish();

@@ -1,0 +1,360 @@
+// The script API the editor scene registers: every global exists after start-up, root.lua's top level
+// sees only what comes before it, and the scene, play, application, value, container, configuration
+// and stored-content globals behave as scripts rely on; hostile arguments give a script error or nil.
+#include "EditorSceneFixture.h"
+
+#include "core/ZFileUtils.h"
+#include "editor/ZEditorView.h"
+#include "editor/ZGameEditorScripts.h"
+#include "scene/ZNode2D.h"
+#include "script/ZComponentScript.h"
+#include "script/ZLuaBind.h"
+#include "support/CaptureOutput.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using ztest::EditorSceneFixture;
+
+namespace
+{
+// The 125 globals, in the order the registration binds them.
+const char* const kGlobals[] = {
+    "ExitApplication", "LoadScene", "StartScene", "StartNotification", "StopScene", "IsDevelopmentBuild",
+    "IsSceneStarted", "CreateScriptWithPath", "CreateResizer", "HideEditor", "GetCurrentPath", "GetCurrentSceneName",
+    "ShowEditor", "UseDesignResolution", "SetDesignResolution", "SetActiveCamera", "GetActiveCamera", "ZUtils_Random",
+    "ZUtils_RandomInt", "ZUtils_IsFileExist", "ZPlatform_GetScreenDPI", "DamageArea_Set", "IsVisibleRecursive",
+    "ZUtils_Clamp", "ZTavik_SetControlsEnabled", "ZTavik_IsControlsEnabled", "ZTavik_DropAllConnected",
+    "ZTavik_DropConnected", "ZUtils_GetUniqueName", "IsEditorMode", "ZUtils_GetClosestParentByType",
+    "ZUtils_GetClosestParentByUniqueName", "ZUtils_SetShapeType", "ZUtils_AttachTableToWidget", "ZUtils_ScheduleOnce",
+    "MD5", "ZUtils_ScheduleInterval", "ZUtils_AttachButtonToWidget", "ZUtils_GetChilds", "ZUtils_CreateStringAnyUMap",
+    "ZUtils_CreateCanvas", "ZUtils_PushToStringAnyUMap", "ZUtils_GetFromStringAnyUMap", "ZUtils_GetRigidBodyComponent",
+    "ZUtils_GetTavikBody", "ZUtils_MoveBody", "ZUtils_GetParticles", "ZUtils_Slowing", "ZPhysicsWorld_Paused",
+    "GamePause", "ZUtils_CreateAnyMap", "ZUtils_PushToAny", "ZUtils_GetFromAny", "InterpolateFloat", "InterpolateVec3",
+    "ZUtils_GetScriptByMetaName", "ZUtils_CreateBodiesVector", "ZUtils_CreateFloatVector", "ZUtils_CreateNodesVector",
+    "ZUtils_CreateSpringsVector", "ZUtils_CreateParticlesVector", "ZUtils_GetParticlesFromBody",
+    "ZUtils_CreateParticle", "ZUtils_vec2_Angle2", "ZUtils_DeepClone", "ZLevelUtils_LoadLevel",
+    "ZLevelUtils_LoadLevelAsync", "ZUtils_Reference", "ZUtils_Dereference", "ZUtils_SetFreezeedOnStart",
+    "ZUtils_SetNextDeltaZero", "ZUtils_SafeClearChilds", "ZUtils_UnsafeClearChilds", "ZUtils_RefreshTreeView",
+    "ZUtils_MakeRigid", "ZUtils_AddCollisionTrigger", "ZUtils_GetAnchor", "ZUtils_UnsafeDetachNode",
+    "ZUtils_CreateTextNode", "ZUtils_CreateNode", "ZUtils_CreateText", "ZUtils_SafeDetachNode", "ZUtils_SafeAttachNode",
+    "ZUtils_SafeMoveNodeFromParent", "ZUtils_UnsafeMoveNodeFromParent", "ZUtils_RecursiveResetPhysicsComponents",
+    "NotificationManager_SubscribeComponent", "NotificationManager_UnsubscribeComponent", "NotificationManager_Notify",
+    "InitScript", "ZUtils_IsPointInRect", "ZUtils_GetPath", "SetGravityDirection", "GetDesignResolutionScale",
+    "ZButton_SetText", "vec2_Reflect", "GameEditor_GetMousePos", "GameEditor_Project", "GameEditor_ProjectUI",
+    "ZUtils_GetGameConfig", "ZUtils_IgnoreCollision", "ZUtils_IsCollisionIgnored", "ZUtils_GetConfigPack",
+    "ZUtils_ClearConfigPack", "ZUtils_SetSpriteTexture", "ZUtils_AttachAnimationEndCallback",
+    "ZUtils_DetachAnimationEndCallback", "ZNode_SetIsPositionPercent", "LOGI", "PlaySound", "StopAll",
+    "SetSoundVolume", "ZUtils_CreateStringVector", "ZUtils_CreateStringAnyMap", "ZPhysics_SetTimeScale",
+    "ZPhysics_GetTimeScale", "ZUtils_FillNodeWithQuad", "ZUtils_CreateLayoutNode", "ZUtils_CreateSprite", "ZUtils_Time",
+    "ZUtils_ReadContent", "ZUtils_WriteContent", "ZUtils_ReadSecureContent", "ZUtils_WriteSecureContent",
+    "ZUtils_SetColorRecursively",
+};
+
+const char* const kLevelA = R"({ "Type": "ZNode2D", "Name": "levelA" })";
+const char* const kLevelB = R"({ "Type": "ZNode2D", "Name": "levelB" })";
+
+class ScriptApiTest : public EditorSceneFixture
+{
+protected:
+    // Runs the text in the globals; returns what it printed (errors as "LUA ERROR: ...").
+    std::string Run(const std::string& text)
+    {
+        ztest::CaptureStdout capture;
+        ZLua::Instance().RunString(text, nullptr);
+        return capture.Finish();
+    }
+    std::string Text(const char* name)
+    {
+        ZLuaState* state = ZLua::Instance().GetState();
+        lua_getglobal(*state, name);
+        size_t length = 0;
+        const char* text = lua_isstring(*state, -1) ? lua_tolstring(*state, -1, &length) : nullptr;
+        std::string value = text ? std::string(text, length) : "<not a string>";
+        lua_pop(*state, 1);
+        return value;
+    }
+};
+} // namespace
+
+TEST_F(ScriptApiTest, EveryGlobalExistsAfterStartUpAndRootSeesNoLateMember)
+{
+    mRoots.content.Put("scripts/root.lua", std::string(ztest::kRecordingRootScript) + R"(
+        earlyColorRecursively = tostring(ZUtils_SetColorRecursively)
+        earlyLoadScene = type(LoadScene)
+        function LateProbe() return type(ZUtils_SetColorRecursively) end
+    )");
+    Start();
+    EXPECT_EQ(std::size(kGlobals), 125u);
+    ZLuaState* state = ZLua::Instance().GetState();
+    for (const char* name : kGlobals)
+    {
+        lua_getglobal(*state, name);
+        EXPECT_EQ(lua_type(*state, -1), LUA_TFUNCTION) << name;
+        lua_pop(*state, 1);
+    }
+    EXPECT_EQ(Text("earlyColorRecursively"), "nil");
+    EXPECT_EQ(Text("earlyLoadScene"), "function");
+    EXPECT_EQ(Run("late = LateProbe()"), "");
+    EXPECT_EQ(Text("late"), "function");
+    // The colour class is the full one of the reflected binding.
+    EXPECT_EQ(Run("local c = ZColor.new() c:Set(0.5, 0.25, 1, 0.5)"
+                  " color = string.format('%.2f %.2f %.2f %.2f', c.r, c.g, c.b, c.a)"),
+              "");
+    EXPECT_EQ(Text("color"), "0.50 0.25 1.00 0.50");
+}
+
+TEST_F(ScriptApiTest, LoadSceneIsDeferredAndTheSecondOfTwoCallsWins)
+{
+    Start();
+    mRoots.content.Put("scenes/a.zsc", kLevelA);
+    mRoots.content.Put("scenes/b.zsc", kLevelB);
+    EXPECT_EQ(Run("LoadScene('scenes/a.zsc') LoadScene('scenes/b.zsc') before = GetCurrentPath() .. '|' .. "
+                  "tostring(IsSceneStarted())"),
+              "");
+    EXPECT_EQ(Text("before"), "|false");
+    EXPECT_EQ(mScene->GetRoot()->GetName(), "root");
+    ZTaskManager::Instance().Update(0.0f);
+    EXPECT_EQ(mScene->GetRoot()->GetName(), "levelB");
+    EXPECT_EQ(Run("after = GetCurrentPath() .. '|' .. GetCurrentSceneName()"), "");
+    EXPECT_EQ(Text("after"), "scenes/b.zsc|b");
+
+    // A missing file during play: play stops, the scene and its path stay.
+    Run("StartScene() LoadScene('scenes/missing.zsc')");
+    ZTaskManager::Instance().Update(0.0f);
+    EXPECT_FALSE(mScene->IsSceneStarted());
+    EXPECT_EQ(mScene->GetRoot()->GetName(), "levelB");
+    EXPECT_EQ(mScene->GetScenePath(), "scenes/b.zsc");
+}
+
+TEST_F(ScriptApiTest, HideEditorTwiceThenShowEditorRestoresTheInterface)
+{
+    Start();
+    const std::vector<ptr<ZWidget>> before = ZUIManager::Instance()->GetWidgets();
+    ZWidget* parent = static_cast<ZWidget*>(mScene->GetEditorView()->GetParent());
+    ASSERT_NE(parent, nullptr);
+    EXPECT_EQ(Run("ShowEditor() HideEditor() HideEditor()"), "");
+    ASSERT_EQ(ZUIManager::Instance()->GetWidgets().size(), 1u);
+    EXPECT_EQ(ZUIManager::Instance()->GetWidgets()[0].get(), mScene->GetEditorView());
+    EXPECT_EQ(Run("ShowEditor()"), "");
+    EXPECT_EQ(ZUIManager::Instance()->GetWidgets(), before);
+    EXPECT_EQ(mScene->GetEditorView()->GetParent(), parent);
+}
+
+TEST_F(ScriptApiTest, PlayAndApplicationGlobals)
+{
+    Start();
+    std::vector<std::string> pauses;
+    NotificationManager::Instance().Subscribe("GamePauseEnabled", this, [&pauses](const Any& payload) {
+        pauses.push_back(AnyCast<bool>(payload) ? "on" : "off");
+    });
+    mRoots.content.Put("scripts/init.lua", "MetaData = { Name = 'Hero' } function OnInit(self) inits = (inits or 0) + 1 end");
+    ptr<ZNode2D> node(new ZNode2D());
+    ptr<ZComponentScript> script(new ZComponentScript());
+    script->SetScript("scripts/init.lua");
+    node->AddComponent(script.get());
+    ZLuaSetGlobal(ZLua::Instance().GetState()->GetLuaState(), "probe", node.get());
+
+    const std::string out = Run(R"(
+        GamePause(true, false) paused = tostring(IsEditorMode())
+        GamePause(false, true)
+        StartNotification()
+        InitScript(probe)
+        found = ZUtils_GetScriptByMetaName(probe, "Hero") ~= nil and ZUtils_GetScriptByMetaName(probe, "Villain") == nil
+        LOGI("plain line")
+        PlaySound("jump")
+        SetActiveCamera("nobody")
+        md5 = MD5("abc")
+        facts = tostring(IsDevelopmentBuild()) .. " " .. tostring(IsSceneStarted()) .. " " ..
+                tostring(ZUtils_IsFileExist("scripts/init.lua")) .. " " .. tostring(ZUtils_IsFileExist("nothing.txt"))
+    )");
+    EXPECT_EQ(pauses, (std::vector<std::string>{ "on", "off" }));
+    EXPECT_FALSE(mScene->IsPaused());
+    EXPECT_EQ(TakePosted(), std::vector<std::string>{ "SceneStart" });
+    EXPECT_EQ(Text("md5"), "900150983cd24fb0d6963f7d28e17f72");
+    EXPECT_EQ(Text("facts"), "false false true false");
+    EXPECT_EQ(Run("result = tostring(inits) .. ' ' .. tostring(found)"), "");
+    EXPECT_EQ(Text("result"), "nil true") << "OnInit runs in the component's environment, not in the globals";
+    EXPECT_NE(out.find("plain line\nPlaySound: 'jump'\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("Camera not found nobody\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("LUA ERROR"), std::string::npos) << out;
+    ZLuaTable environment = *script->GetScriptEnvironment();
+    EXPECT_EQ(environment.GetAs<int>("inits"), 1);
+    NotificationManager::Instance().UnsubscribeAll(this);
+    node.reset();
+    ZLua::Instance().RunString("probe = nil collectgarbage()", nullptr);
+}
+
+TEST_F(ScriptApiTest, LevelLoadedAsyncWithoutTexturesCompletesInsideTheCall)
+{
+    Start();
+    mRoots.content.Put("scenes/a.zsc", kLevelA);
+    const std::string out = Run(R"(
+        order = ""
+        ZLevelUtils_LoadLevelAsync("scenes/a.zsc", function(root) order = order .. "done " .. root:GetName() .. ";" end)
+        order = order .. "returned;"
+        ZLevelUtils_LoadLevelAsync("scenes/a.zsc")
+        ZLevelUtils_LoadLevelAsync("scenes/none.zsc", function(root) order = order .. tostring(root) .. ";" end)
+    )");
+    EXPECT_EQ(Text("order"), "done levelA;returned;nil;");
+    EXPECT_NE(out.find("Loading finished: 'scenes/a.zsc'!\nLoading finished: 'scenes/a.zsc'!\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("Loading finished: 'scenes/none.zsc'!\n"), std::string::npos) << out;
+    mScene->Update(0.0f);
+}
+
+TEST_F(ScriptApiTest, ValuesAndContainers)
+{
+    Start();
+    EXPECT_EQ(Run(R"(
+        local r = {}
+        r[#r + 1] = ZUtils_Clamp(5, 0, 3) r[#r + 1] = ZUtils_Clamp(-1, 0, 3) r[#r + 1] = ZUtils_Clamp(9, 4, 2)
+        r[#r + 1] = ZUtils_Random(2, 2) r[#r + 1] = InterpolateFloat(1, 3, 1.5)
+        local v = InterpolateVec3(vec3.new(0, 0, 0), vec3.new(2, 4, 8), 0.5)
+        r[#r + 1] = v.x r[#r + 1] = v.y r[#r + 1] = v.z
+        local seen = {}
+        for i = 1, 200 do seen[ZUtils_RandomInt(0, 1)] = true end
+        r[#r + 1] = tostring(seen[0]) .. tostring(seen[1]) .. tostring(seen[2])
+        values = table.concat(r, " ")
+
+        local u = ZUtils_CreateStringAnyUMap()
+        ZUtils_PushToStringAnyUMap(u, "a", Any.new(1))
+        ZUtils_PushToStringAnyUMap(u, "a", Any.new(2))
+        local boxed = Any.New("StringAnyMap")
+        ZUtils_PushToAny(boxed, "a", Any.new(1))
+        ZUtils_PushToAny(boxed, "a", Any.new(2))
+        maps = ZUtils_GetFromStringAnyUMap(u, "a"):Get("int") .. " " .. ZUtils_GetFromAny(boxed, "a"):Get("int") .. " " ..
+               tostring(ZUtils_GetFromStringAnyUMap(u, "b")) .. " " .. tostring(ZUtils_GetFromAny(Any.new(3), "a"))
+
+        local f = ZUtils_CreateFloatVector() f:add(1.5) f:add(2)
+        local s = ZUtils_CreateStringVector() s:add("x")
+        local n = ZUtils_CreateNodesVector() n:add(GetActiveCamera())
+        local m = ZUtils_CreateStringAnyMap() m["k"] = Any.new(4)
+        local m2 = ZUtils_CreateAnyMap()
+        containers = #f .. " " .. f[2] .. " " .. s[1] .. " " .. #n .. " " .. m["k"]:Get("int") .. " " .. #m2
+    )"),
+              "");
+    EXPECT_EQ(Text("values"), "3.0 0.0 2.0 2.0 4.0 1.0 2.0 4.0 truetruenil");
+    EXPECT_EQ(Text("maps"), "1 2 nil nil");
+    EXPECT_EQ(Text("containers"), "2 2.0 x 1 4 0");
+}
+
+TEST_F(ScriptApiTest, NodeReferencesAreTakenAtOnceAndDroppedAtTheNextUpdate)
+{
+    Start();
+    ptr<ZNode2D> node(new ZNode2D());
+    ZLuaSetGlobal(ZLua::Instance().GetState()->GetLuaState(), "probe", node.get());
+    EXPECT_EQ(Run("ZUtils_Reference(probe) ZUtils_Reference(nil) ZUtils_Dereference(nil)"), "");
+    EXPECT_EQ(node->GetReferencesCount(), 2);
+    EXPECT_EQ(Run("ZUtils_Dereference(probe)"), "");
+    EXPECT_EQ(node->GetReferencesCount(), 2);
+    ZTaskManager::Instance().Update(0.0f);
+    EXPECT_EQ(node->GetReferencesCount(), 1);
+    ZLua::Instance().RunString("probe = nil", nullptr);
+}
+
+TEST_F(ScriptApiTest, GameConfigurationAndConfigPacksWithAndWithoutASeparator)
+{
+    Start(R"({ "AutoStart": false, "Level": "intro" })");
+    mRoots.content.Put("packs/a.json", R"({ "k": "in a" })");
+    mRoots.content.Put("packs/b.json", R"({ "k": "in b" })");
+    mRoots.content.Put("packsa.json", R"({ "k": "beside" })");
+    mRoots.content.Put("packs/broken.json", "{ nope");
+    const std::string out = Run(R"(
+        game = ZUtils_GetGameConfig():GetAny("Level"):Get("string") .. " " .. tostring(ZUtils_GetGameConfig():IsLoaded())
+        local inside = ZUtils_GetConfigPack("packs/", { "a", "b", "missing", "broken", "a" })
+        local beside = ZUtils_GetConfigPack("packs", { "a" })
+        local empty = ZUtils_GetConfigPack("", { "a" })
+        local none = ZUtils_GetConfigPack("packs/", {})
+        local keys = {}
+        for key in pairs(inside) do keys[#keys + 1] = key end
+        table.sort(keys)
+        packs = table.concat(keys, ",") .. " " .. inside["a"]:GetAny("k"):Get("string") .. " " ..
+                beside["a"]:GetAny("k"):Get("string") .. " " .. #empty .. " " .. #none
+        ZUtils_ClearConfigPack(inside) ZUtils_ClearConfigPack(beside)
+        cleared = #inside
+        ok, err = pcall(ZUtils_GetConfigPack, "packs/", { 5 })
+    )");
+    EXPECT_EQ(Text("game"), "intro true");
+    EXPECT_EQ(Text("packs"), "a,b in a beside 0 0") << out;
+    EXPECT_EQ(Text("cleared"), "0");
+    EXPECT_NE(Text("err").find("Invalid type conversion!"), std::string::npos) << Text("err");
+    EXPECT_NE(out.find("Config loaded: 'packs/a.json'\n"), std::string::npos) << out;
+}
+
+TEST_F(ScriptApiTest, StoredContentRoundTripsAndStaysInsideTheWritableFolder)
+{
+    Start();
+    const std::string out = Run(R"(
+        local bytes = "zero\0byte\0"
+        wrote = ZUtils_WriteContent("progress.dat", bytes)
+        back = ZUtils_ReadContent("progress.dat")
+        same = tostring(back == bytes) .. " " .. #back
+        ZUtils_WriteContent("empty.dat", "")
+        empty = "[" .. ZUtils_ReadContent("empty.dat") .. "]"
+        missing = tostring(ZUtils_ReadContent("missing.dat"))
+        secureWrote = ZUtils_WriteSecureContent("secure.bin", "level 3\0coins 12")
+        secure = ZUtils_ReadSecureContent("secure.bin")
+        refused = ""
+        for _, path in ipairs({ "../x", "saves/../../x", "/tmp/x", "C:/x" }) do
+            refused = refused .. tostring(ZUtils_WriteContent(path, "bad")) .. tostring(ZUtils_ReadContent(path)) ..
+                      tostring(ZUtils_WriteSecureContent(path, "bad")) .. tostring(ZUtils_ReadSecureContent(path)) .. " "
+        end
+    )");
+    EXPECT_EQ(Text("same"), "true 10") << out;
+    EXPECT_EQ(Text("empty"), "[]");
+    EXPECT_EQ(Text("missing"), "nil");
+    EXPECT_EQ(Text("secure"), std::string("level 3\0coins 12", 16));
+    EXPECT_EQ(Text("refused"), "falsenilfalsenil falsenilfalsenil falsenilfalsenil falsenilfalsenil ");
+    EXPECT_NE(out.find("File not found: 'missing.dat'\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("[ERR] ZUtils_WriteContent: refused '../x': the path leaves the content and writable folders"),
+              std::string::npos)
+        << out;
+    namespace fs = std::filesystem;
+    const fs::path writable(mRoots.writable.Path());
+    EXPECT_TRUE(fs::exists(writable / "progress.dat"));
+    EXPECT_FALSE(fs::exists(writable.parent_path() / "x"));
+    EXPECT_FALSE(fs::exists(writable / "../x"));
+    EXPECT_FALSE(fs::exists("/tmp/x"));
+
+    // A protected file changed by one byte reads as nil.
+    const fs::path secure = writable / "secure.bin";
+    std::string bytes;
+    {
+        std::ifstream in(secure, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(bytes.size(), 8u);
+    bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x01);
+    std::ofstream(secure, std::ios::binary | std::ios::trunc) << bytes;
+    Run("tampered = tostring(ZUtils_ReadSecureContent('secure.bin'))");
+    EXPECT_EQ(Text("tampered"), "nil");
+}
+
+TEST_F(ScriptApiTest, HostileArgumentsGiveAScriptErrorOrNilNeverACrash)
+{
+    Start();
+    const std::string out = Run(R"(
+        local r = {}
+        r[#r + 1] = tostring(IsVisibleRecursive(nil))
+        r[#r + 1] = tostring(ZUtils_GetScriptByMetaName(nil, "x"))
+        r[#r + 1] = tostring(ZUtils_GetFromStringAnyUMap(nil, "x"))
+        r[#r + 1] = tostring(ZUtils_GetFromAny(nil, "x"))
+        InitScript(nil) GameEditor_Project(1, 2, nil) GameEditor_ProjectUI(1, 2, nil)
+        ZUtils_PushToStringAnyUMap(nil, "k", Any.new(1)) ZUtils_PushToAny(nil, "k", Any.new(1)) ZUtils_ClearConfigPack(nil)
+        for _, call in ipairs({ function() return ZUtils_Clamp("a", {}, nil) end,
+                                function() return ZUtils_ReadContent(nil) end,
+                                function() return ZUtils_WriteContent({}, 1) end,
+                                function() return MD5() end,
+                                function() return LoadScene(42) end,
+                                function() return ZUtils_PushToStringAnyUMap({}, "k", 3) end }) do
+            local ok, err = pcall(call)
+            r[#r + 1] = tostring(ok) .. ":" .. tostring(err ~= nil and err:find("bad argument") ~= nil)
+        end
+        hostile = table.concat(r, " ")
+    )");
+    EXPECT_EQ(Text("hostile"), "false nil nil nil false:true false:true false:true false:true false:true false:true") << out;
+    EXPECT_EQ(Run("MD5({})").rfind("LUA ERROR: ", 0), 0u) << "an error outside a pcall is logged";
+}
