@@ -11,3 +11,22 @@ local editorCamera = GetActiveCamera()
 if editorCamera then
     editorCamera:SetPosition(vec3.new(960, 540, 460))
 end
+
+-- The game manager: play starts it with the level's root, stopping play stops it and then clears
+-- what the game keeps between levels. It counts the runs in a small file in the writable folder.
+local runsFile = "demo_runs.txt"
+
+function StartGameManager(root)
+    local runs = tonumber(ZUtils_ReadContent(runsFile) or "0") or 0
+    runs = runs + 1
+    ZUtils_WriteContent(runsFile, tostring(runs))
+    util.Say("game manager started on " .. root:GetName() .. ", run " .. ZUtils_ReadContent(runsFile))
+end
+
+function StopGameManager(root)
+    util.Say("game manager stopped on " .. root:GetName())
+end
+
+function ClearGlobalStates()
+    util.Say("global states cleared")
+end

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 namespace
@@ -63,9 +64,16 @@ TEST_F(DemoScriptTest, RootScriptRunsAndTheStarsScriptMovesItTurnsOnSpaceAndHear
     // that print writes after it, so each text is looked for on its own.
     EXPECT_LT(out.find("[MSG] Executing 'root.lua'"), out.find("[demo] root.lua loaded on platform 1")) << out;
     for (const char* line : {"[demo] root.lua loaded on platform 1", "[demo] Mover started on star",
-                             "[demo] Mover turned round", "[demo] Mover heard Demo:Ping: spin"})
+                             "[demo] Mover turned round", "[demo] Mover heard Demo:Ping: spin",
+                             "[demo] game manager started on "})
         EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
     EXPECT_EQ(out.find("LUA ERROR"), std::string::npos) << out;
     EXPECT_EQ(out.find("[ERR]"), std::string::npos) << out;
     EXPECT_NE(star->GetRotation(), 0.0f) << "the ping made it spin";
+    // The game manager keeps its count of runs in the writable folder.
+    std::ifstream runs(mWritable + "/demo_runs.txt");
+    std::string count;
+    runs >> count;
+    ASSERT_FALSE(count.empty());
+    EXPECT_NE(out.find(", run " + count), std::string::npos) << "the last start read back what it wrote\n" << out;
 }

@@ -298,7 +298,7 @@ TEST_F(ScriptApiTest, StoredContentRoundTripsAndStaysInsideTheWritableFolder)
         secureWrote = ZUtils_WriteSecureContent("secure.bin", "level 3\0coins 12")
         secure = ZUtils_ReadSecureContent("secure.bin")
         refused = ""
-        for _, path in ipairs({ "../x", "saves/../../x", "/tmp/x", "C:/x" }) do
+        for _, path in ipairs({ "../escaped-by-script.dat", "saves/../../escaped-by-script.dat", "/tmp/escaped-by-script.dat", "C:/escaped-by-script.dat" }) do
             refused = refused .. tostring(ZUtils_WriteContent(path, "bad")) .. tostring(ZUtils_ReadContent(path)) ..
                       tostring(ZUtils_WriteSecureContent(path, "bad")) .. tostring(ZUtils_ReadSecureContent(path)) .. " "
         end
@@ -309,15 +309,15 @@ TEST_F(ScriptApiTest, StoredContentRoundTripsAndStaysInsideTheWritableFolder)
     EXPECT_EQ(Text("secure"), std::string("level 3\0coins 12", 16));
     EXPECT_EQ(Text("refused"), "falsenilfalsenil falsenilfalsenil falsenilfalsenil falsenilfalsenil ");
     EXPECT_NE(out.find("File not found: 'missing.dat'\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("[ERR] ZUtils_WriteContent: refused '../x': the path leaves the content and writable folders"),
+    EXPECT_NE(out.find("[ERR] ZUtils_WriteContent: refused '../escaped-by-script.dat': the path leaves the content and writable folders"),
               std::string::npos)
         << out;
     namespace fs = std::filesystem;
     const fs::path writable(mRoots.writable.Path());
     EXPECT_TRUE(fs::exists(writable / "progress.dat"));
-    EXPECT_FALSE(fs::exists(writable.parent_path() / "x"));
-    EXPECT_FALSE(fs::exists(writable / "../x"));
-    EXPECT_FALSE(fs::exists("/tmp/x"));
+    EXPECT_FALSE(fs::exists(writable / "../escaped-by-script.dat"));
+    EXPECT_FALSE(fs::exists(writable / "../../escaped-by-script.dat"));
+    EXPECT_FALSE(fs::exists("/tmp/escaped-by-script.dat"));
 
     // A protected file changed by one byte reads as nil.
     const fs::path secure = writable / "secure.bin";
