@@ -1,5 +1,6 @@
 #include "resources/ZResourceManager.h"
 
+#include "core/ZFileSystem.h"
 #include "core/ZLog.h"
 #include "render/ZEngineStats.h"
 #include "resources/ZResource.h"
@@ -21,8 +22,10 @@ struct LoaderShutdown
 
 ZResourceManager& ZResourceManager::Instance()
 {
+    // The file system is made first: statics go in reverse order of their making, so it is still there
+    // when the shutdown below joins a loader that is inside a Load.
     // Never deleted: resources destroyed late at exit still unregister from it.
-    static ZResourceManager* instance = new ZResourceManager();
+    static ZResourceManager* instance = (ZFileSystem::Instance(), new ZResourceManager());
     static LoaderShutdown shutdown;
     return *instance;
 }
