@@ -187,3 +187,25 @@ TEST(InverseKinematicsTest, RestorePasses)
     EXPECT_EQ(turned.second->mTurns, 1);
 }
 } // namespace
+
+namespace
+{
+TEST(InverseKinematicsTest, DestructionIsToldOnceWithTheDyingNode)
+{
+    int heard = 0;
+    const void* sender = nullptr;
+    auto* chain = new ZIKFabrik();
+    auto* centre = new ZCMNode();
+    for (ZSignal* signal : {&chain->mOnDestroy, &centre->mOnDestroy})
+        signal->Subscribe(&heard, [&](Any source, const ZSignal::Arguments&) {
+            ++heard;
+            sender = source.GetBox()->CastTo(GetMetaData<ZNode2D>());
+        });
+    const void* expected = static_cast<ZNode2D*>(chain);
+    ptr<ZNode2D>(chain).reset();
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(sender, expected);
+    ptr<ZNode2D>(centre).reset();
+    EXPECT_EQ(heard, 2);
+}
+} // namespace
