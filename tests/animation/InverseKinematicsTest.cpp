@@ -192,6 +192,7 @@ namespace
 {
 TEST(InverseKinematicsTest, DestructionIsToldOnceWithTheDyingNode)
 {
+    ZTypeManager::Instance().ReflectAllTypes();
     int heard = 0;
     const void* sender = nullptr;
     auto* chain = new ZIKFabrik();
