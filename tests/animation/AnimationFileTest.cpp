@@ -246,6 +246,10 @@ TEST_F(AnimationFileTest, HostileFilesGiveNoAnimation)
         ztest::CaptureStdout capture;
         EXPECT_FALSE(LoadAnimationCached(c.name)) << c.name;
         const std::string log = capture.Finish();
+        size_t lines = 0;
+        for (size_t at = log.find("Deserializer: "); at != std::string::npos; at = log.find("Deserializer: ", at + 1))
+            ++lines;
+        EXPECT_EQ(lines, 1u) << c.name << ": " << log;
         EXPECT_NE(log.find("[ERR] Deserializer: "), std::string::npos) << c.name << ": " << log;
         EXPECT_EQ(GetAnimationCache().count(c.name), 0u);
     }

@@ -176,6 +176,39 @@ TEST_F(ChannelConnectorTest, ChannelAddedToABoundLayerReachesItsNode)
     layer->AddChannel(Keyed<float>("Opacity", {}).get());
 }
 
+TEST_F(ChannelConnectorTest, NodesAndComponentsLeavingTheAnimatedTreeAreNeverReachedFreed)
+{
+    mNode->SetName("Door");
+    ptr<ZNode2D> held(new ZNode2D());
+    ZNode2D* panel = held.get();
+    panel->SetName("Panel");
+    mNode->AttachChild(panel);
+    auto* gauge = new CountingComponent();
+    gauge->SetName("Gauge");
+    panel->AddComponent(gauge);
+    ptr<ZAnimationDescriptor> descriptor(new ZAnimationDescriptor());
+    descriptor->SetDuration(1.0f);
+    ptr<ZAnimationLayer> layer(new ZAnimationLayer());
+    layer->SetNodePath("/Panel");
+    layer->AddChannel(Keyed<vec3>("Position", {{0.0f, vec3(1, 2, 0)}, {1.0f, vec3(3, 4, 0)}}).get());
+    layer->AddChannel(Keyed<float>("Gauge.Level", {{0.0f, 5.0f}}).get());
+    descriptor->AddLayer(layer.get());
+    ptr<ZAnimation> animation(new ZAnimation(mNode.get(), descriptor));
+    animation->UpdateChannels();
+    EXPECT_EQ(gauge->mWrites, 1);
+
+    // The component leaves its node: the connector keeps it and writes it no more.
+    panel->RemoveComponent(gauge);
+    animation->UpdateChannels();
+    EXPECT_EQ(gauge->mWrites, 1);
+    // The node leaves the tree and its last outside holder lets go: the animation keeps it.
+    mNode->DetachChild(panel);
+    held.reset();
+    animation->Rewind(1.0f);
+    EXPECT_FLOAT_EQ(panel->GetPosition().x, 3.0f);
+    EXPECT_EQ(gauge->mWrites, 1);
+}
+
 TEST_F(ChannelConnectorTest, CacheReadsAPathOnce)
 {
     ztest::MountedRoots roots;

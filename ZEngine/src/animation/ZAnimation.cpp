@@ -44,7 +44,7 @@ void ZAnimation::BindToRoot(ZNode2D* root, const ptr<ZAnimationDescriptor>& desc
         ZNode2D* node = root->FindNode(root->GetName() + layer->GetNodePath());
         if (!node)
             continue;
-        ptr<ZAnimationLayerInstance> instance(new ZAnimationLayerInstance(node, layer));
+        ptr<ZAnimationLayerInstance> instance(new ZAnimationLayerInstance(node, layer, node != root));
         for (ZAnimationChannelBase* channel : layer->GetChannels())
             instance->AddConnectorFor(channel);
         mLayerInstances.push_back(instance);

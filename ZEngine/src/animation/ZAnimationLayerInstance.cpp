@@ -1,9 +1,8 @@
 #include "animation/ZAnimationLayerInstance.h"
 
-#include "scene/ZNode2D.h"
-
-ZAnimationLayerInstance::ZAnimationLayerInstance(ZNode2D* node, ZAnimationLayer* layer)
+ZAnimationLayerInstance::ZAnimationLayerInstance(ZNode2D* node, ZAnimationLayer* layer, bool holdNode)
     : mNode(node)
+    , mHeldNode(holdNode ? node : nullptr)
     , mLayer(layer)
 {
     if (mLayer)

@@ -63,7 +63,7 @@ void ZNodeChannelConnectorUniversal::Apply(float t)
 {
     if (!mChannel || mChannel->GetKeysCount() == 0)
         return;
-    if (!mArgument.HasBox() || !mSetterObject)
+    if (!mArgument.HasBox() || !mSetterObject || !TargetAttached())
         return;
     mChannel->Evaluate(static_cast<ZBoxedHolder*>(mArgument.GetBox())->GetObject(), t);
     mSetter->CallMember(mSetterObject, &mArgument, 1);
@@ -72,7 +72,7 @@ void ZNodeChannelConnectorUniversal::Apply(float t)
 void ZNodeChannelConnectorUniversal::SetValue(void* value)
 {
     ZBoxedValue* target = mTarget.GetBox();
-    if (!mSetter || !target || !value)
+    if (!mSetter || !target || !value || !TargetAttached())
         return;
     void* object = target->CastTo(mSetter->GetOwnerType());
     if (!object)
@@ -84,7 +84,7 @@ void ZNodeChannelConnectorUniversal::SetValue(void* value)
 void ZNodeChannelConnectorUniversal::GetValue(void* value)
 {
     ZBoxedValue* target = mTarget.GetBox();
-    if (!mGetter || !target || !value)
+    if (!mGetter || !target || !value || !TargetAttached())
         return;
     void* object = target->CastTo(mGetter->GetOwnerType());
     if (!object)
@@ -100,6 +100,7 @@ ZNodeChannelConnectorBase* ZNodeChannelConnectorUniversal::CreateFor(ZNode2D* no
         return nullptr;
     const std::string name = channel->GetName();
     ZObject* target = nullptr;
+    ZComponent* component = nullptr;
     ZMetaProperty* chosen = nullptr;
     for (ZMetaProperty* property : node->GetMetaData()->GetPropertiesWithAttribute("CanBeAnimated"))
     {
@@ -110,14 +111,15 @@ ZNodeChannelConnectorBase* ZNodeChannelConnectorUniversal::CreateFor(ZNode2D* no
             break;
         }
     }
-    for (ZComponent* component : node->GetComponentSet()->GetAll())
+    for (ZComponent* candidate : node->GetComponentSet()->GetAll())
     {
-        const std::string prefix = component->GetName() + ".";
-        for (ZMetaProperty* property : component->GetMetaData()->GetPropertiesWithAttribute("CanBeAnimated"))
+        const std::string prefix = candidate->GetName() + ".";
+        for (ZMetaProperty* property : candidate->GetMetaData()->GetPropertiesWithAttribute("CanBeAnimated"))
         {
             if (prefix + property->GetName() == name)
             {
-                target = component;
+                target = candidate;
+                component = candidate;
                 chosen = property;
                 break;
             }
@@ -134,5 +136,7 @@ ZNodeChannelConnectorBase* ZNodeChannelConnectorUniversal::CreateFor(ZNode2D* no
         ptr<ZNodeChannelConnectorBase> discard(connector);
         return nullptr;
     }
+    if (component)
+        connector->mComponent = component;
     return connector;
 }

@@ -1,12 +1,14 @@
 // ZNodeChannelConnectorUniversal: a connector that reaches its property only through the property's
 // reflected getter and setter, so every property marked "CanBeAnimated" animates without code of its
-// own. It evaluates into a buffer of the property's type that it keeps from call to call. The target
-// object (the node or a component) is borrowed: the connector lives in a layer instance bound to the
-// target's node and must not outlive it.
+// own. It evaluates into a buffer of the property's type that it keeps from call to call. A node target
+// is borrowed: the connector lives in a layer instance bound to that node, which keeps it. A component
+// target is held counted and written only while it is attached to a node, so a component removed while
+// the animation stays bound is neither freed under the connector nor written after its removal.
 #pragma once
 
 #include "animation/ZNodeChannelConnectorBase.h"
 #include "core/Any.h"
+#include "scene/ZComponent.h"
 
 class ZFunction;
 class ZNode2D;
@@ -33,8 +35,11 @@ public:
 
 private:
     void* Buffer() const;
+    // False once a component target has left its node.
+    bool TargetAttached() const { return !mComponent || mComponent->GetOwner(); }
 
     Any mTarget;
+    ptr<ZComponent> mComponent;
     Any mValue;
     Any mArgument;
     void* mSetterObject = nullptr;
