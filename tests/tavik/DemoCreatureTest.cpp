@@ -5,8 +5,6 @@
 #include "game/ZComponentTavik.h"
 #include "game/ZTavikBody.h"
 #include "platform/ZKey.h"
-#include "platform/ZKeyboard.h"
-#include "platform/ZKeyboardEvent.h"
 #include "resources/ZResourceManager.h"
 #include "support/CaptureOutput.h"
 
@@ -19,12 +17,6 @@ namespace
 class DemoCreatureTest : public DemoShellTest
 {
 protected:
-    static void Key(ZKeyboardEventType type, int key)
-    {
-        ZKeyboardEvent event(type, key);
-        gKeyboard.OnKeyEvent(&event);
-    }
-
     // The top of the demo's floor.
     static constexpr float kFloor = 208.0f;
 };

@@ -2,6 +2,8 @@
 // the level; tests find its nodes by name and advance it frame by frame.
 #pragma once
 
+#include "platform/ZKeyboard.h"
+#include "platform/ZKeyboardEvent.h"
 #include "scene/ZNode2D.h"
 #include "scene/ZScene.h"
 #include "scene/ZSceneManager.h"
@@ -37,5 +39,11 @@ protected:
     {
         for (int i = 0; i < count; ++i)
             mShell->DrawFrame();
+    }
+    // A key pressed or released as the window reports it.
+    static void Key(ZKeyboardEventType type, int key)
+    {
+        ZKeyboardEvent event(type, key);
+        gKeyboard.OnKeyEvent(&event);
     }
 };
