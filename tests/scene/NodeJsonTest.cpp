@@ -176,3 +176,15 @@ TEST_F(NodeJson, ComponentListsSkipElementsThatAreNotComponents)
     ASSERT_EQ(owner->GetAllComponents().size(), 1u);
     EXPECT_EQ(owner->GetAllComponents()[0]->GetName(), "Kept");
 }
+
+// A read that stops after a node's children were read drops the half-made node, children and all,
+// with its error; the children were never attached, and the drop must not wait for them forever.
+TEST_F(NodeJson, ANodeWhoseReadStopsAfterItsChildrenIsDroppedWithThem)
+{
+    const std::string text = R"({"Type": "ZNode2D", "mChilds": {"Type": "vector<ZNode2D*>", "Elements": [{"Type": "ZNode2D", "Name": "a"}, {"Type": "ZNode2D", "Name": "b"}]}, "Position": {"Type": "vec6"}})";
+    ztest::CaptureStdout capture;
+    const Any read = DeserializeFromJson(text);
+    const std::string log = capture.Finish();
+    EXPECT_FALSE(read.HasBox());
+    EXPECT_NE(log.find("[ERR] Deserializer: "), std::string::npos) << log;
+}

@@ -297,3 +297,28 @@ TEST_F(NodeTree, NodesOutlivingTheirSceneLeaveIt)
     held->DetachAllChilds();
     EXPECT_EQ(held->GetChildsCount(), 0);
 }
+
+// A child list holding nodes that were never attached here (what a reader leaves when it stops
+// midway) still empties: each entry only gives up its reference.
+TEST_F(NodeTree, DetachingAllEndsForChildrenThatWereNeverAttached)
+{
+    ptr<ZNode2D> parent(new ZNode2D());
+    ptr<ZNode2D> attached(new ZNode2D());
+    ptr<ZNode2D> stray(new ZNode2D());
+    parent->AttachChild(attached.get());
+    stray->Reference();
+    parent->mChilds.push_back(stray.get());
+    parent->DetachAllChilds();
+    EXPECT_EQ(parent->GetChildsCount(), 0);
+    EXPECT_EQ(attached->GetParent(), nullptr);
+    EXPECT_EQ(attached->GetReferencesCount(), 1);
+    EXPECT_EQ(stray->GetReferencesCount(), 1);
+
+    ptr<ZNode2D> other(new ZNode2D());
+    {
+        ptr<ZNode2D> owner(new ZNode2D());
+        other->Reference();
+        owner->mChilds.push_back(other.get());
+    }
+    EXPECT_EQ(other->GetReferencesCount(), 1);
+}

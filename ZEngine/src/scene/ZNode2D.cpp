@@ -72,6 +72,36 @@ ZNode2D::ZNode2D()
     mComponents->SetOwner(this);
 }
 
+namespace
+{
+// Takes the first child out of the node's list: through DetachChild (the node class's own when
+// `useOverride`) when it hangs there; a child that does not (a list that a reader filled but never
+// finished, so nothing was ever attached) or that the detach left in place only gives up the list's
+// reference. Every call shortens the list, so loops over it end.
+void DropFirstChild(ZNode2D& node, bool useOverride)
+{
+    std::vector<ZNode2D*>& childs = node.mChilds;
+    ZNode2D* child = childs.front();
+    const size_t count = childs.size();
+    if (child && child->mParent == &node)
+    {
+        if (useOverride)
+            node.DetachChild(child);
+        else
+            node.ZNode2D::DetachChild(child);
+    }
+    if (childs.size() < count || childs.empty() || childs.front() != child)
+        return;
+    childs.erase(childs.begin());
+    if (child)
+    {
+        if (child->mParent == &node)
+            child->mParent = nullptr;
+        child->Dereference();
+    }
+}
+} // namespace
+
 ZNode2D::~ZNode2D()
 {
     if (mActionHandle)
@@ -82,7 +112,7 @@ ZNode2D::~ZNode2D()
     if (mComponents)
         mComponents->Clear();
     while (!mChilds.empty())
-        ZNode2D::DetachChild(mChilds.front());
+        DropFirstChild(*this, false);
     mParent = nullptr;
     mActionHandle.reset();
     mComponents.reset();
@@ -651,7 +681,7 @@ void ZNode2D::SetParent(ZNode2D* parent)
 void ZNode2D::DetachAllChilds()
 {
     while (!mChilds.empty())
-        DetachChild(mChilds.front());
+        DropFirstChild(*this, true);
 }
 
 namespace
