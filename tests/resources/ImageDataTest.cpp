@@ -428,6 +428,9 @@ TEST(ImageData, HostileFilesAreRefusedWithOneLineBeforeDecoding)
          "TGA: an image of 16384x16384 needs at least 10485778 bytes, the file holds 18"},
         {"TGA short payload", Tga(3, 4, 4, 8, 15), "TGA: an image of 4x4 needs at least 34 bytes, the file holds 33"},
         {"TGA zero width", Tga(2, 0, 4, 32, 64), "TGA: an image of 0x4 has no pixels"},
+        // The decoder reads the missing descriptor byte as 0 and would make 11021x3586 pixels of nothing.
+        {"TGA header one byte short", Tga(2, 11021, 3586, 15, 0).substr(0, 17),
+         "TGA: an image of 11021x3586 needs at least 79042630 bytes, the file holds 17"},
         {"BMP zero height", Bmp(4, 0, 32, 64), "BMP: an image of 4x0 has no pixels"},
         {"BMP negative width", Bmp(-4, 4, 32, 64), "BMP: an image of -4x4 has no pixels"},
         {"BMP header only", Bmp(16384, -16384, 24, 0),

@@ -114,8 +114,14 @@ bool CheckBmp(const uint8_t* bytes, size_t length, std::string& why)
 
 bool CheckTga(const uint8_t* bytes, size_t length, std::string& why)
 {
+    // The decoder reads bytes past the end of the file as 0, so a file shorter than the 18-byte
+    // header (17 bytes with a pixel size) still decodes; the header is looked at the same way.
+    uint8_t header[18] = {};
+    if (length > 0)
+        std::memcpy(header, bytes, std::min<size_t>(length, sizeof(header)));
+    bytes = header;
     // The decoder's own test of what a TGA header looks like; anything else it refuses by itself.
-    if (length < 18 || bytes[1] > 1)
+    if (bytes[1] > 1)
         return true;
     const uint8_t type = bytes[2];
     const bool mapped = bytes[1] == 1;
