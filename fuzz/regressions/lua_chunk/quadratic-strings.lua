@@ -1,0 +1,4 @@
+local t = {}
+for i = 1, 1e9 do t[i] = slocal t = {}
+for i = 1, 1e9 do t[i] = string.rep("x", i) end
+tring.rep("x", i) end

@@ -1,0 +1,6 @@
+local n = ZNode2D()
+n:SetName(12)
+n:SetPosition("x")
+n:AddChild(n)
+n:AddChild(nil)
+print(vec2(1, 2) + "a")
