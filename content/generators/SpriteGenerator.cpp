@@ -187,6 +187,37 @@ Color BarGradient(float x, float y, float w, float h)
     (void)h;
     return {x / w, 0, 0, 1};
 }
+
+// The cloth banner: a deep blue field with a gold stripe across the middle and a gold hem along the
+// bottom, so its waving shows.
+Color Banner(float x, float y, float w, float h)
+{
+    (void)x;
+    (void)w;
+    if (y > h - 8 || std::fabs(y - h / 2) < 6)
+        return {0.95f, 0.75f, 0.15f, 1};
+    return {0.15f, 0.25f, 0.7f, 1};
+}
+
+// The swaying reed: a green stalk that narrows from its foot to its tip, with a darker edge.
+Color Reed(float x, float y, float w, float h)
+{
+    const float half = (w / 2 - 1) * (0.35f + 0.65f * y / h);
+    const float d = std::fabs(x - w / 2);
+    if (d > half)
+        return {};
+    if (d > half - 1.5f)
+        return {0.1f, 0.35f, 0.1f, 1};
+    return {0.35f, 0.7f, 0.25f, 1};
+}
+
+// The flag's pole: a brown post with a lighter stripe down its left side.
+Color Pole(float x, float y, float w, float h)
+{
+    (void)y;
+    (void)h;
+    return x < w / 3 ? Color{0.6f, 0.42f, 0.25f, 1} : Color{0.42f, 0.28f, 0.15f, 1};
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -209,7 +240,8 @@ int main(int argc, char** argv)
         {"creature.png", 128, 128, Creature}, {"crate.png", 96, 96, Crate},   {"star.png", 96, 96, Star},
         {"ground.png", 256, 48, Ground},      {"panel.png", 220, 64, Panel}, {"heart.png", 48, 48, Heart},
         {"spark.png", 32, 32, Spark},         {"coin.png", 256, 64, Coin},   {"bar.png", 200, 24, Bar},
-        {"bar_gradient.png", 200, 24, BarGradient},
+        {"bar_gradient.png", 200, 24, BarGradient}, {"banner.png", 160, 96, Banner}, {"reed.png", 16, 128, Reed},
+        {"pole.png", 12, 274, Pole},
     };
     int failures = 0;
     for (const Image& image : images)
