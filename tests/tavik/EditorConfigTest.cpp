@@ -75,6 +75,16 @@ TEST_F(EditorConfig, OnlyDisableWindLeavesTheAtlasDefaultsAndTurnsTheEngineSwitc
     EXPECT_TRUE(mPlatform.mDPIs.empty());
 }
 
+TEST_F(EditorConfig, DisableDynamicBezierTurnsOnlyItsOwnSwitchOn)
+{
+    ZEditorConfig config;
+    ASSERT_TRUE(LoadText(config, R"({"DisableDynamicBezier": true})"));
+    EXPECT_TRUE(config.mDisableDynamicBezier);
+    EXPECT_TRUE(ZEngineStats::Instance()->DisableDynamicBezier);
+    EXPECT_FALSE(config.mDisableWind);
+    EXPECT_FALSE(ZEngineStats::Instance()->DisableWind);
+}
+
 TEST_F(EditorConfig, TypesMustMatchExactly)
 {
     ZEditorConfig config;
