@@ -9,6 +9,7 @@
 #include "editor/ZEditorView.h"
 #include "editor/ZGameEditorScripts.h"
 #include "editor/tools/ZToolManager.h"
+#include "game/ZComponentTavikTouchControlsLua.h"
 #include "platform/ZEventDispatcher.h"
 #include "platform/ZEventListeners.h"
 #include "platform/ZMouse.h"
@@ -130,7 +131,7 @@ void ZGameEditorScene::RegisterScripts()
         /* 18 */
         { { "ZUtils_Time", "ZUtils_ReadContent", "ZUtils_WriteContent", "ZUtils_ReadSecureContent",
             "ZUtils_WriteSecureContent" } },
-        /* 19 the creature's input controls */ {},
+        /* 19 the creature's input controls */ { {}, [state] { RegisterTavikTouchControlsLua(state); } },
         /* 20 every reflected class's own binding, then root.lua */
         { {},
           [] {

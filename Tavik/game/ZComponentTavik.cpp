@@ -3,6 +3,7 @@
 #include "core/NotificationManager.h"
 #include "core/RegisterType.h"
 #include "core/Value.h"
+#include "game/ZComponentTavikTouchControls.h"
 #include "game/ZTavikBody.h"
 #include "physics/ZParticle.h"
 #include "physics/ZPhysicsManager.h"
@@ -467,6 +468,8 @@ void ZComponentTavik::SetControlsEnabled(bool on)
         particle->mPrevPosition = (particle->mPrevPosition + particle->mPosition) * 0.5f;
     SetGrabSpikesEnabled(false);
     EnableSpikes(false);
+    if (auto* touch = mOwner ? dynamic_cast<ZComponentTavikTouchControls*>(mOwner->GetComponent("TavikTouchControls")) : nullptr)
+        touch->ResetControls();
 }
 
 void ZComponentTavik::SetSqueezeEnabled(bool on)

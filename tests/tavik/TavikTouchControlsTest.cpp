@@ -1,0 +1,302 @@
+// The creature's on-screen controls on a 163-DPI phone of 1000 × 600 pixels without a design
+// resolution (one design unit per pixel): sizes from centimetres, which half takes a touch, the
+// down area and the stick of the left control, jump, grab and throw of the right one.
+#include "TavikFixture.h"
+
+#include "core/ZClassMember.h"
+#include "core/ZMetaData.h"
+#include "core/ZMetaProperty.h"
+#include "game/ZComponentTavikTouchControls.h"
+#include "game/ZTavikInputControl.h"
+#include "platform/ZEventDispatcher.h"
+#include "platform/ZPlatform.h"
+#include "platform/ZTouchInfo.h"
+
+#include <cmath>
+
+namespace
+{
+class PhonePlatform : public ZPlatform
+{
+public:
+    float GetScreenDPI() override { return mDPI; }
+    float GetNativeDPI() override { return mDPI; }
+    float GetScreenDiagonal() override { return mDiagonal; }
+    ZPlatformType GetPlatformType() const override { return ZPlatformType::Android; }
+
+    float mDPI = 163.0f;
+    float mDiagonal = 5.5f;
+};
+
+constexpr float kCm = 0.39370078f * 163.0f;
+
+class TavikTouchControlsTest : public TavikFixture
+{
+protected:
+    void SetUp() override
+    {
+        TavikFixture::SetUp();
+        mSaved = gPlatform;
+        gPlatform = &mPhone;
+        mPhone.SetWindowSize(1000, 600);
+    }
+
+    void TearDown() override
+    {
+        if (mNode && mNode->IsStarted())
+            mNode->Stop();
+        mControls.reset();
+        TavikFixture::TearDown();
+        gPlatform = mSaved;
+    }
+
+    ZComponentTavik* MakeTouchCreature(bool ground = false)
+    {
+        MakeCreature(vec2(0.0f, 0.0f), false);
+        mControls = new ZComponentTavikTouchControls();
+        mNode->AddComponent(mControls.get());
+        mWorld->SetPaused(false);
+        mNode->Start();
+        if (ground)
+        {
+            AddStatic(vec2(0.0f, -1.5f), vec2(10.0f, 1.0f));
+            Play(40);
+        }
+        mPosted.clear();
+        mLeft = mControls->GetLeftControl();
+        mRight = mControls->GetRightControl();
+        mLeft->UpdateLayout();
+        mRight->UpdateLayout();
+        return mTavik.get();
+    }
+
+    // One touch event for the touch (window pixels, y up); Begin starts a new touch there.
+    void Touch(ZTouchEventType type, const vec2& at)
+    {
+        if (type == ZTouchEventType::Begin)
+        {
+            mInfo = new ZTouchInfo();
+            mInfo->mStartLocation = at;
+        }
+        mInfo->mPreviousLocation = mInfo->mLocation;
+        mInfo->mLocation = at;
+        ZTouchEvent event(type);
+        event.SetInfo(mInfo.get());
+        ztest::CaptureStdout quiet;
+        ZEventDispatcher::Instance()->Dispatch(&event);
+        mPrinted += quiet.Finish();
+    }
+
+    static vec2 Centre(const ZRectF& r) { return r.mPosition + r.mSize * 0.5f; }
+
+    PhonePlatform mPhone;
+    ZPlatform* mSaved = nullptr;
+    ptr<ZComponentTavikTouchControls> mControls;
+    ptr<ZTouchInfo> mInfo;
+    ZTavikLeftInputControl* mLeft = nullptr;
+    ZTavikRightInputControl* mRight = nullptr;
+};
+} // namespace
+
+TEST_F(TavikTouchControlsTest, CentimetresBecomeDesignUnitsThroughTheDensityAndDoubleOnATablet)
+{
+    MakeTouchCreature();
+    const ZRectF move = mLeft->mMoveArea;
+    EXPECT_NEAR(move.mSize.x, 256.7f, 0.05f);
+    EXPECT_NEAR(move.mSize.y, 256.7f, 0.05f);
+    EXPECT_NEAR(mLeft->mDownSize, 48.1f, 0.05f);
+    EXPECT_NEAR(mLeft->CentimetresToDesign(mControls->GetMoveRadius()), 80.2f, 0.05f);
+    EXPECT_FLOAT_EQ(mLeft->GetScale(), 1.0f);
+    // The down square sits on the bottom middle of the move area, at the bottom-left of the view.
+    EXPECT_NEAR(Centre(mLeft->GetAreaRect("down")).x, 128.35f, 0.05f);
+    EXPECT_FLOAT_EQ(mLeft->GetAreaRect("down").mPosition.y, 0.0f);
+    EXPECT_EQ(mLeft->GetAreaRect("up").mSize, vec2(0.0f, 0.0f));
+    // The right control's buttons: jump in the bottom-right corner, grab left of it, throw above.
+    EXPECT_NEAR(mRight->GetAreaRect("jump").mPosition.x, 1000.0f - 1.5f * kCm, 1e-3f);
+    EXPECT_NEAR(mRight->GetAreaRect("grab").mPosition.x, 1000.0f - 2.5f * kCm, 1e-3f);
+    EXPECT_NEAR(mRight->GetAreaRect("throw").mPosition.y, 1.5f * kCm, 1e-3f);
+
+    mPhone.mDiagonal = 9.7f;
+    ZComponentTavikTouchControls tablet;
+    EXPECT_FLOAT_EQ(tablet.GetLeftControl()->GetScale(), 2.0f);
+    EXPECT_NEAR(tablet.GetLeftControl()->CentimetresToDesign(4.0f), 2.0f * 256.7f, 0.1f);
+}
+
+TEST_F(TavikTouchControlsTest, EachHalfTakesItsOwnTouchAndTheMiddleBelongsToTheRight)
+{
+    MakeTouchCreature();
+    Touch(ZTouchEventType::Begin, vec2(500.0f, 300.0f));
+    EXPECT_EQ(mLeft->GetTouch(), nullptr);
+    EXPECT_EQ(mRight->GetTouch(), mInfo.get());
+    ptr<ZTouchInfo> first = mInfo;
+    Touch(ZTouchEventType::Begin, vec2(499.9f, 300.0f));
+    EXPECT_EQ(mLeft->GetTouch(), mInfo.get());
+    // A second touch on a half that already tracks one is ignored.
+    Touch(ZTouchEventType::Begin, vec2(900.0f, 300.0f));
+    EXPECT_EQ(mRight->GetTouch(), first.get());
+
+    // Controls off: both lose their touch and refuse new ones.
+    mTavik->SetControlsEnabled(false);
+    EXPECT_EQ(mLeft->GetTouch(), nullptr);
+    EXPECT_EQ(mRight->GetTouch(), nullptr);
+    Touch(ZTouchEventType::Begin, vec2(100.0f, 300.0f));
+    Touch(ZTouchEventType::Begin, vec2(900.0f, 300.0f));
+    EXPECT_EQ(mLeft->GetTouch(), nullptr);
+    EXPECT_EQ(mRight->GetTouch(), nullptr);
+}
+
+TEST_F(TavikTouchControlsTest, ButtonsDownAreaSqueezesAndTheSidesRoll)
+{
+    ZComponentTavik* t = MakeTouchCreature();
+    Touch(ZTouchEventType::Begin, Centre(mLeft->mDownArea));
+    EXPECT_TRUE(t->IsSqueezeEnabled());
+    EXPECT_FALSE(t->IsMoving());
+    Touch(ZTouchEventType::Move, Centre(mLeft->mRightArea));
+    EXPECT_TRUE(t->mMoveRight);
+    EXPECT_TRUE(t->IsSqueezeEnabled()) << "a touch that began on the down area squeezes until it ends";
+    Touch(ZTouchEventType::Move, Centre(mLeft->mLeftArea) + vec2(0.0f, 50.0f));
+    EXPECT_TRUE(t->mMoveLeft);
+    Touch(ZTouchEventType::End, Centre(mLeft->mLeftArea));
+    EXPECT_FALSE(t->IsSqueezeEnabled());
+    EXPECT_FALSE(t->IsMoving());
+    EXPECT_EQ(mLeft->GetTouch(), nullptr);
+    EXPECT_EQ(mPosted, (std::vector<std::string>{ "Tavik:SqueezeEnabled", "Tavik:SqueezeDisabled" }));
+}
+
+TEST_F(TavikTouchControlsTest, StickValueFollowsTheFingerAndTheBaseTrailsAtTheRadius)
+{
+    ZComponentTavik* t = MakeTouchCreature();
+    mLeft->SetControlMode(ZTavikInputControlMode::Touch);
+    const float r = mLeft->CentimetresToDesign(1.25f);
+    const vec2 base(200.0f, 300.0f);
+    Touch(ZTouchEventType::Begin, base);
+    Touch(ZTouchEventType::Move, base + vec2(0.5f * r, 0.0f));
+    EXPECT_NEAR(mLeft->mStickValue, 0.9375f, 1e-5f);
+    EXPECT_NEAR(t->mMoveFactor, 0.9375f, 1e-5f);
+    EXPECT_TRUE(t->mMoveRight);
+    Touch(ZTouchEventType::Move, base - vec2(0.5f * r, 0.0f));
+    EXPECT_NEAR(mLeft->mStickValue, -0.9375f, 1e-5f);
+    EXPECT_TRUE(t->mMoveLeft);
+    // Two radii away: the base follows, one radius behind the finger.
+    Touch(ZTouchEventType::Move, base + vec2(2.0f * r, 0.0f));
+    EXPECT_NEAR(mLeft->GetStart().x, base.x + r, 1e-3f);
+    EXPECT_NEAR(mLeft->mStickValue, 1.0f, 1e-6f);
+    EXPECT_EQ(mLeft->GetAnchor(), base);
+    Touch(ZTouchEventType::End, base);
+
+    // Dragged down or up beyond the offsets: squeeze or anti-gravity. The base trails one radius
+    // behind the finger, so only offsets below the radius can be reached.
+    mControls->SetSqueezeOffset(1.0f);
+    mControls->SetAntiGravityOffset(1.0f);
+    Touch(ZTouchEventType::Begin, base);
+    Touch(ZTouchEventType::Move, base - vec2(0.0f, 3.0f * kCm));
+    EXPECT_TRUE(t->IsSqueezeEnabled());
+    EXPECT_FALSE(t->IsAntiGravityEnabled());
+    Touch(ZTouchEventType::End, base);
+    EXPECT_FALSE(t->IsSqueezeEnabled());
+    Touch(ZTouchEventType::Begin, base);
+    Touch(ZTouchEventType::Move, base + vec2(0.0f, 3.0f * kCm));
+    EXPECT_TRUE(t->IsAntiGravityEnabled());
+    Touch(ZTouchEventType::Cancel, base);
+    EXPECT_FALSE(t->IsAntiGravityEnabled());
+}
+
+TEST_F(TavikTouchControlsTest, StickWithoutARadiusGivesTheSignNotANumberThatIsNone)
+{
+    ZComponentTavik* t = MakeTouchCreature();
+    mLeft->SetControlMode(ZTavikInputControlMode::Touch);
+    for (float dpi : { 163.0f, 0.0f, -1.0f })
+    {
+        mPhone.mDPI = dpi;
+        mControls->SetMoveRadius(dpi == 163.0f ? 0.0f : 1.25f);
+        Touch(ZTouchEventType::Begin, vec2(200.0f, 300.0f));
+        Touch(ZTouchEventType::Move, vec2(230.0f, 300.0f));
+        EXPECT_TRUE(std::isfinite(mLeft->mStickValue)) << "density " << dpi;
+        EXPECT_TRUE(std::isfinite(t->mMoveFactor)) << "density " << dpi;
+        EXPECT_TRUE(std::isfinite(mLeft->GetStart().x)) << "density " << dpi;
+        Touch(ZTouchEventType::End, vec2(230.0f, 300.0f));
+    }
+    mPhone.mDPI = 163.0f;
+    mControls->SetMoveRadius(-2.0f);
+    EXPECT_FLOAT_EQ(mControls->GetMoveRadius(), 0.0f);
+}
+
+TEST_F(TavikTouchControlsTest, RightControlJumpsOncePerArming)
+{
+    ZComponentTavik* t = MakeTouchCreature(true);
+    ASSERT_TRUE(t->IsTouching());
+    const vec2 jump = Centre(mRight->mJumpArea);
+    Touch(ZTouchEventType::Begin, jump);
+    EXPECT_EQ(Count("Tavik:Jump"), 1);
+    EXPECT_FALSE(mRight->mArmed);
+    Touch(ZTouchEventType::Move, jump + vec2(1.0f, 1.0f));
+    EXPECT_EQ(Count("Tavik:Jump"), 1) << "staying on the area does not jump again";
+    Touch(ZTouchEventType::End, jump);
+    EXPECT_TRUE(mRight->mArmed);
+    Play(90);
+    ASSERT_TRUE(t->IsTouching());
+    Touch(ZTouchEventType::Begin, jump);
+    EXPECT_EQ(Count("Tavik:Jump"), 2);
+    Touch(ZTouchEventType::End, jump);
+}
+
+TEST_F(TavikTouchControlsTest, FromGrabOntoJumpEntersGrabModeAndTheThrowAreaThrowsOnce)
+{
+    ZComponentTavik* t = MakeTouchCreature();
+    ZBody* crate = AddCrate(vec2(2.1f, 2.1f), vec2(0.6f, 0.6f));
+    crate->AddTag(5);
+    Touch(ZTouchEventType::Begin, Centre(mRight->mGrabArea));
+    EXPECT_TRUE(mRight->CanActivateSpikes());
+    EXPECT_EQ(mRight->GetMode(), 0);
+    Touch(ZTouchEventType::Move, Centre(mRight->mJumpArea));
+    EXPECT_EQ(mRight->GetMode(), 1);
+    EXPECT_TRUE(mRight->IsTouchInJumpArea());
+    EXPECT_EQ(Count("Tavik:Jump"), 0);
+    Touch(ZTouchEventType::Move, Centre(mRight->mJumpArea) + vec2(1.0f, 0.0f));
+    EXPECT_TRUE(t->IsGrabWaveEnabled());
+    t->OnBodyApplyForces();
+    ASSERT_TRUE(t->IsBodyConnected(crate));
+    Touch(ZTouchEventType::Move, Centre(mRight->mThrowArea));
+    EXPECT_TRUE(mRight->IsTouchInThrowArea());
+    EXPECT_EQ(Count("Tavik:ThrowConnectedBodies"), 1);
+    Touch(ZTouchEventType::Move, Centre(mRight->mThrowArea) + vec2(1.0f, 0.0f));
+    EXPECT_EQ(Count("Tavik:ThrowConnectedBodies"), 1) << "once per arming";
+    Touch(ZTouchEventType::End, Centre(mRight->mThrowArea));
+    EXPECT_FALSE(t->IsGrabWaveEnabled());
+    EXPECT_EQ(mRight->GetMode(), 0);
+}
+
+TEST_F(TavikTouchControlsTest, StoppedOrWithoutACreatureTheControlsHearNothing)
+{
+    ZComponentTavik* t = MakeTouchCreature();
+    mNode->Stop();
+    Touch(ZTouchEventType::Begin, Centre(mLeft->mRightArea));
+    EXPECT_EQ(mLeft->GetTouch(), nullptr);
+    EXPECT_FALSE(t->IsMoving());
+
+    ZTavikLeftInputControl lone(0);
+    Touch(ZTouchEventType::Begin, vec2(10.0f, 10.0f));
+    lone.OnEvent(nullptr);
+    EXPECT_EQ(lone.GetTouch(), nullptr);
+}
+
+TEST_F(TavikTouchControlsTest, ReflectsTheSizesInOrderAndStoresNegativeOnesAsZero)
+{
+    ZMetaData* meta = GetMetaData<ZComponentTavikTouchControls>();
+    std::vector<std::string> names;
+    for (const auto* property : meta->GetProperties())
+        names.push_back(property->GetName());
+    EXPECT_EQ(names, (std::vector<std::string>{ "MoveRadius", "AntiGravityOffset", "SqueezeOffset", "MoveAreaSize",
+                                                "DownAreaSize", "ThrowAreaSize", "GrabAreaSize", "JumpAreaSize" }));
+    ZComponentTavikTouchControls controls;
+    EXPECT_EQ(controls.GetName(), "TavikTouchControls");
+    EXPECT_EQ(controls.GetLeftControl()->GetControlMode(), ZTavikInputControlMode::Buttons);
+    controls.SetMoveAreaSize(vec2(-1.0f, 3.0f));
+    EXPECT_EQ(controls.GetMoveAreaSize(), vec2(0.0f, 3.0f));
+    controls.SetThrowAreaSize(-0.5f);
+    controls.SetGrabAreaSize(-0.5f);
+    controls.SetJumpAreaSize(2.0f);
+    EXPECT_FLOAT_EQ(controls.GetThrowAreaSize(), 0.0f);
+    EXPECT_FLOAT_EQ(controls.GetGrabAreaSize(), 0.0f);
+    EXPECT_FLOAT_EQ(controls.GetJumpAreaSize(), 2.0f);
+}
