@@ -3,7 +3,9 @@
 MetaData = { Name = "TavikColour" }
 
 local function Colour()
-    mOwner:SetColor(ZColor.new(0.3, 0.7, 0.25, 1.0))
+    local colour = ZColor.new()
+    colour:Set(0.3, 0.7, 0.25, 1.0)
+    mOwner:SetColor(colour)
 end
 
 function OnAdd()

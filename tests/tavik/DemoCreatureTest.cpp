@@ -1,8 +1,10 @@
 // The creature in the demo level, run by the real headless start-up: it lands on the floor and rests
-// there, and with the right arrow held it rolls to the right, its face turning with it.
+// there, and with the right arrow held it rolls to the right; its renderer draws it in the frame.
 #include "DemoShellTest.h"
 
+#include "egl/ZEGLContext.h"
 #include "game/ZComponentTavik.h"
+#include "game/ZComponentTavikRender.h"
 #include "game/ZTavikBody.h"
 #include "platform/ZKey.h"
 #include "resources/ZResourceManager.h"
@@ -10,13 +12,28 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace
 {
 class DemoCreatureTest : public DemoShellTest
 {
 protected:
+    // The pixels of the frame last drawn in about the creature's colour (0.3, 0.7, 0.25).
+    static int CreaturePixels()
+    {
+        const int w = gPlatform->GetWindowWidth();
+        const int h = gPlatform->GetWindowHeight();
+        const std::vector<uint8_t> pixels = ZEGLContext::ReadPixels(0, 0, w, h);
+        int count = 0;
+        for (size_t i = 0; i + 3 < pixels.size(); i += 4)
+            count += std::abs(pixels[i] - 77) <= 3 && std::abs(pixels[i + 1] - 179) <= 3 && std::abs(pixels[i + 2] - 64) <= 3;
+        return count;
+    }
+
     // The top of the demo's floor.
     static constexpr float kFloor = 208.0f;
 };
@@ -26,7 +43,11 @@ TEST_F(DemoCreatureTest, TheCreatureRestsOnTheFloorAndRollsRightWithTheArrow)
 {
     SetFrameStep(1.0 / 60.0);
     ztest::CaptureStdout capture;
-    StartDemo();
+    // A quarter of the design resolution: the creature's radius of 40 is 10 pixels.
+    ZDeviceProfile profile;
+    profile.mPointsWidth = 480;
+    profile.mPointsHeight = 270;
+    StartDemo(profile);
     Frames(60);
     ZNode2D* node = Find("tavik");
     ZComponentTavik* tavik = node ? dynamic_cast<ZComponentTavik*>(node->GetComponent("Tavik")) : nullptr;
@@ -34,8 +55,9 @@ TEST_F(DemoCreatureTest, TheCreatureRestsOnTheFloorAndRollsRightWithTheArrow)
     vec3 rolled;
     bool touching = false;
     bool keyboard = false;
-    float faceTurn = 0.0f;
     float bodyTurn = 0.0f;
+    int drawn = 0;
+    int hidden = 0;
     if (tavik)
     {
         rest = node->GetPosition();
@@ -45,9 +67,15 @@ TEST_F(DemoCreatureTest, TheCreatureRestsOnTheFloorAndRollsRightWithTheArrow)
         Frames(60);
         Key(ZKeyboardEventType::KeyUp, KEY_RIGHT);
         rolled = node->GetPosition();
-        if (ZNode2D* face = Find("face"))
-            faceTurn = face->GetRotation();
         bodyTurn = tavik->GetBody()->GetRotation();
+        drawn = CreaturePixels();
+        // Without its body and hair the creature leaves no pixel of its colour: nothing else draws it.
+        if (auto* render = dynamic_cast<ZComponentTavikRender*>(node->GetComponent("TavikRender")))
+        {
+            render->mDrawBody = render->mDrawHair = false;
+            Frames(1);
+            hidden = CreaturePixels();
+        }
     }
     ZResourceManager::Instance().WaitUntilIdle();
     ZResourceManager::Instance().Update();
@@ -60,9 +88,10 @@ TEST_F(DemoCreatureTest, TheCreatureRestsOnTheFloorAndRollsRightWithTheArrow)
     EXPECT_LT(rest.y, kFloor + radius * 1.1f) << rest.y;
     EXPECT_GT(rolled.x, rest.x + radius) << rest.x << " -> " << rolled.x;
     EXPECT_GT(rolled.y, kFloor) << rolled.y;
-    // Rolling right turns clockwise; the face sprite, standing in for the ring, turns with it.
+    // Rolling right turns the ring clockwise.
     EXPECT_GT(bodyTurn, 90.0f);
-    EXPECT_FLOAT_EQ(faceTurn, bodyTurn);
+    EXPECT_GT(drawn, 150);
+    EXPECT_EQ(hidden, 0) << drawn;
     EXPECT_EQ(out.find("[ERR]"), std::string::npos) << out;
     EXPECT_EQ(out.find("LUA ERROR"), std::string::npos) << out;
 }

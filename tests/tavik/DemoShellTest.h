@@ -15,12 +15,12 @@
 class DemoShellTest : public ztest::HeadlessShellTest
 {
 protected:
-    void StartDemo()
+    void StartDemo(const ZDeviceProfile& profile = SmallProfile())
     {
         ZShellSettings settings;
         settings.mContentDir = ZORVANE_CONTENT_BUILD_DIR "/";
         settings.mWritableDir = mWritable;
-        settings.mProfile = SmallProfile();
+        settings.mProfile = profile;
         mShell = std::make_unique<ZHeadlessShell>(settings);
         mShell->Start();
     }
