@@ -22,14 +22,73 @@
 #include "script/ZUICanvasLua.h"
 #include "script/ZConfigLua.h"
 #include "core/NotificationManager.h"
+#include "core/ZTask.h"
+#include "core/ZTaskManager.h"
+#include "editor/ZSelection.h"
+#include "editor/panels/ZPropertyGrid.h"
+#include "scene/ZCameraNode.h"
+#include "widgets/ZButton.h"
+#include "widgets/ZDynamicTable.h"
+#include "widgets/ZImageBox.h"
+#include "widgets/ZImageButton.h"
+#include "widgets/ZMenu.h"
+#include "widgets/ZScrollBox.h"
+#include "widgets/ZTable.h"
+#include "widgets/ZTreeView.h"
 #include "widgets/ZUIManager.h"
+#include "widgets/ZVerticalWidgetList.h"
 
 #include <exception>
 #include <functional>
+#include <iterator>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace
 {
+const ZColor kTransparent(0.0f, 0.0f, 0.0f, 0.0f);
+const ZColor kOrange(1.0f, 0.647f, 0.0f, 1.0f);
+constexpr const char* kIcons = "images/editor_icons/";
+// The layout's fixed sizes: the tool bar unfolded, a folded bar or bottom menu, the bottom menu
+// unfolded, the tree and the right column.
+constexpr float kToolBarHeight = 115.0f;
+constexpr float kFoldedHeight = 30.0f;
+constexpr float kUnfoldedBottomHeight = 200.0f;
+constexpr float kSideColumnWidth = 200.0f;
+constexpr float kToolCellWidth = 25.0f;
+
+ZImageButton* MakeToolButton(const std::string& name, const std::string& icon, ZButton::ClickHandler onClick)
+{
+    ZImageButton* button = new ZImageButton(name, icon, std::move(onClick));
+    button->GetImageBox()->SetFitMode(2);
+    button->SetSize(vec2(24.0f, 24.0f));
+    button->mAnchorPercent.x = button->mAnchorPercent.y = true;
+    button->mPositionPercent.x = button->mPositionPercent.y = true;
+    button->SetAnchor(vec2(0.5f, 0.5f));
+    button->SetPosition(vec3(0.5f, 0.5f, 0.5f));
+    return button;
+}
+
+// Layout tables and their cells draw no borders.
+void ClearBorders(ZTable* table)
+{
+    table->SetBorderColor(kTransparent);
+    table->SetCellsBorderColor(kTransparent);
+}
+
+// One row of buttons, 25 points a cell, the page's full height.
+ZTable* MakeToolTable(int columns)
+{
+    ZTable* table = new ZTable();
+    table->SetRowsCount(1);
+    table->SetColsCount(columns);
+    table->mSizePercent.y = true;
+    table->SetSize(vec2(kToolCellWidth * static_cast<float>(columns), 1.0f));
+    table->SetBorderColor(kTransparent);
+    return table;
+}
+
 // Touches become the left mouse button with y measured from the bottom of the window.
 void TouchToMouse(ZTouchEvent* touch)
 {
@@ -71,8 +130,16 @@ void ZGameEditorScene::RegisterScripts()
         std::function<void()> mRegister = {};
     };
     auto handlers = [this](const char* name) {
-        // The editor keeps no property grid and no animation time line yet: both handlers listen and
-        // have nothing to refresh or close.
+        // The open grids re-read their values; the animation time line is not built yet, so its
+        // handler listens and has nothing to close.
+        if (std::string(name) == "RefreshPropertyGrid")
+        {
+            NotificationManager::Instance().Subscribe(name, this, [this](const Any&) {
+                for (const auto& [grid, view] : mPropertyGrids)
+                    view->RefreshValues();
+            });
+            return;
+        }
         NotificationManager::Instance().Subscribe(name, this, [](const Any&) {});
     };
     // The order is part of the script API: root.lua runs inside step 20 and sees only what the steps
@@ -167,24 +234,26 @@ void ZGameEditorScene::InitGUI()
 
 void ZGameEditorScene::BuildInterface()
 {
-    // The frame of the interface: one top-level widget filling the window, the editor view filling
-    // it with the statistics overlay on top. The editor's panels are laid out around the view here.
-    mInterfaceRoot = new ZWidget();
-    mInterfaceRoot->SetUniqueName("editorInterface");
-    mInterfaceRoot->SetDockType(ZDockType::Fill);
-    mInterfaceRoot->SetMargins(0, 0, 0, 0);
-    mInterfaceRoot->SetColor(ZColor(0.0f, 0.0f, 0.0f, 0.0f));
-    mInterfaceRoot->SetBorderColor(ZColor(0.0f, 0.0f, 0.0f, 0.0f));
+    ZUIManager* ui = ZUIManager::Instance();
+    mRightPanelList = new ZVerticalWidgetList();
+    mRightPanelList->mSizePercent.x = true;
+    mRightPanelList->SetSize(vec2(1.0f, 1.0f));
+    mRightPanelList->SetBorderColor(kTransparent);
+    mRightPanelScroll = new ZScrollBox();
+    mRightPanelScroll->SetDockType(ZDockType::Fill);
+    mRightPanelScroll->HideHScrollBar();
+    mRightPanelScroll->SetVScrollBarWidth(10.0f);
+    mRightPanelScroll->SetVScrollSpeed(10.0f);
+    mRightPanelScroll->GetContent()->AttachChild(mRightPanelList.get());
+    UpdateRightPanel();
 
-    mEditorView = new ZEditorView(this);
-    mEditorView->SetDockType(ZDockType::Fill);
-    mEditorView->SetMargins(0, 0, 0, 0);
-    if (ZWidget* overlay = mEditorView->GetOverlay())
-        overlay->AttachChild(mStatsPanel.get());
-    mInterfaceRoot->AttachChild(mEditorView.get());
-    ZUIManager::Instance()->AddWidget(mInterfaceRoot.get());
+    NotificationManager::Instance().Subscribe("OnSelectionChanged", this, [this](const Any&) {
+        UpdateRightPanel();
+        UpdateSceneTree();
+    });
+    mToolManager->mOnToolChanged = [this](ZToolManager*, ZToolEx*, ZToolEx*) { UpdateRightPanel(); };
 
-    // The tools under their names. Each name holds the tool base until its own tool class exists:
+    // The tools under their names. A name whose own tool class is not there yet holds the tool base:
     // it can be made active and receives the input, and does nothing with it.
     for (const char* name : { "Selection", "Translation", "Rotation", "Scale", "Anchor", "Polygon", "Quad", "Ellipse",
                               "EditBezierMesh", "EditDynamicBezierMesh", "EditCloth", "BezierCurve", "PolygonCutter",
@@ -192,6 +261,205 @@ void ZGameEditorScene::BuildInterface()
     {
         if (!mToolManager->GetTool(name))
             mToolManager->AddTool(name, new ZToolEx());
+    }
+
+    mMainLayout = new ZDynamicTable();
+    mMainLayout->SetUniqueName("editorInterface");
+    mMainLayout->SetRowsCount(3);
+    mMainLayout->SetColsCount(1);
+    mMainLayout->SetDockType(ZDockType::Fill);
+    mMainLayout->SetMargins(0, 0, 0, 0);
+    mMainLayout->mSizePercent.x = mMainLayout->mSizePercent.y = true;
+    mMainLayout->SetSize(vec2(1.0f, 1.0f));
+    mMainLayout->GetRow(0)->SetHeight(false, kToolBarHeight);
+    mMainLayout->GetRow(1)->SetHeight(true, 100.0f);
+    mMainLayout->GetRow(2)->SetHeight(false, kFoldedHeight);
+    ClearBorders(mMainLayout.get());
+    ui->AddWidget(mMainLayout.get());
+
+    mMiddleTable = new ZDynamicTable();
+    mMiddleTable->SetRowsCount(1);
+    mMiddleTable->SetColsCount(3);
+    mMiddleTable->GetRow(0)->SetHeight(true, 100.0f);
+    mMiddleTable->GetCol(0)->SetWidth(false, kSideColumnWidth);
+    mMiddleTable->GetCol(1)->SetWidth(true, 100.0f);
+    mMiddleTable->GetCol(2)->SetWidth(false, kSideColumnWidth);
+    mMiddleTable->SetDockType(ZDockType::Fill);
+    mMiddleTable->SetMargins(0, 0, 0, 0);
+    ClearBorders(mMiddleTable);
+    mMainLayout->GetCell(1, 0)->SetChild(mMiddleTable);
+
+    BuildBottomMenu();
+    BuildToolMenu();
+
+    mEditorView = new ZEditorView(this);
+    mEditorView->SetDockType(ZDockType::Fill);
+    mEditorView->SetMargins(0, 0, 0, 0);
+    if (ZWidget* overlay = mEditorView->GetOverlay())
+        overlay->AttachChild(mStatsPanel.get());
+    mMiddleTable->GetCell(0, 1)->SetChild(mEditorView.get());
+
+    mSceneTree = BuildTreeView({ mRoot });
+    mSceneTree->SetSize(vec2(200.0f, 400.0f));
+    mSceneTree->SetDockType(ZDockType::Fill);
+    mSceneTree->SetMargins(0, 0, 0, 0);
+    mSceneTree->SetScrollOffset(vec2(0.0f, 5.0f));
+    NotificationManager::Instance().Subscribe("RefreshTreeView", this, [this](const Any&) { RebuildTreeView(); });
+    mMiddleTable->GetCell(0, 0)->SetChild(mSceneTree.get());
+
+    ZTable* rightColumn = new ZTable();
+    rightColumn->SetRowsCount(2);
+    rightColumn->SetColsCount(1);
+    rightColumn->GetRow(0)->SetHeight(true, 100.0f);
+    rightColumn->GetRow(1)->SetHeight(false, 35.0f);
+    rightColumn->SetDockType(ZDockType::Fill);
+    ClearBorders(rightColumn);
+    ZButton* addComponent = new ZButton("addComponent", L"Add Component",
+                                        [this](ZButton* button) { OpenAddComponentMenu(button); });
+    addComponent->SetDockType(ZDockType::Fill);
+    addComponent->SetBorderColor(kOrange);
+    rightColumn->GetCell(0, 0)->SetChild(mRightPanelScroll.get());
+    rightColumn->GetCell(1, 0)->SetChild(addComponent);
+    mMiddleTable->GetCell(0, 2)->SetChild(rightColumn);
+}
+
+void ZGameEditorScene::BuildBottomMenu()
+{
+    mBottomMenu = new ZMenu("animScript");
+    mBottomMenu->SetDockType(ZDockType::Fill);
+    mBottomMenu->SetBorderColor(kTransparent);
+    mAnimationTab = new ZMenuTab("animaton", L"Animation");
+    mAnimationTab->GetScrollBox()->HideHScrollBar();
+    mScriptTab = new ZMenuTab("script", L"Script");
+    auto onTab = [this](ZMenu* menu, int index) { OnBottomMenuTab(menu, index); };
+    mBottomMenu->AddTab(mAnimationTab, "creationLabel", onTab);
+    mBottomMenu->AddTab(mScriptTab, "scriptLabel", onTab);
+    mMainLayout->GetCell(2, 0)->SetChild(mBottomMenu);
+}
+
+void ZGameEditorScene::BuildToolMenu()
+{
+    mToolMenu = new ZMenu("testMenu");
+    mToolMenu->SetDockType(ZDockType::Fill);
+    mMainLayout->GetCell(0, 0)->SetChild(mToolMenu);
+
+    auto postTool = [](ZButton* button) {
+        NotificationManager::Instance().Notify("SetActiveTool", Any(button->GetName()));
+    };
+
+    ZMenuTab* create = new ZMenuTab("creation", L"Create");
+    create->AddSeparator();
+    ZTable* creation = MakeToolTable(3);
+    int column = 0;
+    for (const auto& [name, icon] : { std::pair{ "Polygon", "shape" }, std::pair{ "Ellipse", "ellipse" },
+                                      std::pair{ "Quad", "quad" } })
+        creation->GetCell(0, column++)->SetChild(MakeToolButton(name, std::string(kIcons) + icon + ".png", postTool));
+    creation->SetPosition(vec3(SumChildWidths(create->GetContent()), 0.0f, 0.0f));
+    create->GetContent()->AttachChild(creation);
+
+    static const std::pair<const char*, const char*> kModificationTools[] = {
+        { "Selection", "select" },
+        { "Translation", "move" },
+        { "Rotation", "rotate" },
+        { "Scale", "scale" },
+        { "Anchor", "anchor" },
+        { "EditBezierMesh", "bezier_mesh" },
+        { "EditDynamicBezierMesh", "bezier_mesh_dyn" },
+        { "EditCloth", "cloth_edit" },
+        { "BezierCurve", "curve_edit" },
+        { "PolygonCutter", "cut" },
+    };
+    // Buttons after the tools that do something at once instead of choosing a tool.
+    const std::vector<std::pair<std::string, ZButton::ClickHandler>> customTools = {
+        { std::string(kIcons) + "camera.png",
+          [this](ZButton*) {
+              SetActiveCamera(mEditorCamera.get());
+              mSelectionEx->Set(mEditorCamera.get());
+          } },
+    };
+    const int modificationCount = static_cast<int>(std::size(kModificationTools));
+    ZTable* modification = MakeToolTable(modificationCount + static_cast<int>(customTools.size()));
+    column = 0;
+    for (const auto& [name, icon] : kModificationTools)
+        modification->GetCell(0, column++)->SetChild(MakeToolButton(name, std::string(kIcons) + icon + ".png", postTool));
+    for (size_t i = 0; i < customTools.size(); ++i)
+        modification->GetCell(0, column++)->SetChild(
+            MakeToolButton("customTool_" + std::to_string(i), customTools[i].first, customTools[i].second));
+    ZMenuTab* modify = new ZMenuTab("modification", L"Modify");
+    modify->GetContent()->AttachChild(modification);
+
+    ZMenuTab* scene = new ZMenuTab("scene", L"Scene");
+    scene->AddSeparator();
+    ZTable* sceneButtons = MakeToolTable(5);
+    mSceneButtons = sceneButtons;
+    ZImageButton* save = MakeToolButton("save", std::string(kIcons) + "save.png", [this](ZButton*) { SaveScene(false, nullptr); });
+    save->SetUniqueName("saveButton");
+    ZImageButton* saveAs =
+        MakeToolButton("saveAs", std::string(kIcons) + "save_as.png", [this](ZButton*) { SaveScene(true, nullptr); });
+    saveAs->SetUniqueName("saveAsButton");
+    sceneButtons->GetCell(0, 0)->SetChild(save);
+    sceneButtons->GetCell(0, 1)->SetChild(saveAs);
+    sceneButtons->GetCell(0, 2)->SetChild(
+        MakeToolButton("open", std::string(kIcons) + "open.png", [this](ZButton*) { LoadSceneFromDialog(); }));
+    sceneButtons->GetCell(0, 3)->SetChild(
+        MakeToolButton("run", std::string(kIcons) + "play_physics.png", [this](ZButton* button) { OnRunButton(button); }));
+    // Atlas generation for a scene is not built yet; its button stays in its place and says so.
+    sceneButtons->GetCell(0, 4)->SetChild(MakeToolButton("open", "images/create_template.png", [](ZButton*) {
+        LogWarning("Atlas generation for a scene is not available yet");
+    }));
+    sceneButtons->SetPosition(vec3(SumChildWidths(scene->GetContent()), 0.0f, 0.0f));
+    scene->GetContent()->AttachChild(sceneButtons);
+
+    auto onTab = [this](ZMenu* menu, int index) { OnToolMenuTab(menu, index); };
+    mToolMenu->AddTab(modify, "sceneLabel", onTab);
+    mToolMenu->AddTab(create, "modificationLabel", onTab);
+    mToolMenu->AddTab(scene, "creationLabel", onTab);
+}
+
+void ZGameEditorScene::OnToolMenuTab(ZMenu* menu, int index)
+{
+    if (index != menu->GetCurrentTab())
+        return;
+    // Unfolding leaves the footer closed: the next tool change opens it again.
+    if (!ToggleRow(0, kToolBarHeight))
+        mToolMenu->GetTable()->GetRow(2)->SetHeight(false, 0.0f);
+}
+
+void ZGameEditorScene::OnBottomMenuTab(ZMenu* menu, int index)
+{
+    if (index == menu->GetCurrentTab())
+        ToggleRow(2, kUnfoldedBottomHeight);
+}
+
+bool ZGameEditorScene::ToggleRow(int row, float openHeight)
+{
+    // A row below 36 counts as folded.
+    const bool open = mMainLayout->GetRow(row)->mCurrentHeight < 36;
+    mMainLayout->GetRow(row)->SetHeight(false, open ? openHeight : kFoldedHeight);
+    vec2 size = mMainLayout->GetSize();
+    mMainLayout->OnResize(size);
+    return open;
+}
+
+void ZGameEditorScene::OnRunButton(ZButton* button)
+{
+    ZNode2D* save = mSceneButtons ? mSceneButtons->FindNode("@saveButton") : nullptr;
+    ZNode2D* saveAs = mSceneButtons ? mSceneButtons->FindNode("@saveAsButton") : nullptr;
+    const bool running = mIsStarted;
+    if (running)
+    {
+        StopScene();
+        button->SetColor(kTransparent);
+    }
+    else
+    {
+        StartScene();
+        button->SetColor(kOrange);
+    }
+    for (ZNode2D* node : { save, saveAs })
+    {
+        if (node)
+            node->SetVisible(running);
     }
 }
 
@@ -223,6 +491,22 @@ void ZGameEditorScene::ApplyGameConfig()
     if (sOpenInEditor && !scene.empty())
     {
         LoadScene(scene);
+        if (!sSelectOnOpen.empty())
+        {
+            // Queued after the load, so the path is looked up in the loaded scene.
+            ptr<ZGameEditorScene> self(this);
+            const std::string path = sSelectOnOpen;
+            ZTaskManager::Instance().Add(std::make_shared<ZTask>(
+                [self, path](ZTask* task) {
+                    ZNode2D* node = self->mRoot ? self->mRoot->FindNode(path) : nullptr;
+                    if (node)
+                        self->mSelectionEx->Set(node);
+                    else
+                        LogError("Select: no node at '" + path + "' in the opened scene");
+                    task->Finish();
+                },
+                -1));
+        }
         return;
     }
     if (!autoStart || scene.empty())

@@ -21,7 +21,13 @@
 #include "scene/ZBitmapFontCache.h"
 #include "scene/ZCameraNode.h"
 #include "script/ZLua.h"
+#include "widgets/ZDynamicTable.h"
 #include "widgets/ZLabel.h"
+#include "widgets/ZMenu.h"
+#include "widgets/ZScrollBox.h"
+#include "widgets/ZTable.h"
+#include "widgets/ZTreeView.h"
+#include "widgets/ZVerticalWidgetList.h"
 #include "widgets/ZUIManager.h"
 
 #include <cmath>
@@ -160,8 +166,8 @@ void ZGameEditorScene::Deinitialize()
     {
         if (!mEditorView->GetParent())
             ui->RemoveWidget(mEditorView.get());
-        if (mInterfaceRoot)
-            ui->RemoveWidget(mInterfaceRoot.get());
+        if (mMainLayout)
+            ui->RemoveWidget(mMainLayout.get());
     }
     if (mEditorView)
     {
@@ -170,7 +176,23 @@ void ZGameEditorScene::Deinitialize()
         SetView(nullptr);
     }
     mEditorView.reset();
-    mInterfaceRoot.reset();
+    NotificationManager::Instance().Unsubscribe("OnSelectionChanged", this);
+    NotificationManager::Instance().Unsubscribe("RefreshTreeView", this);
+    NotificationManager::Instance().Unsubscribe("RefreshPropertyGrid", this);
+    if (mToolManager)
+        mToolManager->mOnToolChanged = nullptr;
+    mPropertyGrids.clear();
+    mSceneTree.reset();
+    mRightPanelList.reset();
+    mRightPanelScroll.reset();
+    mMainLayout.reset();
+    mMiddleTable = nullptr;
+    mToolMenu = nullptr;
+    mBottomMenu = nullptr;
+    mAnimationTab = nullptr;
+    mScriptTab = nullptr;
+    mSceneButtons = nullptr;
+    mTimeLine = nullptr;
     mEditorViewParent = nullptr;
     mEditorMode = true;
 }
@@ -314,7 +336,10 @@ void ZGameEditorScene::ShowEditor()
     ptr<ZEditorView> view = mEditorView;
     ZUIManager* ui = ZUIManager::Instance();
     ui->RemoveWidget(view.get());
-    mEditorViewParent->AttachChild(view.get());
+    if (ZTableCell* cell = dynamic_cast<ZTableCell*>(mEditorViewParent))
+        cell->SetChild(view.get());
+    else
+        mEditorViewParent->AttachChild(view.get());
     mEditorViewParent = nullptr;
     ui->PopWidgets();
 }
@@ -447,10 +472,19 @@ void ZGameEditorScene::OnSetActiveTool(const Any& payload)
         return;
     }
     mToolManager->SetActiveTool(name);
-    // The tool bar that shows a tool's own panel comes with the editor's interface; until then the
-    // panel a tool builds is not shown and is released at once.
+    // The tool's own options show in the tool bar's footer row, 40 points high, or the row closes.
     ZToolEx* tool = mToolManager->GetActiveTool();
     ptr<ZWidget> panel(tool ? tool->GetGUI() : nullptr);
+    if (!mToolMenu)
+        return;
+    mToolMenu->ClearFooter();
+    if (panel)
+    {
+        panel->SetDockType(ZDockType::Fill);
+        mToolMenu->GetFooter()->SetChild(panel.get());
+    }
+    mToolMenu->GetTable()->GetRow(2)->SetHeight(false, panel ? 40.0f : 0.0f);
+    mToolMenu->GetTable()->MarkLayoutDirty();
 }
 
 void ZGameEditorScene::RefreshTreeView()

@@ -17,15 +17,28 @@
 #include "scene/ZScene.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+class Any;
+class ZButton;
 class ZCameraNode;
+class ZComponent;
+class ZDropDownTab;
+class ZDynamicTable;
 class ZEditorView;
 class ZLabel;
+class ZMenu;
+class ZMenuTab;
+class ZPropertyGrid;
+class ZScrollBox;
 class ZSelection;
 class ZToolManager;
+class ZTreeView;
+class ZTreeViewItem;
+class ZVerticalWidgetList;
 class ZWidget;
 
 class ZGameEditorScene : public ZScene
@@ -102,8 +115,39 @@ public:
     ZNode2D* HoldForScript(ZNode2D* adopted);
     const std::string& GetScenePath() const { return mScenePath; }
 
-    // The scene tree is rebuilt by whoever listens to "RefreshTreeView".
+    // Posts "RefreshTreeView", on which the scene tree is rebuilt (RebuildTreeView).
     void RefreshTreeView();
+
+    // ---- panels ----
+    // The right panel from scratch: the active tool's grid, then the selected node's grid and one per
+    // component, or the scene's own grid when not exactly one node is selected.
+    void UpdateRightPanel();
+    // The scene tree from scratch for the current root, keeping expanded rows expanded.
+    void RebuildTreeView();
+    // Marks exactly the rows whose node is selected.
+    void UpdateSceneTree();
+    ZTreeView* BuildTreeView(const std::vector<ZNode2D*>& nodes);
+    ZTreeViewItem* AddTreeItems(ZTreeView* tree, ZNode2D* node, ZTreeViewItem* parent);
+    // A collapsible section holding a property grid for the object, with the rows' pick, anchor,
+    // position, colour and container buttons.
+    std::pair<ZDropDownTab*, ZPropertyGrid*> CreateDDGrid(const Any& object, const std::wstring& title, bool collapsed);
+    // The menu of the "Add Component" button, opened to the left of the button.
+    void OpenAddComponentMenu(ZButton* button);
+    // The Remove / Reload menu of a component's section.
+    void OpenComponentMenu(ZButton* button, ZNode2D* node, ZComponent* component);
+    void OpenAnimationPanel(ZWidget* timeLine);
+    void CloseAnimationPanel();
+
+    ZDynamicTable* GetMainLayout() const { return mMainLayout.get(); }
+    ZMenu* GetToolMenu() const { return mToolMenu; }
+    ZMenu* GetBottomMenu() const { return mBottomMenu; }
+    ZMenuTab* GetAnimationTab() const { return mAnimationTab; }
+    ZTreeView* GetSceneTree() const { return mSceneTree.get(); }
+    ZVerticalWidgetList* GetRightPanelList() const { return mRightPanelList.get(); }
+    ZScrollBox* GetRightPanelScroll() const { return mRightPanelScroll.get(); }
+    const std::map<std::string, ZPropertyGrid*>& GetPropertyGrids() const { return mPropertyGrids; }
+    // The tool bar's run button: starts or stops play, orange while playing, the save buttons hidden.
+    void OnRunButton(ZButton* button);
 
     // Registers the script API: the editor's globals, then the bindings, which end by running
     // "scripts/root.lua". An error in root.lua is reported and start-up goes on.
@@ -113,6 +157,9 @@ public:
     // Set by the runner before start-up: the automatic start is replaced by loading "AutoStartScene"
     // into the editor, with the interface shown and play stopped.
     static void SetOpenInEditor(bool open) { sOpenInEditor = open; }
+    // With the editor opened on "AutoStartScene": the node at this path ("root/crate") is selected
+    // once the scene has loaded.
+    static void SetSelectOnOpen(const std::string& path) { sSelectOnOpen = path; }
 
     ZEditorView* GetEditorView() const { return mEditorView.get(); }
     ZSelection* GetSelection() const { return mSelectionEx.get(); }
@@ -146,6 +193,7 @@ public:
 
 private:
     static inline bool sOpenInEditor = false;
+    static inline std::string sSelectOnOpen;
 
     void BuildInterface();
     void ApplyGameConfig();
@@ -159,6 +207,13 @@ private:
     void CheckActiveCamera();
     void DetachRuntimeNodes(ZNode2D* node);
     void OnSetActiveTool(const Any& payload);
+    void BuildToolMenu();
+    void BuildBottomMenu();
+    void OnToolMenuTab(ZMenu* menu, int index);
+    void OnBottomMenuTab(ZMenu* menu, int index);
+    // Folds a row of the main layout to 30 or opens it to openHeight; true when it opened.
+    bool ToggleRow(int row, float openHeight);
+    void AddRowButtons(const Any& object, ZPropertyGrid* grid);
 
     ptr<ZEditorView> mEditorView;
     ptr<ZWidget> mStatsPanel;
@@ -174,8 +229,21 @@ private:
     std::string mScenePath;
     // Where the view returns when the interface is shown again; set while it is hidden.
     ZWidget* mEditorViewParent = nullptr;
-    // The interface's top-level frame holding the editor view.
-    ptr<ZWidget> mInterfaceRoot;
+    // The interface's top-level layout: tool bar, middle row (tree, view, right column), bottom menu.
+    ptr<ZDynamicTable> mMainLayout;
+    ZDynamicTable* mMiddleTable = nullptr;
+    // Parts of the layout's tree, which holds them.
+    ZMenu* mToolMenu = nullptr;
+    ZMenu* mBottomMenu = nullptr;
+    ZMenuTab* mAnimationTab = nullptr;
+    ZMenuTab* mScriptTab = nullptr;
+    ZWidget* mSceneButtons = nullptr;
+    ZWidget* mTimeLine = nullptr;
+    ptr<ZTreeView> mSceneTree;
+    ptr<ZVerticalWidgetList> mRightPanelList;
+    ptr<ZScrollBox> mRightPanelScroll;
+    // The grids shown: "ToolPGrid", "ObjectPGrid" or "ScenePGrid", and one per component by its name.
+    std::map<std::string, ZPropertyGrid*> mPropertyGrids;
     ZConfig mGameConfig;
     std::vector<ptr<ZNode2D>> mHeldForScripts;
 

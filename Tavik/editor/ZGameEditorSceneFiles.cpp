@@ -224,6 +224,8 @@ bool ZGameEditorScene::LoadSceneTask(const std::string& path, bool applyCamera, 
         ZTextureManager::Instance().RemoveUnused();
         mScenePath = path;
         UpdateWindowTitle();
+        CloseAnimationPanel();
+        UpdateRightPanel();
     }
     else
     {

@@ -49,6 +49,8 @@ const char* ZShellOptions::Usage()
            "  --size WxH           screen size in pixels (instead of the device profile's)\n"
            "  --headless           render without a window (EGL pbuffer)\n"
            "  --edit               open the editor on the configured scene instead of starting it\n"
+           "  --select PATH        with --edit: select the node at PATH (names from the root, such as\n"
+           "                       root/crate) once the level has opened\n"
            "  --frames N           stop after N frames (headless default: 60)\n"
            "  --screenshot FILE.png  write the last frame as a PNG\n"
            "  --device FILE.json   device profile (screen points, scale, idiom, max FPS, safe area)\n"
@@ -94,6 +96,16 @@ bool ZShellOptions::Parse(int argc, const char* const* argv, std::string& error)
         else if (option == "--edit")
         {
             mEdit = true;
+        }
+        else if (option == "--select")
+        {
+            if (!value(mSelect))
+                return false;
+            if (mSelect.empty())
+            {
+                error = "option --select needs a node path";
+                return false;
+            }
         }
         else if (option == "--content" || option == "--writable")
         {

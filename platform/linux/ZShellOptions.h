@@ -24,6 +24,8 @@ public:
     bool mHeadless = false;
     // The editor opens on "AutoStartScene" with its interface shown and play stopped.
     bool mEdit = false;
+    // With --edit: the node selected once the level has opened, as a path of names from the root.
+    std::string mSelect;
     // -1 when not given: windowed runs until closed, headless runs kDefaultHeadlessFrames.
     int mFrames = -1;
     std::string mScreenshot;

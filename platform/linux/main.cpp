@@ -67,6 +67,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "zorvane: content folder '%s' does not exist\n", settings.mContentDir.c_str());
 
     ZGameEditorScene::SetOpenInEditor(options.mEdit);
+    ZGameEditorScene::SetSelectOnOpen(options.mSelect);
 
     const int frames = options.FrameLimit();
     if (options.mHeadless)

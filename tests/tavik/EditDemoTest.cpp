@@ -32,7 +32,10 @@ TEST_F(EditDemoTest, TheDemoLevelOpensInTheEditorStopped)
     ZShellSettings settings;
     settings.mContentDir = ZORVANE_CONTENT_BUILD_DIR "/";
     settings.mWritableDir = mWritable;
+    // Room for the interface around the view: the tool bar, the tree and the right panel.
     settings.mProfile = SmallProfile();
+    settings.mProfile.mPointsWidth = 800;
+    settings.mProfile.mPointsHeight = 600;
     ztest::CaptureStdout capture;
     mShell = std::make_unique<ZHeadlessShell>(settings);
     mShell->Start();
@@ -49,11 +52,18 @@ TEST_F(EditDemoTest, TheDemoLevelOpensInTheEditorStopped)
     ASSERT_NE(scene->GetRoot()->FindNode("root/star"), nullptr) << out;
     EXPECT_EQ(scene->GetActiveCamera(), scene->GetEditorCamera());
     EXPECT_EQ(gPlatform->GetWindowTitle(), L"Zorvane :: scenes/demo.zsc");
-    // The level's black sky fills the upper middle of the frame; the view's clear colour (pure blue
+    // The level's black sky fills the upper middle of the view; the view's clear colour (pure blue
     // here, white by default) shows where the level ends.
     const int w = gPlatform->GetWindowWidth();
     const int h = gPlatform->GetWindowHeight();
-    EXPECT_EQ(ZEGLContext::ReadPixel(w / 4, h * 3 / 4) & 0xFFFFFF00u, 0u) << std::hex << ZEGLContext::ReadPixel(w / 4, h * 3 / 4);
+    ZEditorView* view = scene->GetEditorView();
+    ASSERT_NE(view, nullptr);
+    const vec3 topLeft = view->LocalToWorld(vec3(0.0f, 0.0f, 0.0f));
+    const vec2 size = view->GetSize();
+    ASSERT_GT(size.x, 100.0f);
+    const int skyX = static_cast<int>(topLeft.x + size.x / 4.0f);
+    const int skyY = h - static_cast<int>(topLeft.y + size.y / 4.0f);
+    EXPECT_EQ(ZEGLContext::ReadPixel(skyX, skyY) & 0xFFFFFF00u, 0u) << std::hex << ZEGLContext::ReadPixel(skyX, skyY);
     EXPECT_EQ(scene->mClearColor, ZColor(1, 1, 1, 1));
     scene->mClearColor = ZColor(0, 0, 1, 1);
     mShell->DrawFrame();

@@ -15,6 +15,8 @@
 #include "scene/ZSprite2D.h"
 #include "support/CaptureOutput.h"
 #include "support/HeadlessGL.h"
+#include "widgets/ZDynamicTable.h"
+#include "widgets/ZMenu.h"
 
 #include <cmath>
 
@@ -46,6 +48,17 @@ protected:
         gRender.SetViewport(0, 0, 400, 200);
         Start();
         mView = mScene->GetEditorView();
+        // These tests are about the view itself: the panels around it close, so that it covers the window.
+        ZDynamicTable* layout = mScene->GetMainLayout();
+        layout->GetRow(0)->SetHeight(false, 0.0f);
+        layout->GetRow(2)->SetHeight(false, 0.0f);
+        auto* middle = dynamic_cast<ZTable*>(layout->GetCell(1, 0)->GetChild());
+        middle->GetCol(0)->SetWidth(false, 0.0f);
+        middle->GetCol(2)->SetWidth(false, 0.0f);
+        mScene->GetToolMenu()->SetVisible(false);
+        mScene->GetBottomMenu()->SetVisible(false);
+        layout->UpdateLayout();
+        middle->UpdateLayout();
         // The camera sizes the view gives it when it draws.
         for (ZCameraNode* camera : { mScene->GetEditorCamera() })
         {
