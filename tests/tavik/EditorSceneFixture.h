@@ -77,6 +77,10 @@ protected:
             mRoots.content.Put("gameConfig.json", gameConfig);
         mScene = new ZGameEditorScene();
         ASSERT_TRUE(mScene->Initialize());
+        // The interface's icons load in the background and report it: they are done before a test
+        // reads what the scene prints.
+        ZResourceManager::Instance().WaitUntilIdle();
+        ZResourceManager::Instance().Update();
     }
 
     std::string Journal()

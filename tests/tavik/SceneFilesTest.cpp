@@ -1,5 +1,4 @@
 #include "EditorSceneFixture.h"
-#include "resources/ZResourceManager.h"
 
 #include "core/ObjectJson.h"
 #include "core/RegisterType.h"
@@ -169,9 +168,6 @@ TEST_F(EditorSceneFixture, LevelsLoadWithoutTouchingTheScene)
     EXPECT_EQ(level->GetParent(), nullptr);
     EXPECT_EQ(mScene->GetRoot()->GetName(), "root");
 
-    // The interface's icons finish loading first, so that only the level's own loads are left.
-    ZResourceManager::Instance().WaitUntilIdle();
-    ZResourceManager::Instance().Update();
     // Nothing to wait for: the callback runs inside the call.
     ZNode2D* received = nullptr;
     ztest::CaptureStdout capture;
