@@ -175,3 +175,46 @@ TEST(Branch, StopPutsTheNodeBackAndLeavesTheWind)
     scene.Tick();
     EXPECT_FLOAT_EQ(scene.node->GetRotation(), 5.0f);
 }
+
+TEST(Branch, TheTipIsPulledBackBySixPercentWithinTheRangeAndTwentyPercentOfWhatLiesBeyond)
+{
+    struct Case
+    {
+        float deviation;
+        bool keepAngle;
+        bool useRange;
+        float after;
+    };
+    // One tick from rest at the deviation (degrees, clockwise of upright).
+    const Case cases[] = {
+        { 30.0f, true, true, 30.0f - 0.06f * 30.0f },
+        { -30.0f, true, true, -30.0f + 0.06f * 30.0f },
+        { 60.0f, true, true, 60.0f - 0.2f * 15.0f },
+        { 60.0f, true, false, 60.0f - 0.06f * 60.0f },
+        { 30.0f, false, true, 30.0f },
+    };
+    for (const Case& c : cases)
+    {
+        BranchScene scene;
+        scene.branch->SetKeepAngle(c.keepAngle);
+        scene.branch->SetUseRange(c.useRange);
+        scene.root->Start();
+        const float r = c.deviation * 3.1415925f / 180.0f;
+        scene.branch->GetTip().SetPosition(vec2(3, 4) + vec2(std::sin(r), std::cos(r)) * 5.0f, true);
+        scene.Tick();
+        EXPECT_NEAR(scene.node->GetRotation(), c.after, 0.05f)
+            << c.deviation << " keep " << c.keepAngle << " range " << c.useRange;
+    }
+}
+
+TEST(Branch, ADefaultAngleOfThirtyRestsThirtyDegreesClockwise)
+{
+    BranchScene scene;
+    scene.branch->SetDefaultAngle(30.0f);
+    scene.root->Start();
+    for (int i = 0; i < 600; ++i)
+        scene.Tick();
+    EXPECT_NEAR(scene.node->GetRotation(), 30.0f, 0.5f);
+    scene.root->Stop();
+    EXPECT_FLOAT_EQ(scene.node->GetRotation(), 0.0f);
+}
