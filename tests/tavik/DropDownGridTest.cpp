@@ -35,8 +35,7 @@ protected:
         EditorSceneFixture::SetUp();
         if (IsSkipped())
             return;
-        gRender.SetViewport(0, 0, 1280, 800);
-        Start();
+        StartInWindow(1280, 800);
     }
 
     // The section for the object; the tab is held for the test.

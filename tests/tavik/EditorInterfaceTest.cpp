@@ -47,8 +47,7 @@ protected:
         EditorSceneFixture::SetUp();
         if (IsSkipped())
             return;
-        gRender.SetViewport(0, 0, 1280, 800);
-        Start();
+        StartInWindow(1280, 800);
         mLayout = mScene->GetMainLayout();
         ASSERT_NE(mLayout, nullptr);
         Layout();

@@ -7,6 +7,7 @@
 #include "core/ZTypeManager.h"
 #include "editor/ZGameEditorScene.h"
 #include "platform/ZPlatformLinux.h"
+#include "render/ZRender.h"
 #include "resources/ZResourceManager.h"
 #include "script/ZLua.h"
 #include "support/TempFolder.h"
@@ -81,6 +82,13 @@ protected:
         // reads what the scene prints.
         ZResourceManager::Instance().WaitUntilIdle();
         ZResourceManager::Instance().Update();
+    }
+
+    // The interface laid out for a window of that size.
+    void StartInWindow(int width, int height)
+    {
+        gRender.SetViewport(0, 0, width, height);
+        Start();
     }
 
     std::string Journal()

@@ -39,8 +39,7 @@ protected:
         EditorSceneFixture::SetUp();
         if (IsSkipped())
             return;
-        gRender.SetViewport(0, 0, 1280, 800);
-        Start();
+        StartInWindow(1280, 800);
         mRoot = mScene->GetRoot();
     }
 
