@@ -119,9 +119,11 @@ void ZEditorView::DrawContent()
     else
         mScene->DrawRoot();
     if (!editorMode)
+    {
         mScene->DrawCanvases();
-    if (!editorMode)
+        mScene->DrawOverlays();
         return;
+    }
 
     for (ZNode2D* node : mScene->GetSelection()->GetSelection())
     {

@@ -4,6 +4,7 @@
 #include "game/ZComponentTavik.h"
 #include "platform/ZEventDispatcher.h"
 #include "scene/ZNode2D.h"
+#include "scene/ZScene.h"
 
 #include <algorithm>
 
@@ -78,6 +79,13 @@ void ZComponentTavikTouchControls::OnStart()
             ZEventDispatcher::Instance()->AddListener(ptr<ZEventListenerBase>(control));
     }
     mConnected = true;
+    // Over the level and its canvases, in the view's design units: each control draws only while a
+    // touch is captured.
+    if (ZScene* scene = mOwner->GetParentScene())
+        scene->AddOverlay(mOwner, this, [this] {
+            mLeft->Draw();
+            mRight->Draw();
+        });
 }
 
 void ZComponentTavikTouchControls::OnStop()
@@ -90,6 +98,8 @@ void ZComponentTavikTouchControls::Disconnect()
 {
     if (!mConnected)
         return;
+    if (ZScene* scene = mOwner ? mOwner->GetParentScene() : nullptr)
+        scene->RemoveOverlay(this);
     ZEventDispatcher::Instance()->RemoveListener(ptr<ZEventListenerBase>(mLeft.get()));
     ZEventDispatcher::Instance()->RemoveListener(ptr<ZEventListenerBase>(mRight.get()));
     mConnected = false;

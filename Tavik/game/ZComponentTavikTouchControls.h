@@ -1,6 +1,7 @@
 // ZComponentTavikTouchControls: puts the creature's two touch controls on the screen while the scene
 // plays. It owns both controls, holds their sizes in centimetres as properties, and connects them to
-// the input dispatcher when play starts on a node that carries the creature.
+// the input dispatcher when play starts on a node that carries the creature. While connected, the
+// controls draw themselves over the scene as long as a finger holds them.
 #pragma once
 
 #include "core/ptr.h"

@@ -1,6 +1,7 @@
--- Colours the creature: its component makes its node black when it is added, and the renderer draws
--- the body and hair in the node's colour.
-MetaData = { Name = "TavikColour" }
+-- The demo creature's set-up. Its component makes its node black when it is added, and the renderer
+-- draws the body and hair in the node's colour, so the script colours the node. On a touch screen
+-- the left half of the screen is a floating stick here rather than fixed left, right and down areas.
+MetaData = { Name = "TavikDemo" }
 
 local function Colour()
     local colour = ZColor.new()
@@ -14,4 +15,9 @@ end
 
 function OnStart()
     Colour()
+    local component = mOwner:GetComponent("TavikTouchControls")
+    local touch = component and CastToType(component, "ZComponentTavikTouchControls")
+    if touch then
+        touch:GetLeftControl():SetControlMode(ZTavikInputControlMode.Touch)
+    end
 end

@@ -11,6 +11,7 @@
 #include "platform/ZKeyboardEvent.h"
 #include "platform/ZPadListener.h"
 #include "platform/ZPlatform.h"
+#include "platform/ZTouchInput.h"
 #include "render/ZRender.h"
 #include "script/ZLua.h"
 #include "script/ZLuaBind.h"
@@ -23,6 +24,8 @@ namespace
 {
 // The publisher identifier the consent request names: a setting of the build.
 constexpr const char* kConsentPublisherId = "pub-zorvane";
+// Held fingers get touch identifiers far from those of a real screen.
+constexpr int64_t kHeldTouchId = int64_t(1) << 40;
 } // namespace
 
 ZShell::ZShell(ZShellSettings settings) : mSettings(std::move(settings))
@@ -95,16 +98,20 @@ void ZShell::DrawFrame()
     int height = 0;
     if (mHasContext)
         GetDrawableSize(width, height);
-    if (gPlatform)
-    {
-        gPlatform->SetWindowSize(width, height);
-        gPlatform->SetSafeAreaInsets(mSettings.mProfile.SafeAreaInsetsPixels(mMetrics));
-    }
+    UpdatePlatformScreen(width, height);
     gRender.SetViewport(0, 0, width, height);
     if (gApplication)
         gApplication->OnResize(width, height);
     if (gPlatform)
         gPlatform->StepFrame();
+}
+
+void ZShell::UpdatePlatformScreen(int width, int height)
+{
+    if (!gPlatform)
+        return;
+    gPlatform->SetWindowSize(width, height);
+    gPlatform->SetSafeAreaInsets(mSettings.mProfile.SafeAreaInsetsPixels(mMetrics));
 }
 
 void ZShell::LoseFocus()
@@ -167,6 +174,45 @@ void ZShell::SendKeyHolds(int frame, bool before)
     }
 }
 
+void ZShell::SetTouchHolds(const std::vector<ZTouchHold>& holds)
+{
+    mTouchHolds = holds;
+}
+
+void ZShell::SendTouchHolds(int frame, bool before)
+{
+    if (mTouchHolds.empty())
+        return;
+    // The touch table measures y from the window's height: known before the first frame too.
+    int width = 0;
+    int height = 0;
+    if (mHasContext)
+        GetDrawableSize(width, height);
+    UpdatePlatformScreen(width, height);
+    for (size_t i = 0; i < mTouchHolds.size(); ++i)
+    {
+        const ZTouchHold& hold = mTouchHolds[i];
+        if (frame < hold.mFirst || frame > hold.mLast)
+            continue;
+        const int64_t id = kHeldTouchId + static_cast<int64_t>(i);
+        if (!before)
+        {
+            if (frame == hold.mLast)
+                ZTouchInput::TouchesEnded(1, &id, &hold.mToX, &hold.mToY);
+            continue;
+        }
+        if (frame == hold.mFirst)
+        {
+            ZTouchInput::TouchesBegan(1, &id, &hold.mFromX, &hold.mFromY);
+            continue;
+        }
+        const float t = static_cast<float>(frame - hold.mFirst) / static_cast<float>(hold.mLast - hold.mFirst);
+        const float x = hold.mFromX + (hold.mToX - hold.mFromX) * t;
+        const float y = hold.mFromY + (hold.mToY - hold.mFromY) * t;
+        ZTouchInput::TouchesMoved(1, &id, &x, &y, nullptr, nullptr);
+    }
+}
+
 int ZShell::Run(int frames, const std::string& screenshot)
 {
     Start();
@@ -185,9 +231,11 @@ int ZShell::Run(int frames, const std::string& screenshot)
         if (gApplication && gApplication->IsExitRequested())
             break;
         SendKeyHolds(drawn + 1, true);
+        SendTouchHolds(drawn + 1, true);
         DrawFrame();
         ++drawn;
         SendKeyHolds(drawn, false);
+        SendTouchHolds(drawn, false);
         if (!screenshot.empty() && drawn == frames)
         {
             captured = true;

@@ -17,6 +17,19 @@ struct ZKeyHold
     int mLast = 1;
 };
 
+// A finger on the screen from the start of frame mFirst to the end of frame mLast: down at
+// (mFromX, mFromY), drawable pixels from the top-left corner, it slides in equal steps to
+// (mToX, mToY), reached on frame mLast, and is lifted there.
+struct ZTouchHold
+{
+    float mFromX = 0.0f;
+    float mFromY = 0.0f;
+    float mToX = 0.0f;
+    float mToY = 0.0f;
+    int mFirst = 1;
+    int mLast = 1;
+};
+
 struct ZShellSettings
 {
     std::string mContentDir;
@@ -49,6 +62,9 @@ public:
     int Run(int frames, const std::string& screenshot);
     // Keys pressed and released by frame number during Run, as if typed on the keyboard.
     void SetKeyHolds(const std::vector<ZKeyHold>& holds);
+    // Fingers put down, moved and lifted by frame number during Run, as on a touch screen; each hold
+    // is a finger of its own.
+    void SetTouchHolds(const std::vector<ZTouchHold>& holds);
 
     // Writes the frame last drawn (before presenting) as a PNG; false with a logged error otherwise.
     bool WriteScreenshot(const std::string& path);
@@ -75,9 +91,13 @@ private:
     int Capture(const std::string& path);
 
     void SendKeyHolds(int frame, bool before);
+    void SendTouchHolds(int frame, bool before);
+    // The drawable's size and the profile's insets into the platform.
+    void UpdatePlatformScreen(int width, int height);
 
     ZShellSettings mSettings;
     std::vector<ZKeyHold> mKeyHolds;
+    std::vector<ZTouchHold> mTouchHolds;
     ZScreenMetrics mMetrics;
     bool mHasContext = false;
     bool mStarted = false;

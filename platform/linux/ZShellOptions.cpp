@@ -23,6 +23,47 @@ bool ParseInt(const std::string& text, long low, long high, int& out)
     return true;
 }
 
+// "FIRST-LAST": frames from 1, the last not before the first.
+bool ParseFrames(const std::string& text, int& first, int& last)
+{
+    const size_t dash = text.find('-');
+    return dash != std::string::npos && ParseInt(text.substr(0, dash), 1, 100000000, first) &&
+           ParseInt(text.substr(dash + 1), 1, 100000000, last) && last >= first;
+}
+
+// "X,Y": whole pixels from 0 to the largest screen size.
+bool ParsePoint(const std::string& text, float& x, float& y)
+{
+    const size_t comma = text.find(',');
+    int px = 0;
+    int py = 0;
+    if (comma == std::string::npos || !ParseInt(text.substr(0, comma), 0, ZShellOptions::kMaxSize, px) ||
+        !ParseInt(text.substr(comma + 1), 0, ZShellOptions::kMaxSize, py))
+        return false;
+    x = static_cast<float>(px);
+    y = static_cast<float>(py);
+    return true;
+}
+
+// "X,Y@FIRST-LAST" or "X,Y:X2,Y2@FIRST-LAST".
+bool ParseTouchHold(const std::string& text, ZTouchHold& hold)
+{
+    const size_t at = text.find('@');
+    if (at == std::string::npos || !ParseFrames(text.substr(at + 1), hold.mFirst, hold.mLast))
+        return false;
+    const std::string points = text.substr(0, at);
+    const size_t colon = points.find(':');
+    if (!ParsePoint(points.substr(0, colon), hold.mFromX, hold.mFromY))
+        return false;
+    if (colon == std::string::npos)
+    {
+        hold.mToX = hold.mFromX;
+        hold.mToY = hold.mFromY;
+        return true;
+    }
+    return ParsePoint(points.substr(colon + 1), hold.mToX, hold.mToY);
+}
+
 bool EndsWithPng(const std::string& path)
 {
     if (path.size() < 5)
@@ -56,6 +97,8 @@ const char* ZShellOptions::Usage()
            "  --device FILE.json   device profile (screen points, scale, idiom, max FPS, safe area)\n"
            "  --press KEY@A-B      hold KEY from frame A to frame B (repeatable; KEY a name such as\n"
            "                       Right, Up, Space, Shift or a letter)\n"
+           "  --touch X,Y[:X2,Y2]@A-B  a finger down at pixel X,Y (from the top left) from frame A\n"
+           "                       to frame B, sliding to X2,Y2 (repeatable)\n"
            "  --help               print this text\n";
 }
 
@@ -167,18 +210,27 @@ bool ZShellOptions::Parse(int argc, const char* const* argv, std::string& error)
             if (!value(text))
                 return false;
             const size_t at = text.find('@');
-            const size_t dash = at == std::string::npos ? std::string::npos : text.find('-', at);
             ZKeyHold hold;
             const ZKey key = at == std::string::npos ? KEY_NONE : ZKeyFromName(text.substr(0, at));
-            if (key == KEY_NONE || dash == std::string::npos ||
-                !ParseInt(text.substr(at + 1, dash - at - 1), 1, 100000000, hold.mFirst) ||
-                !ParseInt(text.substr(dash + 1), 1, 100000000, hold.mLast) || hold.mLast < hold.mFirst)
+            if (key == KEY_NONE || !ParseFrames(text.substr(at + 1), hold.mFirst, hold.mLast))
             {
                 error = "bad value for --press: '" + text + "' (expected KEY@FIRST-LAST, frames from 1)";
                 return false;
             }
             hold.mKey = key;
             mKeyHolds.push_back(hold);
+        }
+        else if (option == "--touch")
+        {
+            if (!value(text))
+                return false;
+            ZTouchHold hold;
+            if (!ParseTouchHold(text, hold))
+            {
+                error = "bad value for --touch: '" + text + "' (expected X,Y@FIRST-LAST or X,Y:X2,Y2@FIRST-LAST, pixels from the top left, frames from 1)";
+                return false;
+            }
+            mTouchHolds.push_back(hold);
         }
         else
         {

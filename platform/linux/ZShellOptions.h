@@ -31,6 +31,7 @@ public:
     std::string mScreenshot;
     std::string mDeviceFile;
     std::vector<ZKeyHold> mKeyHolds;
+    std::vector<ZTouchHold> mTouchHolds;
     bool mHelp = false;
 
     static constexpr int kDefaultHeadlessFrames = 60;

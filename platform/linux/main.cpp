@@ -74,6 +74,7 @@ int main(int argc, char** argv)
     {
         ZHeadlessShell shell(settings);
         shell.SetKeyHolds(options.mKeyHolds);
+        shell.SetTouchHolds(options.mTouchHolds);
         return shell.Run(frames, options.mScreenshot);
     }
     ZSDLShell shell(settings);
@@ -83,5 +84,6 @@ int main(int argc, char** argv)
         return 1;
     }
     shell.SetKeyHolds(options.mKeyHolds);
+    shell.SetTouchHolds(options.mTouchHolds);
     return shell.Run(frames, options.mScreenshot);
 }

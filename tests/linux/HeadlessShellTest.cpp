@@ -11,8 +11,11 @@
 #include "support/HeadlessShellFixture.h"
 #include "support/TempFolder.h"
 
+#include "platform/ZEventDispatcher.h"
+#include "platform/ZEventListeners.h"
 #include "platform/ZKey.h"
 #include "platform/ZKeyboardEvent.h"
+#include "platform/ZTouchInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -353,6 +356,46 @@ TEST_F(HeadlessShell, HeldKeysGoDownBeforeTheirFirstFrameAndUpAfterTheirLast)
     gApplication = global;
     // Frame n's update sees the keys that went down before it; a key goes up after its last frame.
     EXPECT_EQ(application.mSeen, (std::vector<std::string>{ "1 down 141", "2 down 140", "3 up 141", "3 up 140" }));
+}
+
+TEST_F(HeadlessShell, HeldFingersGoDownBeforeTheirFirstFrameSlideAndLiftAfterTheirLast)
+{
+    struct FrameApplication : Application
+    {
+        void Update(float dt) override
+        {
+            Application::Update(dt);
+            ++mFrame;
+        }
+        int mFrame = 0;
+    } application;
+    ZApplicationInterface* const global = gApplication;
+    gApplication = &application;
+    std::vector<std::string> seen;
+    const char* const kinds[] = { "begin", "end", "move", "cancel" };
+    ptr<ZEventListenerTouch> listener = new ZEventListenerTouch(
+        [&](ZTouchEvent* event) {
+            const vec2 at = event->GetInfo()->GetLocation();
+            seen.push_back(std::to_string(application.mFrame) + " " + kinds[static_cast<int>(event->mType)] + " " +
+                           std::to_string(static_cast<int>(at.x)) + "," + std::to_string(static_cast<int>(at.y)));
+        },
+        0);
+    ZEventDispatcher::Instance()->AddListener(ptr<ZEventListenerBase>(listener.get()));
+    ZShellSettings settings;
+    settings.mWritableDir = mWritable;
+    settings.mProfile = SmallProfile();
+    {
+        ztest::CaptureStdout quiet;
+        ZHeadlessShell shell(settings);
+        // The first finger slides from (10, 8) to (30, 8) over frames 1 to 3; the second taps frame 2.
+        shell.SetTouchHolds({ { 10.0f, 8.0f, 30.0f, 8.0f, 1, 3 }, { 50.0f, 40.0f, 50.0f, 40.0f, 2, 2 } });
+        EXPECT_EQ(shell.Run(4, ""), 0);
+    }
+    ZEventDispatcher::Instance()->RemoveListener(ptr<ZEventListenerBase>(listener.get()));
+    gApplication = global;
+    // Locations are y up from the 48-pixel-high drawable's bottom edge, from the very first frame on.
+    EXPECT_EQ(seen, (std::vector<std::string>{ "0 begin 10,40", "1 move 20,40", "1 begin 50,8", "2 end 50,8",
+                                               "2 move 30,40", "3 end 30,40" }));
 }
 
 TEST_F(HeadlessShell, StartUpMakesTheLuaHostAndRegistersTheScriptApi)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace
@@ -50,6 +51,20 @@ TEST(ShellOptions, KeysHeldByFrame)
     EXPECT_EQ(options.mKeyHolds[3].mKey, 'Q');
 }
 
+TEST(ShellOptions, FingersHeldByFrame)
+{
+    ZShellOptions options;
+    std::string error;
+    ASSERT_TRUE(ParseArgs({ "--touch", "300,700@30-90", "--touch", "0,5:1440,1080@2-2" }, options, error)) << error;
+    ASSERT_EQ(options.mTouchHolds.size(), 2u);
+    auto fields = [](const ZTouchHold& h) {
+        return std::vector<float>{ h.mFromX, h.mFromY, h.mToX, h.mToY, float(h.mFirst), float(h.mLast) };
+    };
+    // Without a second point the finger stays where it went down.
+    EXPECT_EQ(fields(options.mTouchHolds[0]), (std::vector<float>{ 300, 700, 300, 700, 30, 90 }));
+    EXPECT_EQ(fields(options.mTouchHolds[1]), (std::vector<float>{ 0, 5, 1440, 1080, 2, 2 }));
+}
+
 TEST(ShellOptions, FrameLimitDefaults)
 {
     ZShellOptions windowed;
@@ -68,9 +83,9 @@ TEST(ShellOptions, BadCommandLinesAreRefusedWithOneLine)
     struct Case
     {
         std::vector<const char*> args;
-        const char* error;
+        std::string error;
     };
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         { { "--bogus" }, "unknown option '--bogus'" },
         { { "positional" }, "unknown option 'positional'" },
         { { "--frames" }, "option --frames needs a value" },
@@ -96,6 +111,11 @@ TEST(ShellOptions, BadCommandLinesAreRefusedWithOneLine)
         { { "--press", "Up@0-3" }, "bad value for --press: 'Up@0-3' (expected KEY@FIRST-LAST, frames from 1)" },
         { { "--press", "Up@2" }, "bad value for --press: 'Up@2' (expected KEY@FIRST-LAST, frames from 1)" },
     };
+    for (const char* touch : { "300,700", "300@1-2", "300,700@0-2", "300,700@5-3", "-1,700@1-2", "300,20000@1-2",
+                               "300,700:400@1-2", "300,700:@1-2", "3x0,700@1-2", "300,700@1", "@1-2" })
+        cases.push_back({ { "--touch", touch }, std::string("bad value for --touch: '") + touch +
+                                                    "' (expected X,Y@FIRST-LAST or X,Y:X2,Y2@FIRST-LAST, pixels from "
+                                                    "the top left, frames from 1)" });
     for (const Case& c : cases)
     {
         ZShellOptions options;

@@ -1,10 +1,13 @@
 // The creature in the demo level, run by the real headless start-up: it lands on the floor and rests
-// there, and with the right arrow held it rolls to the right; its renderer draws it in the frame.
+// there, and with the right arrow held it rolls to the right; its renderer draws it in the frame and its
+// touch and game-controller controls are connected.
 #include "DemoShellTest.h"
 
 #include "egl/ZEGLContext.h"
 #include "game/ZComponentTavik.h"
 #include "game/ZComponentTavikRender.h"
+#include "game/ZComponentTavikTouchControls.h"
+#include "game/ZTavikGamepadControls.h"
 #include "game/ZTavikBody.h"
 #include "platform/ZKey.h"
 #include "resources/ZResourceManager.h"
@@ -58,8 +61,15 @@ TEST_F(DemoCreatureTest, TheCreatureRestsOnTheFloorAndRollsRightWithTheArrow)
     float bodyTurn = 0.0f;
     int drawn = 0;
     int hidden = 0;
+    int leftMode = -1;
+    ZComponentTavik* padCreature = nullptr;
     if (tavik)
     {
+        // Its script turns the left half of the screen into the floating stick; the pad is connected.
+        if (auto* touch = dynamic_cast<ZComponentTavikTouchControls*>(node->GetComponent("TavikTouchControls")))
+            leftMode = touch->GetLeftControl()->GetControlMode();
+        if (auto* pad = dynamic_cast<ZTavikGamepadControls*>(node->GetComponent("TavikGamepadControls")))
+            padCreature = pad->GetCreature();
         rest = node->GetPosition();
         touching = tavik->IsTouching();
         keyboard = tavik->IsKeyboardControlsEnabled();
@@ -82,6 +92,8 @@ TEST_F(DemoCreatureTest, TheCreatureRestsOnTheFloorAndRollsRightWithTheArrow)
     const std::string out = capture.Finish();
     ASSERT_NE(tavik, nullptr) << out;
     EXPECT_TRUE(keyboard);
+    EXPECT_EQ(leftMode, ZTavikInputControlMode::Touch);
+    EXPECT_EQ(padCreature, tavik);
     EXPECT_TRUE(touching);
     const float radius = tavik->GetRadius();
     EXPECT_GT(rest.y, kFloor + radius * 0.3f) << rest.y;

@@ -11,6 +11,9 @@
 #include "platform/ZEventDispatcher.h"
 #include "platform/ZPlatform.h"
 #include "platform/ZTouchInfo.h"
+#include "scene/ZScene.h"
+#include "support/RenderTestFixture.h"
+#include "widgets/ZSceneView.h"
 
 #include <cmath>
 
@@ -299,4 +302,133 @@ TEST_F(TavikTouchControlsTest, ReflectsTheSizesInOrderAndStoresNegativeOnesAsZer
     EXPECT_FLOAT_EQ(controls.GetThrowAreaSize(), 0.0f);
     EXPECT_FLOAT_EQ(controls.GetGrabAreaSize(), 0.0f);
     EXPECT_FLOAT_EQ(controls.GetJumpAreaSize(), 2.0f);
+}
+
+namespace
+{
+// The controls drawn over a scene whose view is the 256 × 256 frame, one design unit per pixel.
+class TavikTouchControlsDrawTest : public RenderTest
+{
+protected:
+    void SetUp() override
+    {
+        RenderTest::SetUp();
+        if (IsSkipped())
+            return;
+        {
+            ztest::CaptureStdout quiet;
+            ZTypeManager::Instance().ReflectAllTypes();
+        }
+        mSaved = gPlatform;
+        gPlatform = &mPhone;
+        mPhone.SetWindowSize(256, 256);
+        mView = new ZSceneView();
+        mView->SetSize(vec2(256.0f, 256.0f));
+        mView->UpdateViewport();
+        mScene = new ZScene("controls");
+        mScene->SetView(mView.get());
+        mNode = new ZNode2D();
+        mTavik = new ZComponentTavik();
+        mNode->AddComponent(mTavik.get());
+        mControls = new ZComponentTavikTouchControls();
+        mNode->AddComponent(mControls.get());
+        mScene->GetRoot()->AttachChild(mNode.get());
+        mNode->Start();
+        mControls->GetLeftControl()->SetControlMode(ZTavikInputControlMode::Touch);
+    }
+
+    void TearDown() override
+    {
+        if (!IsSkipped())
+        {
+            if (mNode->IsStarted())
+                mNode->Stop();
+            mScene.reset();
+            mNode.reset();
+            mControls.reset();
+            mTavik.reset();
+            mView.reset();
+            ZPhysicsWorld* world = ZPhysicsManager::Instance()->GetWorld();
+            while (!world->mBodies.empty())
+                world->RemoveBody(world->mBodies.back());
+            gPlatform = mSaved;
+        }
+        RenderTest::TearDown();
+    }
+
+    void Touch(ZTouchEventType type, const vec2& at)
+    {
+        if (type == ZTouchEventType::Begin)
+        {
+            mInfo = new ZTouchInfo();
+            mInfo->mStartLocation = at;
+        }
+        mInfo->mLocation = at;
+        ZTouchEvent event(type);
+        event.SetInfo(mInfo.get());
+        ZEventDispatcher::Instance()->Dispatch(&event);
+    }
+
+    void DrawFrame()
+    {
+        gRender.SetClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+        gRender.Clear(GL_COLOR_BUFFER_BIT);
+        mScene->DrawOverlays();
+        gRender.Flush();
+    }
+
+    static int Channel(uint32_t pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xFFu); }
+    // The colour without its alpha, which blending changes too.
+    static uint32_t Rgb(int x, int y) { return Pixel(x, y) & 0xFFFFFF00u; }
+    static constexpr uint32_t kRgbRed = kRed & 0xFFFFFF00u;
+    static constexpr uint32_t kRgbGreen = kGreen & 0xFFFFFF00u;
+    static constexpr uint32_t kRgbBlue = kBlue & 0xFFFFFF00u;
+
+    PhonePlatform mPhone;
+    ZPlatform* mSaved = nullptr;
+    ptr<ZSceneView> mView;
+    ptr<ZScene> mScene;
+    ptr<ZNode2D> mNode;
+    ptr<ZComponentTavik> mTavik;
+    ptr<ZComponentTavikTouchControls> mControls;
+    ptr<ZTouchInfo> mInfo;
+};
+} // namespace
+
+TEST_F(TavikTouchControlsDrawTest, TheHeldStickIsDrawnOverTheSceneUntilTheFingerLifts)
+{
+    const float r = mControls->GetLeftControl()->CentimetresToDesign(1.25f);
+    ASSERT_TRUE(mScene->HasOverlay(mControls.get()));
+    DrawFrame();
+    EXPECT_EQ(Rgb(64, 128), kRgbBlue) << "nothing while no finger holds a control";
+
+    // The finger went down at (64, 128) and is half the stick's radius to the right.
+    Touch(ZTouchEventType::Begin, vec2(64.0f, 128.0f));
+    Touch(ZTouchEventType::Move, vec2(64.0f + 0.5f * r, 128.0f));
+    DrawFrame();
+    EXPECT_EQ(Rgb(64, 128), kRgbGreen) << "the stick's base";
+    EXPECT_EQ(Rgb(104, 128), kRgbRed) << "the finger";
+    // The grey ring where the touch began, under the stick's translucent green circle.
+    const uint32_t anchor = Pixel(76, 128);
+    EXPECT_NEAR(Channel(anchor, 24), 96, 2);
+    EXPECT_NEAR(Channel(anchor, 16), 159, 2);
+    EXPECT_NEAR(Channel(anchor, 8), 96, 2);
+    // A centimetre above the finger the value bar runs to its right (0.9375 of the radius), red over blue.
+    const uint32_t bar = Pixel(140, 208);
+    EXPECT_NEAR(Channel(bar, 24), 64, 2);
+    EXPECT_NEAR(Channel(bar, 8), 191, 2);
+    EXPECT_LT(Channel(Pixel(40, 208), 24), 8) << "nothing of the bar left of the finger";
+
+    Touch(ZTouchEventType::End, vec2(64.0f + 0.5f * r, 128.0f));
+    DrawFrame();
+    EXPECT_EQ(Rgb(64, 128), kRgbBlue);
+    EXPECT_EQ(Rgb(104, 128), kRgbBlue);
+
+    // Stopped, or out of the scene, the controls draw no more.
+    mNode->Stop();
+    EXPECT_FALSE(mScene->HasOverlay(mControls.get()));
+    mNode->Start();
+    EXPECT_TRUE(mScene->HasOverlay(mControls.get()));
+    mScene->GetRoot()->DetachChild(mNode.get());
+    EXPECT_FALSE(mScene->HasOverlay(mControls.get()));
 }

@@ -159,11 +159,67 @@ void ZScene::OnNodeAdded(ZNode2D* node)
 
 void ZScene::OnNodeRemoved(ZNode2D* node)
 {
+    if (!mOverlays.empty())
+        std::erase_if(mOverlays, [node](const Overlay& overlay) { return overlay.mNode == node; });
     if (!IsCanvas(node))
         return;
     auto it = std::find(mCanvases.begin(), mCanvases.end(), static_cast<ZUICanvas*>(node));
     if (it != mCanvases.end())
         mCanvases.erase(it);
+}
+
+void ZScene::AddOverlay(ZNode2D* node, const void* key, std::function<void()> draw)
+{
+    if (!node || !key || !draw)
+        return;
+    for (Overlay& overlay : mOverlays)
+    {
+        if (overlay.mKey == key)
+        {
+            overlay.mNode = node;
+            overlay.mDraw = std::move(draw);
+            return;
+        }
+    }
+    mOverlays.push_back({ node, key, std::move(draw) });
+}
+
+void ZScene::RemoveOverlay(const void* key)
+{
+    std::erase_if(mOverlays, [key](const Overlay& overlay) { return overlay.mKey == key; });
+}
+
+bool ZScene::HasOverlay(const void* key) const
+{
+    return std::any_of(mOverlays.begin(), mOverlays.end(), [key](const Overlay& overlay) { return overlay.mKey == key; });
+}
+
+void ZScene::DrawOverlays()
+{
+    if (mOverlays.empty() || !mView || !gViewDesignViewportHook)
+        return;
+    const vec2 size = gViewDesignViewportHook(mView).mSize;
+    if (!(size.x > 0.0f) || !(size.y > 0.0f))
+        return;
+    gRender.SetDepthTest(false);
+    gRender.SetDepthWrite(false);
+    gRender.PushState(ZRenderState::Model);
+    gRender.PushState(ZRenderState::View);
+    gRender.PushState(ZRenderState::Projection);
+    gRender.ResetMatrix(ZMatrixType::Model);
+    gRender.ResetMatrix(ZMatrixType::View);
+    gRender.SetMatrix(ZMatrixType::Projection, mat4x4::MakeOrtho(0.0f, size.x, 0.0f, size.y, -1.0f, 1.0f));
+    // A drawing may remove overlays, its own included: each is copied before it runs, and one that
+    // is gone is never called.
+    for (size_t i = 0; i < mOverlays.size(); ++i)
+    {
+        const std::function<void()> draw = mOverlays[i].mDraw;
+        draw();
+    }
+    gRender.Flush();
+    gRender.PopState(ZRenderState::Model);
+    gRender.PopState(ZRenderState::View);
+    gRender.PopState(ZRenderState::Projection);
 }
 
 void ZScene::SortCanvases()

@@ -1,10 +1,12 @@
 // ZScene: owns one node tree and is the unit the scene manager activates, updates, draws and shuts
 // down. Pauses and resumes the tree with the physics world, keeps the UI canvases of its tree in
-// canvas order, and draws the tree plainly or with a depth pre-pass for ordinary sprites.
+// canvas order, and draws the tree plainly or with a depth pre-pass for ordinary sprites. Nodes of
+// its tree may draw over everything in the view's design units (on-screen controls, debug drawing).
 #pragma once
 
 #include "core/ZObject.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,6 +62,15 @@ public:
     void DrawCanvases();
     void DrawAxes();
 
+    // A drawing over the tree and its canvases, in design units of the view with y up and the
+    // design area's bottom-left corner at the origin. It belongs to a node of the tree and goes when
+    // the node leaves the scene; one drawing per key, adding again under the key replaces it.
+    void AddOverlay(ZNode2D* node, const void* key, std::function<void()> draw);
+    void RemoveOverlay(const void* key);
+    bool HasOverlay(const void* key) const;
+    // Draws the overlays in the order they were added; nothing without a view.
+    void DrawOverlays();
+
     static void Reflect(ZMetaData& meta);
 
     std::string mName;
@@ -68,6 +79,14 @@ public:
     ZSceneView* mView = nullptr;
     // Borrowed; kept sorted by canvas order, equal orders in the order they entered.
     std::vector<ZUICanvas*> mCanvases;
+    struct Overlay
+    {
+        // Borrowed: the overlay is removed when the node leaves the scene.
+        ZNode2D* mNode = nullptr;
+        const void* mKey = nullptr;
+        std::function<void()> mDraw;
+    };
+    std::vector<Overlay> mOverlays;
     bool mDrawOrigin = false;
     bool mEditorMode = false;
     bool mDrawPhysicsDebug = false;
