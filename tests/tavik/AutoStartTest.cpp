@@ -7,8 +7,13 @@
 #include "platform/ZEventListeners.h"
 #include "platform/ZMouseEvent.h"
 #include "platform/ZTouchEvent.h"
+#include "resources/ZSpriteAtlasData.h"
+#include "resources/ZSpriteAtlasFiles.h"
+#include "resources/ZTextureAtlasFrame.h"
+#include "resources/ZTextureManager.h"
 #include "scene/ZCameraNode.h"
 #include "scene/ZNode2D.h"
+#include "scene/ZSprite2D.h"
 #include "support/CaptureOutput.h"
 
 using ztest::EditorSceneFixture;
@@ -47,6 +52,39 @@ TEST_F(EditorSceneFixture, AutomaticStartHidesTheEditorAndPlaysTheLevel)
     ASSERT_NE(mScene->GetActiveCamera(), nullptr);
     EXPECT_EQ(mScene->GetActiveCamera()->GetUniqueName(), "view");
     EXPECT_NE(capture.Finish().find("Camera changed to view\n"), std::string::npos);
+}
+
+TEST_F(EditorSceneFixture, AutomaticStartRegistersTheLevelsAtlasFramesBeforeItLoads)
+{
+    ZSpriteAtlasData page;
+    ZSpriteFrameInfo frame;
+    frame.mFrame = ZRectI(2, 2, 4, 4);
+    frame.mSourceColorRect = ZRectI(0, 0, 4, 4);
+    frame.mSourceSize = vec2i(4, 4);
+    page.mSpriteFrames["sprites/packed.png"] = frame;
+    page.mAtlasImageSize = vec2i(8, 8);
+    page.mAtlasImage = new ZImageData(8, 8, 4);
+    ASSERT_TRUE(ZSpriteAtlasFiles::Save("scenes/level.zsc", {page}));
+    mRoots.content.Put("scenes/level.zsc", R"({
+        "Type": "ZNode2D",
+        "mChilds": { "Type": "vector<ZNode2D*>",
+                     "Elements": [ { "Type": "ZSprite2D", "Name": "packed", "Texture": "sprites/packed.png" } ] },
+        "Name": "level"
+    })");
+
+    ztest::CaptureStdout capture;
+    Start(R"({ "AutoStart": true, "AutoStartScene": "scenes/level.zsc" })");
+    ZTextureManager& textures = ZTextureManager::Instance();
+    ptr<ZTexture> registered = textures.FindTexture("sprites/packed.png");
+    EXPECT_NE(dynamic_cast<ZTextureAtlasFrame*>(registered.get()), nullptr);
+    ZTaskManager::Instance().Update(0.0f);
+    EXPECT_NE(capture.Finish().find("Auto-preloading atlas: 'atlases/atlas_level_0.json'\n"), std::string::npos);
+    ASSERT_EQ(mScene->GetRoot()->GetName(), "level");
+    auto* sprite = dynamic_cast<ZSprite2D*>(mScene->GetRoot()->GetChildNode(0));
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->GetTexture(), registered.get()) << "the level's sprite draws from the atlas page";
+    EXPECT_EQ(sprite->GetSize(), vec2(4, 4));
+    textures.RemoveTextureByName("sprites/packed.png");
 }
 
 TEST_F(EditorSceneFixture, WithoutASceneOrOffMobileNothingStarts)
