@@ -5,6 +5,7 @@
 #include "egl/ZEGLContext.h"
 #include "linux/ZPlatformSetup.h"
 #include "linux/ZScreenshot.h"
+#include "resources/ZResourceManager.h"
 #include "scene/ZSceneManager.h"
 #include "script/ZLua.h"
 #include "support/CaptureOutput.h"
@@ -250,6 +251,11 @@ TEST_F(HeadlessShell, MissingContextIsLoggedAndStartUpGoesOn)
     shell.DrawFrame();
     EXPECT_EQ(gPlatform->GetWindowWidth(), 0);
     EXPECT_EQ(gPlatform->GetWindowHeight(), 0);
+    // The loader thread reports the images the start-up queued (icons, atlas pages) as it reads them.
+    {
+        ztest::CaptureStdout quiet;
+        ZResourceManager::Instance().WaitUntilIdle();
+    }
     ztest::CaptureStdout errors;
     EXPECT_FALSE(shell.WriteScreenshot(mWritable + "none.png"));
     EXPECT_EQ(errors.Finish(), "[ERR] Screenshot '" + mWritable + "none.png': there is no GL context\n");
