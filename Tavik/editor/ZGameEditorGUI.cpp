@@ -8,6 +8,7 @@
 #include "editor/ZEditorConfig.h"
 #include "editor/ZEditorView.h"
 #include "editor/ZGameEditorScripts.h"
+#include "editor/tools/ZEditorTools.h"
 #include "editor/tools/ZToolManager.h"
 #include "game/ZComponentTavikTouchControlsLua.h"
 #include "platform/ZEventDispatcher.h"
@@ -253,15 +254,7 @@ void ZGameEditorScene::BuildInterface()
     });
     mToolManager->mOnToolChanged = [this](ZToolManager*, ZToolEx*, ZToolEx*) { UpdateRightPanel(); };
 
-    // The tools under their names. A name whose own tool class is not there yet holds the tool base:
-    // it can be made active and receives the input, and does nothing with it.
-    for (const char* name : { "Selection", "Translation", "Rotation", "Scale", "Anchor", "Polygon", "Quad", "Ellipse",
-                              "EditBezierMesh", "EditDynamicBezierMesh", "EditCloth", "BezierCurve", "PolygonCutter",
-                              "NodePicker" })
-    {
-        if (!mToolManager->GetTool(name))
-            mToolManager->AddTool(name, new ZToolEx());
-    }
+    RegisterEditorTools(mToolManager.get());
 
     mMainLayout = new ZDynamicTable();
     mMainLayout->SetUniqueName("editorInterface");

@@ -1,0 +1,193 @@
+#include "editor/tools/ZToolSupport.h"
+
+#include "core/Any.h"
+#include "core/NotificationManager.h"
+#include "editor/ZSelection.h"
+#include "editor/tools/ZToolManager.h"
+#include "render/ZRender.h"
+#include "scene/ZCameraNode.h"
+#include "widgets/ZImageButton.h"
+#include "widgets/ZSwitcher.h"
+#include "widgets/ZTable.h"
+
+#include <cmath>
+
+namespace tools
+{
+ZSelection* SelectionOf(const ZToolEx* tool)
+{
+    ZToolManager* manager = tool ? tool->GetToolManager() : nullptr;
+    return manager ? manager->GetSelection() : nullptr;
+}
+
+ZCameraNode* CameraOf(const ZToolEx* tool)
+{
+    ZToolManager* manager = tool ? tool->GetToolManager() : nullptr;
+    return manager ? manager->GetCamera() : nullptr;
+}
+
+std::vector<ZNode2D*> SelectedNodes(const ZToolEx* tool)
+{
+    std::vector<ZNode2D*> nodes;
+    if (ZSelection* selection = SelectionOf(tool))
+    {
+        for (ZNode2D* node : selection->GetSelection())
+        {
+            if (node)
+                nodes.push_back(node);
+        }
+    }
+    return nodes;
+}
+
+ZNode2D* SingleSelected(const ZToolEx* tool)
+{
+    ZSelection* selection = SelectionOf(tool);
+    if (!selection || selection->GetCount() != 1)
+        return nullptr;
+    return selection->GetSelection().front();
+}
+
+bool IsAncestorSelected(ZSelection* selection, ZNode2D* node)
+{
+    if (!selection || !node)
+        return false;
+    for (ZNode2D* parent = node->GetParent(); parent; parent = parent->GetParent())
+    {
+        if (selection->IsSelected(parent))
+            return true;
+    }
+    return false;
+}
+
+bool IsOrtho(const ZCameraNode* camera)
+{
+    return camera && camera->GetProjection() == ZCameraNode::kOrtho;
+}
+
+vec2 AnchorInPoints(ZNode2D* node)
+{
+    const bool percent = node->IsAnchorPercent();
+    node->SetIsAnchorPercent(false);
+    const vec2 anchor = node->GetAnchor();
+    node->SetIsAnchorPercent(percent);
+    return anchor;
+}
+
+vec2 AnchorFractions(ZNode2D* node)
+{
+    const bool percent = node->IsAnchorPercent();
+    node->SetIsAnchorPercent(true);
+    const vec2 anchor = node->GetAnchor();
+    node->SetIsAnchorPercent(percent);
+    return anchor;
+}
+
+vec3 AnchorWorldPoint(ZNode2D* node)
+{
+    const vec2 a = AnchorInPoints(node);
+    return node->LocalToWorld(vec3(a.x, -a.y, 0.0f));
+}
+
+vec3 ToParentSpace(ZNode2D* node, const vec3& world)
+{
+    ZNode2D* parent = node->GetParent();
+    return parent ? parent->WorldToLocal(world) : world;
+}
+
+vec3 PositionInWorld(ZNode2D* node)
+{
+    ZNode2D* parent = node->GetParent();
+    return parent ? parent->LocalToWorld(node->GetPosition()) : node->GetPosition();
+}
+
+void ReAnchor(ZNode2D* node, const vec3& target)
+{
+    const bool percent = node->IsAnchorPercent();
+    node->SetIsAnchorPercent(false);
+    const vec2 a = node->GetAnchor();
+    const vec3 anchorWorld = node->LocalToWorld(vec3(a.x, -a.y, 0.0f));
+    const vec3 flatAnchor(anchorWorld.x, anchorWorld.y, 0.0f);
+    const vec3 localTarget = node->WorldToLocal(target);
+    const vec3 localAnchor = node->WorldToLocal(flatAnchor);
+    const vec3 d = ToParentSpace(node, target) - ToParentSpace(node, flatAnchor);
+    node->SetAnchor(vec2(a.x + (localTarget.x - localAnchor.x), a.y - (localTarget.y - localAnchor.y)));
+    const vec3 p = node->GetPosition();
+    node->SetPosition(vec3(p.x + d.x, p.y + d.y, p.z));
+    node->SetIsAnchorPercent(percent);
+}
+
+vec2 ProjectToScreen(ZCameraNode* camera, const vec3& world)
+{
+    if (!camera)
+        return vec2(0.0f, 0.0f);
+    bool ok = false;
+    const vec3 p = camera->Project(world, ok);
+    return vec2(p.x, p.y);
+}
+
+float MeanWorldZ(const std::vector<ZNode2D*>& nodes)
+{
+    if (nodes.empty())
+        return 0.0f;
+    float z = 0.0f;
+    for (ZNode2D* node : nodes)
+        z += node->LocalToWorld(vec3(0.0f, 0.0f, 0.0f)).z;
+    return z / static_cast<float>(nodes.size());
+}
+
+vec3 RotateZ(const vec3& v, float degrees)
+{
+    const float r = degrees * 3.1415926f / 180.0f;
+    const float c = std::cos(r);
+    const float s = std::sin(r);
+    return vec3(v.x * c - v.y * s, v.x * s + v.y * c, v.z);
+}
+
+void PostUpdateKeyValues()
+{
+    NotificationManager::Instance().Notify("UpdateKeyValues", Any());
+}
+
+void PostRefreshTreeView()
+{
+    NotificationManager::Instance().Notify("RefreshTreeView", Any());
+}
+
+void DrawDisc(const vec2& at, float outer, float inner, const vec4& color)
+{
+    gRender.FillEllipse(at, vec2(outer, outer), kBlack, true, 8);
+    gRender.FillEllipse(at, vec2(inner, inner), color, true, 8);
+}
+
+ZSwitcher* MakeSwitcher(const std::vector<SwitchEntry>& entries)
+{
+    ZSwitcher* switcher = new ZSwitcher();
+    switcher->SetAutoRebuild(false);
+    switcher->SetBorderColor(ZColor(0.0f, 0.0f, 0.0f, 0.0f));
+    for (size_t i = 0; i < entries.size(); ++i)
+    {
+        std::function<void()> onClick = entries[i].onClick;
+        ZImageButton* button = new ZImageButton(entries[i].name, entries[i].image, [onClick](ZButton*) {
+            if (onClick)
+                onClick();
+        });
+        button->SetSize(vec2(20.0f, 20.0f));
+        if (i == 0)
+            button->SetColor(ZColor(1.0f, 0.647f, 0.0f, 1.0f));
+        switcher->AddButton(button);
+    }
+    switcher->Rebuild();
+    return switcher;
+}
+
+ZTable* MakeOptionTable(int columns)
+{
+    ZTable* table = new ZTable();
+    table->SetRowsCount(1);
+    table->SetColsCount(columns);
+    table->SetDockType(ZDockType::Fill);
+    table->SetBorderColor(ZColor(0.0f, 0.0f, 0.0f, 0.0f));
+    return table;
+}
+} // namespace tools
