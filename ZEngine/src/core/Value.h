@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -26,7 +27,19 @@ struct IsPtr<ptr<T>> : std::true_type
 };
 } // namespace zdetail
 
-// Plain values: the payload is a heap copy owned by the box.
+namespace zdetail
+{
+// Small plain values (numbers, vectors) live inside their box, so boxing one allocates only the box.
+inline constexpr std::size_t kInlinePayloadSize = 16;
+template <typename T>
+inline constexpr bool kIsInlinePayload = sizeof(T) <= kInlinePayloadSize && alignof(T) <= alignof(void*) &&
+                                         std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>;
+struct InlinePayloadTag
+{
+};
+} // namespace zdetail
+
+// Plain values: the payload is a copy owned by the box (inside it when small, else on the heap).
 template <typename T, typename Enable = void>
 class Value final : public ZBoxedValue
 {
@@ -35,9 +48,18 @@ public:
     {
         static_assert(sizeof(Value) <= kBoxBlockSize, "every box must fit one pool block");
     }
+    // The payload is a copy of `value` kept inside the box.
+    Value(zdetail::InlinePayloadTag, const T& value)
+        : ZBoxedValue(::GetMetaData<T>()), mPayload(new (mInline) T(value)), mOwns(true), mInlined(true)
+    {
+        static_assert(zdetail::kIsInlinePayload<T>, "only small plain values live inside their box");
+    }
+    // A payload kept inside the box must not be shared by a copy of the box.
+    Value(const Value&) = delete;
+    Value& operator=(const Value&) = delete;
     ~Value() override
     {
-        if (mOwns)
+        if (mOwns && !mInlined)
             delete mPayload;
         mPayload = nullptr;
     }
@@ -66,6 +88,8 @@ public:
 private:
     T* mPayload;
     bool mOwns;
+    bool mInlined = false;
+    alignas(void*) unsigned char mInline[zdetail::kIsInlinePayload<T> ? zdetail::kInlinePayloadSize : 1];
 };
 
 // Engine objects: the box holds one reference; its type is the object's own (dynamic) record.
@@ -122,10 +146,17 @@ template <typename T>
 ptr<Value<T>> MakeValue(const T& value)
 {
     static_assert(!std::is_base_of_v<ZObject, T>, "engine objects are boxed with MakeObjectValue");
-    std::unique_ptr<T> payload(new T(value));
-    ptr<Value<T>> box(new Value<T>(payload.get(), true));
-    payload.release();
-    return box;
+    if constexpr (zdetail::kIsInlinePayload<T>)
+    {
+        return ptr<Value<T>>(new Value<T>(zdetail::InlinePayloadTag(), value));
+    }
+    else
+    {
+        std::unique_ptr<T> payload(new T(value));
+        ptr<Value<T>> box(new Value<T>(payload.get(), true));
+        payload.release();
+        return box;
+    }
 }
 
 inline ptr<Value<Any>> MakeValue(const Any& value)
@@ -259,7 +290,19 @@ T AnyCast(const Any& value)
     {
         static_assert(std::is_copy_constructible_v<T>, "AnyCast copies the value");
         ZMetaData* target = ::GetMetaData<T>();
-        Any converted = value.ConvertTo(target);
+        // A computed value (a property reference) is evaluated once; a value of the very type is then
+        // read in place, without a conversion.
+        ZBoxedValue* box = value.GetBox();
+        const bool computed = box && box->IsComputed();
+        const Any evaluated = computed ? box->Evaluate() : Any();
+        if (computed)
+            box = evaluated.GetBox();
+        if (box && !box->IsComputed() && box->GetType() == target)
+        {
+            if (const T* address = static_cast<const T*>(box->CastTo(target)))
+                return *address;
+        }
+        Any converted = (computed ? evaluated : value).ConvertTo(target);
         if (!converted.HasBox())
             zdetail::ThrowInvalidConversion();
         const T* address = static_cast<const T*>(converted.GetBox()->CastTo(target));

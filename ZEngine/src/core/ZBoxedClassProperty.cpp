@@ -15,6 +15,10 @@ Any ZBoxedClassProperty::Evaluate()
     ZFunction* getter = mProperty->GetGetter();
     if (!getter)
         throw std::runtime_error("Property " + mProperty->GetName() + " is not readable!");
+    // A stored owner (the usual case) is used in place; a computed one is evaluated first.
+    ZBoxedValue* box = mOwner.GetBox();
+    if (box && !box->IsComputed())
+        return getter->CallMemberNoArgs(box->CastTo(getter->GetOwnerType()));
     Any owner = mOwner.GetValue();
     if (!owner.HasBox())
         return Any();
@@ -26,9 +30,15 @@ void ZBoxedClassProperty::Assign(const Any& source)
     ZFunction* setter = mProperty->GetSetter();
     if (!setter)
         throw std::runtime_error("Property " + mProperty->GetName() + " is not writeable!");
+    const Any argument(source);
+    ZBoxedValue* box = mOwner.GetBox();
+    if (box && !box->IsComputed())
+    {
+        setter->CallMember(box->CastTo(setter->GetOwnerType()), &argument, 1);
+        return;
+    }
     Any owner = mOwner.GetValue();
     if (!owner.HasBox())
         return;
-    const Any argument(source);
     setter->CallMember(owner.GetBox()->CastTo(setter->GetOwnerType()), &argument, 1);
 }

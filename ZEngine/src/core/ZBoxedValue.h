@@ -19,7 +19,8 @@ inline constexpr std::size_t kBoxBlockCount = 16384;
 class ZBoxedValue : public ZObject
 {
 public:
-    explicit ZBoxedValue(ZMetaData* type) : mType(type) {}
+    // Scripts hold Any values, never a box itself, so no script handle can outlive a box.
+    explicit ZBoxedValue(ZMetaData* type) : mType(type) { mAnnounceDestruction = false; }
 
     // The address of the held value seen as `type`; null when it cannot be seen so.
     virtual void* CastTo(ZMetaData* type) const;

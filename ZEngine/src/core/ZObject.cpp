@@ -10,7 +10,7 @@ void (*gPlainObjectDestroyedHook)(const void* object) = nullptr;
 
 ZObject::~ZObject()
 {
-    if (gObjectDestroyedHook)
+    if (gObjectDestroyedHook && mAnnounceDestruction)
         gObjectDestroyedHook(this);
 }
 

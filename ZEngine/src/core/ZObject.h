@@ -35,4 +35,8 @@ public:
 
     static void* operator new(std::size_t size);
     static void operator delete(void* memory);
+
+protected:
+    // False for objects that never reach scripts (the boxes behind Any): their end is announced to no one.
+    bool mAnnounceDestruction = true;
 };
