@@ -14,7 +14,7 @@ class ZBoxedClassField final : public ZBoxedValue
     static constexpr bool kIsObjectPointer = kIsRawPointer || kIsPtr;
 
 public:
-    ZBoxedClassField(const Any& owner, F* field) : ZBoxedValue(zdetail::DescribedType<F>()), mOwner(owner), mField(field)
+    ZBoxedClassField(const Any& owner, F* field) : ZBoxedValue(zdetail::DescribedType<F>(), kIsObjectPointer), mOwner(owner), mField(field)
     {
         static_assert(sizeof(ZBoxedClassField) <= kBoxBlockSize, "every box must fit one pool block");
     }
@@ -71,8 +71,6 @@ public:
                 zdetail::AssignValue(*mField, *from);
         }
     }
-
-    bool IsComputed() const override { return kIsObjectPointer; }
 
     F* GetField() const { return mField; }
 

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 ZBoxedClassProperty::ZBoxedClassProperty(const Any& owner, const ZMetaProperty* property)
-    : ZBoxedValue(property->GetType()), mOwner(owner), mProperty(property)
+    : ZBoxedValue(property->GetType(), true), mOwner(owner), mProperty(property)
 {
     static_assert(sizeof(ZBoxedClassProperty) <= kBoxBlockSize, "every box must fit one pool block");
 }

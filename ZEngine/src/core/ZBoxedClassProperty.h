@@ -15,7 +15,6 @@ public:
     Any Evaluate() override;
     // Throws "Property <name> is not writeable!" without a setter.
     void Assign(const Any& source) override;
-    bool IsComputed() const override { return true; }
 
     const ZMetaProperty* GetProperty() const { return mProperty; }
 

@@ -51,11 +51,6 @@ void* ZBoxedValue::CastTo(ZMetaData*) const
     return nullptr;
 }
 
-ZMetaData* ZBoxedValue::GetType() const
-{
-    return mType;
-}
-
 Any ZBoxedValue::Invoke()
 {
     return Any();
@@ -74,11 +69,6 @@ Any ZBoxedValue::Evaluate()
 void ZBoxedValue::Assign(const Any&) {}
 
 bool ZBoxedValue::OwnsPayload() const
-{
-    return false;
-}
-
-bool ZBoxedValue::IsComputed() const
 {
     return false;
 }

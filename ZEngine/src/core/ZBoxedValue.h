@@ -20,24 +20,33 @@ class ZBoxedValue : public ZObject
 {
 public:
     // Scripts hold Any values, never a box itself, so no script handle can outlive a box.
-    explicit ZBoxedValue(ZMetaData* type) : mType(type) { mAnnounceDestruction = false; }
+    // `computed`: the box stands for a value made on each read (see IsComputed).
+    explicit ZBoxedValue(ZMetaData* type, bool computed = false) : mType(type), mComputed(computed)
+    {
+        mAnnounceDestruction = false;
+    }
 
     // The address of the held value seen as `type`; null when it cannot be seen so.
     virtual void* CastTo(ZMetaData* type) const;
-    virtual ZMetaData* GetType() const;
+    ZMetaData* GetType() const { return mType; }
     virtual Any Invoke();
     virtual Any InvokeWithArgs(const std::vector<Any>& args);
     // The value this box stands for: itself, or for a computed box the freshly computed value.
     virtual Any Evaluate();
     virtual void Assign(const Any& source);
     virtual bool OwnsPayload() const;
-    virtual bool IsComputed() const;
+    // True for a reference whose value is made on each read (a property, a pointer field): copies of
+    // an Any holding it hold the value read instead. Asked on every copy, so it is a plain flag.
+    bool IsComputed() const { return mComputed; }
 
     static void* operator new(std::size_t size);
     static void operator delete(void* block);
 
 protected:
     ZMetaData* mType;
+
+private:
+    bool mComputed;
 };
 
 // The boxed-value pool; built on first use and kept for the whole run (boxes held by static

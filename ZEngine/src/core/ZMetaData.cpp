@@ -216,13 +216,6 @@ void* ZMetaData::Cast(void* object, const ZMetaData* target) const
     return nullptr;
 }
 
-void* CastPointer(const ZMetaData* from, void* object, const ZMetaData* target)
-{
-    if (!from)
-        return nullptr;
-    return from->Cast(object, target);
-}
-
 Any ZMetaData::CreateInstance()
 {
     if (!mDefaultConstructor)

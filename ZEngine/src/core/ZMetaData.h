@@ -124,7 +124,15 @@ private:
     bool mReflected = false;
 };
 
-void* CastPointer(const ZMetaData* from, void* object, const ZMetaData* target);
+// `object` (of type `from`) seen as `target`; the same type, the usual case, needs no walk of the bases.
+inline void* CastPointer(const ZMetaData* from, void* object, const ZMetaData* target)
+{
+    if (!from)
+        return nullptr;
+    if (target == from)
+        return object;
+    return from->Cast(object, target);
+}
 
 namespace zdetail
 {
