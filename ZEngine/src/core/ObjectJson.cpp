@@ -56,6 +56,9 @@ struct TypeFacts
     bool afterLooked = false;
     std::string afterDeserialize;
     std::unordered_map<std::string_view, ZClassMember*> membersByName;
+    // The keys of the last object of the type read, in its order, with what each names: objects of
+    // one type mostly list the same keys in the same order.
+    std::vector<std::pair<std::string_view, ZClassMember*>> lastKeys;
 };
 
 class FactsCache
@@ -63,7 +66,12 @@ class FactsCache
 public:
     TypeFacts& Get(ZMetaData* type, bool forWriting)
     {
+        // Documents are mostly runs of one type (a list's elements): the last answer is kept at hand.
+        if (type == mLastType)
+            return *mLastFacts;
         auto [entry, inserted] = mFacts.try_emplace(type);
+        mLastType = type;
+        mLastFacts = &entry->second;
         TypeFacts& facts = entry->second;
         if (inserted)
         {
@@ -111,7 +119,10 @@ public:
     }
 
 private:
+    // The map's entries never move, so the last one found stays valid.
     std::unordered_map<ZMetaData*, TypeFacts> mFacts;
+    ZMetaData* mLastType = nullptr;
+    TypeFacts* mLastFacts = nullptr;
     std::unordered_map<std::string_view, ZMetaData*> mTypes;
 };
 
@@ -149,6 +160,30 @@ std::string Where(const JsonPath& path)
 std::string_view NameOf(const rapidjson::Value& value)
 {
     return std::string_view(value.GetString(), value.GetStringLength());
+}
+
+// The first "Type", "Value" and "Elements" members of an object (as FindMember finds them), in one pass.
+struct KeyMembers
+{
+    const rapidjson::Value* type = nullptr;
+    const rapidjson::Value* value = nullptr;
+    const rapidjson::Value* elements = nullptr;
+};
+
+KeyMembers FindKeyMembers(const rapidjson::Value& json)
+{
+    KeyMembers found;
+    for (const auto& member : json.GetObject())
+    {
+        const std::string_view name = NameOf(member.name);
+        if (!found.type && name == "Type")
+            found.type = &member.value;
+        else if (!found.value && name == "Value")
+            found.value = &member.value;
+        else if (!found.elements && name == "Elements")
+            found.elements = &member.value;
+    }
+    return found;
 }
 
 // Types whose "Value" text has no conversion back from text: read here, so their values round-trip.
@@ -238,6 +273,22 @@ private:
         return Any();
     }
 
+    // The member `name` names, at position `position` among the object's looked-up keys.
+    ZClassMember* FindMemberAt(ZMetaData* type, TypeFacts& facts, std::string_view name, size_t position)
+    {
+        auto& keys = facts.lastKeys;
+        if (position < keys.size() && keys[position].first == name)
+            return keys[position].second;
+        ZClassMember* member = FindMember(type, facts, name);
+        // The key views text that outlives the call (the member's name or the document's).
+        const std::pair<std::string_view, ZClassMember*> entry(facts.membersByName.find(name)->first, member);
+        if (position < keys.size())
+            keys[position] = entry;
+        else if (position == keys.size())
+            keys.push_back(entry);
+        return member;
+    }
+
     ZClassMember* FindMember(ZMetaData* type, TypeFacts& facts, std::string_view name)
     {
         auto found = facts.membersByName.find(name);
@@ -251,21 +302,21 @@ private:
 
     Any ReadObject(const rapidjson::Value& json, const JsonPath& path, int depth)
     {
-        auto typeMember = json.FindMember("Type");
-        if (typeMember == json.MemberEnd())
+        const KeyMembers keys = FindKeyMembers(json);
+        if (!keys.type)
         {
             Error("Object value has no 'Type' member!", path);
             return Any();
         }
-        if (!typeMember->value.IsString())
+        if (!keys.type->IsString())
         {
             Error("Object value's 'Type' member is not a string", path);
             return Any();
         }
-        ZMetaData* type = mCache.FindType(NameOf(typeMember->value));
+        ZMetaData* type = mCache.FindType(NameOf(*keys.type));
         if (!type)
         {
-            Error("Unable to deserialize object of unexisting type: '" + std::string(NameOf(typeMember->value)) + "'",
+            Error("Unable to deserialize object of unexisting type: '" + std::string(NameOf(*keys.type)) + "'",
                   path);
             return Any();
         }
@@ -278,19 +329,19 @@ private:
         }
         TypeFacts& facts = mCache.Get(type, false);
 
-        auto valueMember = json.FindMember("Value");
-        if (facts.memberless && !facts.vectorLike && !facts.mapLike && valueMember != json.MemberEnd())
+        if (facts.memberless && !facts.vectorLike && !facts.mapLike && keys.value)
         {
-            ReadText(type, typeName, valueMember->value, instance, path);
+            ReadText(type, typeName, *keys.value, instance, path);
         }
         else
         {
+            size_t position = 0;
             for (const auto& member : json.GetObject())
             {
                 if (member.value.IsArray())
                     continue;
                 const std::string_view name = NameOf(member.name);
-                ZClassMember* reflected = FindMember(type, facts, name);
+                ZClassMember* reflected = FindMemberAt(type, facts, name, position++);
                 if (!reflected)
                     continue;
                 if (AssignScalarField(reflected, member.value, instance))
@@ -311,16 +362,15 @@ private:
             }
         }
 
-        auto elements = json.FindMember("Elements");
-        if (elements != json.MemberEnd() && (facts.vectorLike || facts.mapLike))
+        if (keys.elements && (facts.vectorLike || facts.mapLike))
         {
             const JsonPath elementsPath{&path, "Elements"};
-            if (!elements->value.IsArray())
+            if (!keys.elements->IsArray())
                 Error("'Elements' of '" + typeName + "' is not an array", elementsPath);
             else if (facts.vectorLike)
-                ReadListElements(facts, typeName, elements->value, instance, elementsPath, depth + 1);
+                ReadListElements(facts, typeName, *keys.elements, instance, elementsPath, depth + 1);
             else
-                ReadMapElements(facts, typeName, elements->value, instance, elementsPath, depth + 1);
+                ReadMapElements(facts, typeName, *keys.elements, instance, elementsPath, depth + 1);
         }
 
         CallAfterDeserialize(type, facts, typeName, instance, path);
@@ -565,6 +615,9 @@ private:
         }
         else
         {
+            // Scalar fields mostly share their declaring type: the object is cast once per run of them.
+            ZMetaData* castType = nullptr;
+            const char* castOwner = nullptr;
             for (const WrittenMember& written : facts.writtenMembers)
             {
                 const std::string& name = written.member->GetName();
@@ -574,9 +627,14 @@ private:
                     if (depth + 1 > kMaxJsonDepth)
                         throw WriteTooDeep();
                     // The same value the field reference would give, without making one.
-                    if (auto* owner = static_cast<const char*>(value.GetBox()->CastTo(written.declaringType)))
+                    if (written.declaringType != castType)
                     {
-                        WriteScalar(written.scalarType, owner + written.offset);
+                        castType = written.declaringType;
+                        castOwner = static_cast<const char*>(value.GetBox()->CastTo(castType));
+                    }
+                    if (castOwner)
+                    {
+                        WriteScalar(written.scalarType, castOwner + written.offset);
                         continue;
                     }
                 }
@@ -600,8 +658,15 @@ private:
         mWriter.Key("Elements");
         mWriter.StartArray();
         // The elements sit in the "Elements" array, one level below this object.
+        // One argument list serves every element; each index gets a box of its own.
+        std::vector<Any> args;
+        args.reserve(1);
         for (int i = 0; i < count; ++i)
-            Write(at.InvokeWithArgs({Any(i)}), depth + 2);
+        {
+            args.clear();
+            args.emplace_back(i);
+            Write(at.InvokeWithArgs(args), depth + 2);
+        }
         mWriter.EndArray();
     }
 
