@@ -153,6 +153,28 @@ TEST_F(EditorInterface, TheLayoutHasTheToolBarTheMiddleRowAndTheBottomMenu)
     EXPECT_EQ(add->GetBorderColor(), kOrange);
 }
 
+TEST_F(EditorInterface, BootShowsTheInterfaceWithTheEditorCameraSelected)
+{
+    EXPECT_TRUE(mScene->IsEditorMode());
+    EXPECT_EQ(gPlatform->GetWindowTitle(), L"Zorvane :: unsaved");
+    EXPECT_EQ(mScene->GetToolMenu()->GetTabButtons()->GetChilds()[0]->GetColor(), kOrange);
+    EXPECT_EQ(mScene->GetSelection()->GetSelection(), std::vector<ZNode2D*>{ mScene->GetEditorCamera() });
+    EXPECT_EQ(mScene->GetEditorCamera()->GetName(), "DefaultCamera");
+    EXPECT_EQ(Sections(), std::vector<std::wstring>{ L"DefaultCamera Properties" });
+}
+
+TEST_F(EditorInterface, PlayFromTheRunButtonCallsTheGameAndDropsRunTimeNodes)
+{
+    Journal();
+    Click(Find<ZButton>("run"));
+    ptr<ZNode2D> spawned(new ZNode2D());
+    spawned->SetTag(ZGameEditorScene::kRuntimeTag);
+    mScene->GetRoot()->AttachChild(spawned.get());
+    Click(Find<ZButton>("run"));
+    EXPECT_EQ(Journal(), "Start root;Stop root;Clear;");
+    EXPECT_EQ(spawned->GetParent(), nullptr) << "nodes made during play leave with it";
+}
+
 TEST_F(EditorInterface, ClickingTheOpenTabFoldsAndUnfoldsTheToolBar)
 {
     ZMenu* tools = mScene->GetToolMenu();

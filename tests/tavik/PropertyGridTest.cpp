@@ -96,7 +96,23 @@ public:
     int mLevel = 1;
 };
 
+// A list reached only through a getter that returns a copy and a setter.
+class Copied : public ZObject
+{
+public:
+    ZMetaData* GetMetaData() const override { return ::GetMetaData<Copied>(); }
+    static void Reflect(ZMetaData& meta)
+    {
+        meta.AddBase<ZObject, Copied>().AddConstructor<Copied>().AddProperty("Values", &Copied::GetValues,
+                                                                              &Copied::SetValues);
+    }
+    std::vector<float> GetValues() const { return mValues; }
+    void SetValues(const std::vector<float>& values) { mValues = values; }
+    std::vector<float> mValues{ 1.0f, 2.0f };
+};
+
 const bool sInspectedRegistered = [] {
+    RegisterType<Copied>("PropertyGridCopied", &Copied::Reflect);
     RegisterType<Inspected>("PropertyGridInspected", &Inspected::Reflect);
     RegisterType<ThreeMembers>("PropertyGridThreeMembers", &ThreeMembers::Reflect);
     RegisterType<Nothing>("PropertyGridNothing", &Nothing::Reflect);
@@ -400,6 +416,18 @@ TEST_F(PropertyGrid, TheArrayEditorListsEditsErasesAndAppendsElements)
     add->mOnClick(add);
     EXPECT_EQ(object.mSteps, (std::vector<int>{ 25, 30, 0 }));
     EXPECT_EQ(grid->GetTable()->GetRowsCount(), 3);
+
+    // "OK" closes the window from its own button: it lives until the next mouse event.
+    ZUIManager::Instance()->AddWidget(view.get());
+    found = nullptr;
+    view->Enumerate([&](ZNode2D* node) {
+        if (!found && node->GetName() == "ok")
+            found = node;
+    });
+    auto* ok = dynamic_cast<ZButton*>(found);
+    ASSERT_NE(ok, nullptr);
+    ok->mOnClick(ok);
+    EXPECT_FALSE(ZUIManager::Instance()->HasWidget(view.get()));
 }
 
 TEST_F(PropertyGrid, AnEmptyContainerShowsNoTableAndStillTakesAnElement)
@@ -420,4 +448,17 @@ TEST_F(PropertyGrid, AnEmptyContainerShowsNoTableAndStillTakesAnElement)
     EXPECT_FALSE(plain->PushBackDefault());
     ptr<ZArrayEditorView> view(new ZArrayEditorView(Any(5)));
     EXPECT_EQ(view->mTitle->GetText(), L"Array editor: ");
+}
+
+TEST_F(PropertyGrid, AListBehindAPropertyIsWrittenBackThroughItsSetter)
+{
+    ptr<Copied> object(new Copied());
+    ptr<ZArrayPropertyGrid> grid(new ZArrayPropertyGrid(Any(object.get()).GetMember("Values")));
+    ASSERT_NE(grid->GetTable(), nullptr);
+    ZTextBox* box = ElementBox(grid.get(), 1);
+    box->SetTextUtf8("5");
+    Release(box, ZPropertyGrid::kCommitKey);
+    EXPECT_EQ(object->mValues, (std::vector<float>{ 1.0f, 5.0f }));
+    EXPECT_TRUE(grid->PushBackDefault());
+    EXPECT_EQ(object->mValues, (std::vector<float>{ 1.0f, 5.0f, 0.0f }));
 }
