@@ -3,6 +3,8 @@
 #include "core/ptr.h"
 #include "game/ZComponentTavik.h"
 #include "game/ZTavikBody.h"
+#include "game/ZTavikBodyLua.h"
+#include "script/ZLua.h"
 #include "physics/ZParticle.h"
 #include "support/LuaTest.h"
 
@@ -15,6 +17,9 @@ class ComponentTavikLuaTest : public ztest::LuaTest
 protected:
     void SetUp() override
     {
+        // The editor scene binds the body after root.lua; here nothing runs root.lua.
+        RegisterTavikBodyLua(ZLua::Instance().GetState());
+        RegisterTavikBodyReduceSpeedLua(ZLua::Instance().GetState());
         mTavik = new ZComponentTavik();
         mTavik->CreateBody(vec2());
         Globals().Set("tavik", mTavik.get());

@@ -30,3 +30,10 @@ void RegisterPlatformLua(ZLuaState* state)
                  {"MacOS", static_cast<lua_Integer>(ZPlatformType::MacOS)},
                  {"Unknown", static_cast<lua_Integer>(ZPlatformType::Unknown)}});
 }
+
+void RegisterPlatformIsPCLua(ZLuaState* state)
+{
+    if (!state)
+        return;
+    ZLuaClass<ZPlatform>::Extend(state->GetLuaState()).Method("IsPC", &ZPlatform::IsPC);
+}

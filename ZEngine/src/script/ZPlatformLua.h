@@ -6,3 +6,5 @@
 class ZLuaState;
 
 void RegisterPlatformLua(ZLuaState* state);
+// "IsPC", added to the platform class after root.lua ran (the editor scene's registration).
+void RegisterPlatformIsPCLua(ZLuaState* state);
