@@ -22,6 +22,10 @@
 #include "script/ZLua.h"
 #include "script/ZUICanvasLua.h"
 #include "script/ZConfigLua.h"
+#include "script/ZLocalizationLua.h"
+#include "script/ZLuaBind.h"
+#include "script/ZMathLua.h"
+#include "script/ZPlatformLua.h"
 #include "core/NotificationManager.h"
 #include "core/ZTask.h"
 #include "core/ZTaskManager.h"
@@ -36,6 +40,7 @@
 #include "widgets/ZScrollBox.h"
 #include "widgets/ZTable.h"
 #include "widgets/ZTreeView.h"
+#include "game/ZTavikBodyLua.h"
 #include "widgets/ZUIManager.h"
 #include "widgets/ZVerticalWidgetList.h"
 
@@ -195,7 +200,12 @@ void ZGameEditorScene::RegisterScripts()
             "ZPhysics_SetTimeScale", "ZPhysics_GetTimeScale", "ZUtils_FillNodeWithQuad" } },
         /* 15 */ { {}, [state] { RegisterLayoutNodeLua(state); } },
         /* 16 */ { { "ZUtils_CreateLayoutNode", "ZUtils_CreateSprite" } },
-        /* 17 the utility classes */ {},
+        /* 17 the language table, the conversions and the stopwatch */
+        { {},
+          [state] {
+              RegisterLocalizationLua(state);
+              RegisterMathUtilitiesLua(state);
+          } },
         /* 18 */
         { { "ZUtils_Time", "ZUtils_ReadContent", "ZUtils_WriteContent", "ZUtils_ReadSecureContent",
             "ZUtils_WriteSecureContent" } },
@@ -212,9 +222,12 @@ void ZGameEditorScene::RegisterScripts()
                   LogError(std::string("LUA: ") + e.what());
               }
           } },
-        /* 21 to 23 the creature's body, the platform's and the node's late members */ {},
+        /* 21 */ { {}, [state] { RegisterTavikBodyLua(state); } },
+        /* 22 */ { {}, [state] { RegisterPlatformIsPCLua(state); } },
+        /* 23 */ { {}, [L] { RegisterNodeLateMembers(L); } },
         /* 24 */ { { "ZUtils_SetColorRecursively" } },
-        /* 25, 26 the node's colour and the body's speed */ {},
+        /* 25 */ { {}, [L] { RegisterNodeColorMember(L); } },
+        /* 26 */ { {}, [state] { RegisterTavikBodyReduceSpeedLua(state); } },
     };
     for (const Step& step : steps)
     {

@@ -133,7 +133,8 @@ namespace
 {
 const ZScriptGlobal* FindScriptGlobal(const char* name)
 {
-    for (const std::vector<ZScriptGlobal>* group : { &SceneScriptGlobals(), &ValueScriptGlobals(), &NotificationScriptGlobals() })
+    for (const std::vector<ZScriptGlobal>* group : { &SceneScriptGlobals(), &ValueScriptGlobals(), &NotificationScriptGlobals(), &NodeScriptGlobals(),
+                                                        &PhysicsScriptGlobals() })
     {
         for (const ZScriptGlobal& global : *group)
         {

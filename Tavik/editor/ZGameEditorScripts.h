@@ -32,6 +32,14 @@ struct ZScriptGlobal
 const std::vector<ZScriptGlobal>& SceneScriptGlobals();
 const std::vector<ZScriptGlobal>& ValueScriptGlobals();
 const std::vector<ZScriptGlobal>& NotificationScriptGlobals();
+const std::vector<ZScriptGlobal>& NodeScriptGlobals();
+const std::vector<ZScriptGlobal>& PhysicsScriptGlobals();
+
+// Members of the node class that only calls made after root.lua see: "WorldToLocalR",
+// "LocalToWorldR", "GetPositionR", "GetWorldPositionR", "GetSizeR", "DetachFromParent",
+// "GetSizeInPointsR"; and "SetColor" bound once more to the node's own colour setter.
+void RegisterNodeLateMembers(lua_State* L);
+void RegisterNodeColorMember(lua_State* L);
 
 // Binds the global of that name from the group that holds it. A name whose body lives in a part of
 // the game that is not built yet is bound to a function that does nothing and gives nothing back.

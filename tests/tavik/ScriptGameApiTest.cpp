@@ -1,0 +1,368 @@
+// The game's part of the script API: the utility, physics and interface classes, the members only
+// later calls see, the node and widget globals (the deferred tree changes in request order, names of
+// script text, anchors that reading leaves alone) and the physics and creature globals (braking,
+// time-scale clamps, the collision-ignoring listener that gives a creature its own listener back).
+#include "EditorSceneFixture.h"
+
+#include "animation/ZAnimation.h"
+#include "game/ZComponentTavik.h"
+#include "game/ZTavikBody.h"
+#include "physics/ZBody.h"
+#include "physics/ZColliderQuad.h"
+#include "physics/ZContact.h"
+#include "physics/ZParticle.h"
+#include "physics/ZPhysicsManager.h"
+#include "physics/ZPhysicsWorld.h"
+#include "physics/ZSpring.h"
+#include "physics/components/ZComponentRigidBody.h"
+#include "scene/ZNode2D.h"
+#include "script/ZLuaBind.h"
+#include "support/CaptureOutput.h"
+
+#include <gtest/gtest.h>
+
+using ztest::EditorSceneFixture;
+
+namespace
+{
+ZNode2D* Named(const char* name)
+{
+    auto* node = new ZNode2D();
+    node->SetName(name);
+    return node;
+}
+
+class ScriptGameApiTest : public EditorSceneFixture
+{
+protected:
+    void TearDown() override
+    {
+        ZLua::Instance().RunString("probe = nil other = nil anim = nil tavik = nil rb = nil collectgarbage()", nullptr);
+        EditorSceneFixture::TearDown();
+    }
+    // Runs the text in the globals; returns what it printed (errors as "LUA ERROR: ...").
+    std::string Run(const std::string& text)
+    {
+        ztest::CaptureStdout capture;
+        ZLua::Instance().RunString(text, nullptr);
+        return capture.Finish();
+    }
+    std::string Text(const char* name)
+    {
+        lua_State* L = ZLua::Instance().GetState()->GetLuaState();
+        lua_getglobal(L, name);
+        size_t length = 0;
+        const char* text = lua_isstring(L, -1) ? lua_tolstring(L, -1, &length) : nullptr;
+        std::string value = text ? std::string(text, length) : "<not a string>";
+        lua_pop(L, 1);
+        return value;
+    }
+    template <typename T>
+    void Set(const char* name, T* value)
+    {
+        ZLuaSetGlobal(ZLua::Instance().GetState()->GetLuaState(), name, value);
+    }
+};
+} // namespace
+
+TEST_F(ScriptGameApiTest, RootSeesNoLateClassOrMemberAndLaterCallsSeeAll)
+{
+    mRoots.content.Put("scripts/root.lua", std::string(ztest::kRecordingRootScript) + R"(
+        early = type(ZTavikBody) .. " " .. type(gPlatform.IsPC) .. " " .. type(ZNode2D.GetSizeR) .. " " ..
+                type(ZMath) .. " " .. type(ZTavikInputControlMode)
+        function LateProbe()
+            return type(ZTavikBody) .. " " .. tostring(gPlatform:IsPC()) .. " " .. type(ZNode2D.GetSizeR) .. " " ..
+                   type(ZTavikBody.ReduceSpeed)
+        end
+    )");
+    Start();
+    EXPECT_EQ(Text("early"), "nil nil nil table table");
+    EXPECT_EQ(Run("late = LateProbe()"), "");
+    EXPECT_EQ(Text("late"), "table true function function");
+}
+
+TEST_F(ScriptGameApiTest, UtilityAndInterfaceClasses)
+{
+    Start();
+    const std::string out = Run(R"(
+        local r = {}
+        r[#r + 1] = string.format("%.7f", ZMath.DegreesToRadians(90))
+        r[#r + 1] = ZMath.RadiansToDegrees(0)
+        r[#r + 1] = string.format("%.7f", ZMath.DegreesToRadians(180))
+        r[#r + 1] = string.format("%.8f", ZMath.CentimetersToInches(2.54))
+        r[#r + 1] = string.format("%.2f", ZMath.InchesToCentimeters(1))
+        local timer = ZPreciseTimer.new()
+        r[#r + 1] = tostring(timer:GetElapsedSeconds() > 0)
+        timer:Start()
+        local now = timer:GetElapsedSeconds()
+        r[#r + 1] = tostring(now >= 0 and now < 1)
+        r[#r + 1] = ZTavikInputControlMode.Touch .. ZTavikInputControlMode.Buttons
+        r[#r + 1] = ZDockType.Fill .. ZDockType.None
+        local okMode, modeError = pcall(function() ZTavikInputControlMode.Touch = 3 end)
+        local okDock = pcall(function() ZDockType.Fill = 0 end)
+        r[#r + 1] = tostring(okMode) .. tostring(okDock) .. tostring(modeError:find("cannot modify the elements of an enumeration table") ~= nil)
+        r[#r + 1] = tostring(ZLocalization.new) .. tostring(rawequal(ZLocalization.Instance(), ZLocalization.Instance()) or
+                                                             ZLocalization.Instance() == ZLocalization.Instance())
+        spring = ZSpring.new(ZParticle.new(vec2.new(0, 0), false), ZParticle.new(vec2.new(3, 0), false), 0.5)
+        local widget = ZWidget.new()
+        local tbl = ZUtils_AttachTableToWidget(widget, 3, 2)
+        r[#r + 1] = tbl:GetRowsCount() .. "x" .. tbl:GetColsCount()
+        tbl:SetRowsCount(0)
+        r[#r + 1] = tbl:GetRowsCount()
+        r[#r + 1] = tostring(tbl:GetCell(-1, 0)) .. " " .. tostring(tbl:GetCell(0, tbl:GetColsCount())) .. " " ..
+                    tostring(tbl:GetCell(0, 0) ~= nil)
+        classes = table.concat(r, " ")
+    )");
+    EXPECT_EQ(Text("classes"),
+              "1.5707963 0.0 3.1415925 0.99999994 2.54 true true 01 10 falsefalsetrue niltrue 3x2 1 nil nil true")
+        << out;
+    lua_State* L = ZLua::Instance().GetState()->GetLuaState();
+    lua_getglobal(L, "spring");
+    const ZSpring* spring = ZLuaStack<ZSpring*>::Get(L, -1);
+    lua_pop(L, 1);
+    ASSERT_NE(spring, nullptr);
+    EXPECT_FLOAT_EQ(spring->mRestLength, 3.0f);
+    EXPECT_FLOAT_EQ(spring->mStiffness, 0.5f);
+    Run("spring = nil");
+}
+
+TEST_F(ScriptGameApiTest, DeferredTreeChangesRunInRequestOrderAtTheNextUpdate)
+{
+    Start();
+    ptr<ZNode2D> a(Named("a"));
+    ptr<ZNode2D> p(Named("p"));
+    ptr<ZNode2D> n(Named("n"));
+    ptr<ZNode2D> loose(Named("loose"));
+    a->AttachChild(n.get());
+    Set("a", a.get());
+    Set("p", p.get());
+    Set("n", n.get());
+    Set("loose", loose.get());
+    EXPECT_EQ(Run("ZUtils_SafeDetachNode(n) ZUtils_SafeDetachNode(n) ZUtils_SafeAttachNode(p, n)"
+                  " ZUtils_SafeAttachNode(nil, n) ZUtils_SafeDetachNode(nil) ZUtils_UnsafeMoveNodeFromParent(p, loose)"),
+              "");
+    EXPECT_EQ(n->GetParent(), a.get()) << "nothing happens before the next update";
+    EXPECT_EQ(loose->GetParent(), nullptr) << "a node without parent is not moved";
+    ZTaskManager::Instance().Update(0.0f);
+    EXPECT_EQ(n->GetParent(), p.get());
+    EXPECT_EQ(a->GetChildsCount(), 0);
+    EXPECT_EQ(p->GetChildsCount(), 1);
+
+    // Moves and clears, at once and deferred; a node dropped by the script survives until its task ran.
+    EXPECT_EQ(Run("ZUtils_UnsafeMoveNodeFromParent(a, n) moved = ZUtils_GetPath(n)"
+                  " ZUtils_SafeMoveNodeFromParent(p, n) ZUtils_SafeClearChilds(p)"),
+              "");
+    EXPECT_EQ(n->GetParent(), a.get());
+    ZTaskManager::Instance().Update(0.0f);
+    EXPECT_EQ(n->GetParent(), nullptr) << "moved to p, then p's children cleared, in request order";
+    EXPECT_EQ(a->GetChildsCount(), 0);
+    a->AttachChild(n.get());
+    EXPECT_EQ(Run("n:DetachFromParent() ZUtils_UnsafeClearChilds(nil) ZUtils_UnsafeDetachNode(nil)"), "");
+    EXPECT_EQ(n->GetParent(), nullptr);
+    Run("a = nil p = nil n = nil loose = nil");
+}
+
+TEST_F(ScriptGameApiTest, NodeUtilities)
+{
+    Start();
+    ptr<ZNode2D> root(Named("root"));
+    ptr<ZNode2D> probe(Named("probe"));
+    root->SetUniqueName("top");
+    root->AttachChild(probe.get());
+    probe->SetSize(vec2(10.0f, 0.0f));
+    probe->SetAnchor(vec2(5.0f, 3.0f));
+    Set("probe", probe.get());
+    const std::string out = Run(R"(
+        local r = {}
+        local t1 = ZUtils_CreateTextNode("hello")
+        local t2 = ZUtils_CreateTextNode("again")
+        r[#r + 1] = t1:GetName() .. "," .. t2:GetName() .. "," .. t1:GetTag()
+        r[#r + 1] = ZUtils_GetClosestParentByType(probe, "ZNode2D"):GetName() .. "," ..
+                    ZUtils_GetClosestParentByUniqueName(probe, "top"):GetName() .. "," ..
+                    tostring(ZUtils_GetClosestParentByType(probe, "ZSprite2D")) .. "," ..
+                    tostring(ZUtils_GetClosestParentByType(nil, "ZNode2D"))
+        local percent = ZUtils_GetAnchor(probe, true)
+        local points = ZUtils_GetAnchor(probe, false)
+        r[#r + 1] = percent.x .. "," .. percent.y .. "," .. points.x .. "," .. points.y
+        r[#r + 1] = tostring(ZUtils_IsPointInRect(0, 0, 10, 10, 10, 10)) .. tostring(ZUtils_IsPointInRect(0, 0, 10, 10, 0, 0)) ..
+                    tostring(ZUtils_IsPointInRect(0, 0, 10, 10, 10.5, 5)) .. tostring(ZUtils_IsPointInRect(0, 0, 0, 10, 0, 5))
+        r[#r + 1] = "[" .. ZUtils_GetPath(nil) .. "]" .. #ZUtils_GetChilds(nil) .. tostring(ZUtils_DeepClone(nil)) .. #ZUtils_GetChilds(probe:GetParent())
+        local out3, out2 = vec3.new(7, 7, 7), vec2.new(7, 7)
+        probe:GetPositionR(nil) probe:GetSizeR(nil) probe:WorldToLocalR(vec3.new(1, 2, 0), nil)
+        probe:GetSizeR(out2) probe:GetSizeInPointsR(out2) probe:GetPositionR(out3)
+        r[#r + 1] = out2.x .. "," .. out3.x
+        local canvas = ZUtils_CreateCanvas()
+        local sprite = ZUtils_CreateSprite()
+        r[#r + 1] = canvas:GetName() .. "," .. type(ZUtils_CreateNode()) .. "," .. type(ZUtils_CreateText()) .. "," .. type(sprite)
+        ZUtils_SetSpriteTexture(probe, "textures/none.png")
+        ZButton_SetText(probe, "not a button")
+        ZNode_SetIsPositionPercent(probe, true)
+        ZNode_SetIsPositionPercent(nil, true)
+        local render = ZUtils_FillNodeWithQuad(probe, vec3.new(1, 0, 0), 0.5)
+        r[#r + 1] = tostring(render ~= nil) .. "," .. #ZUtils_GetChilds(probe)
+        utilities = table.concat(r, " ")
+    )");
+    EXPECT_EQ(Text("utilities"),
+              "newText,newText_1,1000 probe,root,nil,nil 0.5,0.0,5.0,3.0 truetruefalsefalse []0nil1 10.0,0.0 "
+              "canvas,userdata,userdata,userdata true,1")
+        << out;
+    // Reading the anchor in the other form left the node as it was.
+    EXPECT_FALSE(probe->IsAnchorPercent());
+    EXPECT_EQ(probe->GetAnchor(), vec2(5.0f, 3.0f));
+    EXPECT_TRUE(probe->IsPositionPercent());
+    ASSERT_EQ(probe->GetChildsCount(), 1);
+    auto* quad = dynamic_cast<ZColliderQuad*>(probe->GetChilds()[0]);
+    ASSERT_NE(quad, nullptr);
+    EXPECT_EQ(quad->GetSize(), vec2(10.0f, 0.0f));
+    EXPECT_EQ(quad->mColor, ZColor(1.0f, 0.0f, 0.0f, 0.5f));
+    EXPECT_NE(quad->GetComponent("PolygonRender"), nullptr);
+
+    // A clone through object JSON: its own subtree, no parent, held for the script.
+    probe->AttachChild(Named("inner"));
+    EXPECT_EQ(Run("clone = ZUtils_DeepClone(probe) cloned = clone:GetName() .. #ZUtils_GetChilds(clone) .. tostring(clone:GetParent())"), "");
+    EXPECT_EQ(Text("cloned"), "probe2nil");
+    Run("ZUtils_Dereference(clone) clone = nil");
+    ZTaskManager::Instance().Update(0.0f);
+}
+
+TEST_F(ScriptGameApiTest, AnimationEndCallbacksAttachTwiceAndDetachBoth)
+{
+    Start();
+    ptr<ZNode2D> owner(Named("owner"));
+    ptr<ZAnimation> animation(new ZAnimation());
+    Set("probe", owner.get());
+    Set("anim", animation.get());
+    EXPECT_EQ(Run(R"(
+        ends = 0
+        ZUtils_AttachAnimationEndCallback(probe, anim, function() ends = ends + 1 end)
+        ZUtils_AttachAnimationEndCallback(probe, anim, function() ends = ends + 10 end)
+        ZUtils_AttachAnimationEndCallback(probe, anim, nil)
+        ZUtils_AttachAnimationEndCallback(probe, nil, function() end)
+        ZUtils_DetachAnimationEndCallback(probe, nil)
+    )"),
+              "");
+    EXPECT_EQ(animation->mOnEnd.GetEntryCount(), 2u);
+    animation->mOnEnd.Emit(Any());
+    EXPECT_EQ(Text("ends"), "11");
+    // An error in a callback is logged; the end goes on.
+    Run("ZUtils_AttachAnimationEndCallback(other, anim, function() error('boom') end)");
+    ztest::CaptureStdout capture;
+    animation->mOnEnd.Emit(Any());
+    EXPECT_NE(capture.Finish().find("LUA ERROR: "), std::string::npos);
+    EXPECT_EQ(Text("ends"), "22");
+    Run("ZUtils_DetachAnimationEndCallback(probe, anim) ZUtils_DetachAnimationEndCallback(other, anim)");
+    EXPECT_EQ(animation->mOnEnd.GetEntryCount(), 0u);
+}
+
+TEST_F(ScriptGameApiTest, WorldVectorsAndTheCreature)
+{
+    Start();
+    ZPhysicsWorld* world = ZPhysicsManager::Instance()->GetWorld();
+    ptr<ZNode2D> node(Named("hero"));
+    ptr<ZComponentTavik> tavik(new ZComponentTavik());
+    node->AddComponent(tavik.get());
+    tavik->CreateBody(vec2());
+    for (ZParticle* particle : tavik->GetBody()->mParticles)
+        particle->mPrevPosition = particle->mPosition - vec2(0.4f, 0.2f);
+    Set("probe", node.get());
+    Set("tavik", tavik.get());
+    const std::string out = Run(R"(
+        local r = {}
+        ZPhysics_SetTimeScale(2) r[#r + 1] = ZPhysics_GetTimeScale()
+        ZPhysics_SetTimeScale(-1) r[#r + 1] = ZPhysics_GetTimeScale()
+        ZPhysics_SetTimeScale(0.25) r[#r + 1] = ZPhysics_GetTimeScale()
+        local a, b = vec2_Reflect(vec2.new(1, -1), vec2.new(0, 1)), vec2_Reflect(vec2.new(1, -1), vec2.new(0, 2))
+        local z = vec2_Reflect(vec2.new(1, -1), vec2.new(0, 0))
+        r[#r + 1] = a.x .. "," .. a.y .. "," .. b.x .. "," .. b.y .. "," .. tostring(z.x ~= z.x and z.y ~= z.y)
+        ZUtils_Slowing(tavik, 0.5)
+        local body = ZUtils_GetTavikBody(tavik)
+        local particles = ZUtils_GetParticles(body)
+        r[#r + 1] = tostring(#particles > 0 and #particles == #ZUtils_GetParticlesFromBody(body))
+        particles:clear()
+        r[#r + 1] = tostring(#ZUtils_GetParticles(body) > 0)
+        r[#r + 1] = tostring(ZTavik_IsControlsEnabled(probe)) .. tostring(ZTavik_IsControlsEnabled(nil))
+        ZTavik_SetControlsEnabled(probe, false)
+        r[#r + 1] = tostring(ZTavik_IsControlsEnabled(probe)) .. tostring(ZUtils_GetTavikBody(nil))
+        ZTavik_DropAllConnected(tavik) ZTavik_DropConnected(tavik, nil) ZTavik_DropAllConnected(nil)
+        local p = ZUtils_CreateParticle(vec2.new(2, 3), true)
+        r[#r + 1] = p:GetPosition().x .. "," .. #ZUtils_CreateBodiesVector() .. #ZUtils_CreateParticlesVector() .. #ZUtils_CreateSpringsVector()
+        ZUtils_SetShapeType(body, "Creature") ZUtils_SetShapeType(nil, "x") ZUtils_MoveBody(nil, vec2.new(1, 1))
+        SetGravityDirection(vec2.new(0, -5))
+        ZUtils_SetNextDeltaZero(false)
+        ZPhysicsWorld_Paused(true)
+        world = table.concat(r, " ")
+    )");
+    EXPECT_EQ(Text("world"), "1.0 0.0 0.25 1.0,1.0,1.0,1.0,true true true truefalse falsenil 2.0,000") << out;
+    // Braking by 0.5 halved the velocity (0.4, 0.2); switching the controls off halves it once more.
+    for (ZParticle* particle : tavik->GetBody()->mParticles)
+    {
+        EXPECT_NEAR(particle->GetVelocity().x, 0.1f, 1e-5f);
+        EXPECT_NEAR(particle->GetVelocity().y, 0.05f, 1e-5f);
+    }
+    Run("body = ZUtils_GetTavikBody(tavik) body:ReduceSpeed(1)");
+    for (ZParticle* particle : tavik->GetBody()->mParticles)
+        EXPECT_EQ(particle->GetVelocity(), vec2(0.0f, 0.0f));
+    EXPECT_EQ(tavik->GetBody()->mGroup, "Creature");
+    EXPECT_FALSE(tavik->IsControlsEnabled());
+    EXPECT_TRUE(world->IsPaused());
+    world->SetTimeScale(1.0f);
+    world->SetGravityDirection(vec2(0.0f, -1.0f));
+    Run("body = nil");
+}
+
+TEST_F(ScriptGameApiTest, IgnoringCollisionsReportsEachContactOnceAndGivesTheOldListenerBack)
+{
+    Start();
+    ptr<ZNode2D> node(Named("crate"));
+    ptr<ZComponentTavik> tavik(new ZComponentTavik());
+    node->AddComponent(tavik.get());
+    tavik->CreateBody(vec2());
+    ZContactListener* creatureListener = tavik->GetBody()->mContactListener;
+    ASSERT_NE(creatureListener, nullptr);
+    // A rigid body standing in for the creature's body, so the listener slot starts as the creature's.
+    ptr<ZColliderQuad> box(new ZColliderQuad(vec2(2.0f, 2.0f), vec3(0.0f, 0.0f, 0.0f)));
+    Set("probe", box.get());
+    EXPECT_EQ(Run("ZUtils_MakeRigid(probe) ZUtils_MakeRigid(probe) rb = ZUtils_GetRigidBodyComponent(probe)"
+                  " ZUtils_SetFreezeedOnStart(rb, true) ZUtils_SetFreezeedOnStart(nil, true)"),
+              "");
+    auto* rigidBody = dynamic_cast<ZComponentRigidBody*>(box->GetComponent("RigidBody"));
+    ASSERT_NE(rigidBody, nullptr);
+    EXPECT_EQ(box->GetAllComponents().size(), 1u);
+    EXPECT_TRUE(rigidBody->IsFreezedOnStart());
+    if (!rigidBody->GetBody())
+        rigidBody->RebuildBody();
+    ZBody* body = rigidBody->GetBody();
+    ASSERT_NE(body, nullptr);
+    body->mContactListener = creatureListener;
+
+    EXPECT_EQ(Run(R"(
+        contacts = ""
+        before = tostring(ZUtils_IsCollisionIgnored(rb)) .. tostring(ZUtils_IsCollisionIgnored(nil))
+        ZUtils_IgnoreCollision(rb, true, function(a, b) contacts = contacts .. "first;" end)
+        ZUtils_IgnoreCollision(rb, true, function(a, b) contacts = contacts .. tostring(a ~= nil and b ~= nil) .. ";" end)
+        ZUtils_IgnoreCollision(nil, true)
+    )"),
+              "");
+    ASSERT_NE(body->mContactListener, nullptr);
+    ASSERT_NE(body->mContactListener, creatureListener);
+    ZContact contact;
+    contact.mBodyA = body;
+    contact.mBodyB = tavik->GetBody();
+    body->mContactListener->OnContact(contact);
+    EXPECT_TRUE(contact.mIgnore);
+    EXPECT_EQ(Text("contacts"), "true;");
+    EXPECT_EQ(Run("ZUtils_IgnoreCollision(rb, false) after = tostring(ZUtils_IsCollisionIgnored(rb))"), "");
+    EXPECT_EQ(body->mContactListener, creatureListener) << "the listener the body had is back";
+    EXPECT_EQ(Text("before"), "truefalse");
+
+    // Without a function, and without an earlier listener: the contact is dropped silently; off leaves none.
+    body->mContactListener = nullptr;
+    Run("ZUtils_IgnoreCollision(rb, true) on = tostring(ZUtils_IsCollisionIgnored(rb))");
+    EXPECT_EQ(Text("on"), "true");
+    ZContact silent;
+    body->mContactListener->OnContact(silent);
+    EXPECT_TRUE(silent.mIgnore);
+    Run("ZUtils_IgnoreCollision(rb, false) off = tostring(ZUtils_IsCollisionIgnored(rb))");
+    EXPECT_EQ(Text("off"), "false");
+    EXPECT_EQ(body->mContactListener, nullptr);
+}
