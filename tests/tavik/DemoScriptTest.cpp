@@ -6,11 +6,15 @@
 #include "application/ZApplication.h"
 #include "platform/ZKey.h"
 #include "platform/ZKeyboardEvent.h"
+#include "platform/ZMouseEvent.h"
 #include "resources/ZResourceManager.h"
 #include "scene/ZNode2D.h"
 #include "scene/ZScene.h"
 #include "scene/ZSceneManager.h"
+#include "game/ZComponentTavik.h"
+#include "script/ZLua.h"
 #include "support/CaptureOutput.h"
+#include "widgets/ZButton.h"
 
 #include <gtest/gtest.h>
 
@@ -76,4 +80,69 @@ TEST_F(DemoScriptTest, RootScriptRunsAndTheStarsScriptMovesItTurnsOnSpaceAndHear
     runs >> count;
     ASSERT_FALSE(count.empty());
     EXPECT_NE(out.find(", run " + count), std::string::npos) << "the last start read back what it wrote\n" << out;
+}
+
+namespace
+{
+std::string DescribeHud()
+{
+    ZLuaState* state = ZLua::Instance().GetState();
+    if (!state)
+        return "<no script state>";
+    lua_getglobal(*state, "DescribeHud");
+    if (lua_pcall(*state, 0, 1, 0) != LUA_OK || !lua_isstring(*state, -1))
+    {
+        lua_pop(*state, 1);
+        return "<no answer>";
+    }
+    std::string text = lua_tostring(*state, -1);
+    lua_pop(*state, 1);
+    return text;
+}
+} // namespace
+
+TEST_F(DemoScriptTest, TheScriptsBuildTheHudFollowTheHealthAndRestartTheLevelFromTheButton)
+{
+    SetFrameStep(0.1);
+    ztest::CaptureStdout capture;
+    StartDemo();
+    Frames(3);
+    const std::string hudBefore = DescribeHud();
+    auto* creature = Find("tavik") ? dynamic_cast<ZComponentTavik*>(Find("tavik")->GetComponent("Tavik")) : nullptr;
+    if (creature)
+        creature->Hit(creature->GetMaxHealth() * 0.5f);
+    Frames(3);
+    const std::string hudHurt = DescribeHud();
+    const bool placeholdersGone = !Find("lives") && !Find("heart");
+    auto* restart = dynamic_cast<ZButton*>(Find("restart"));
+    ZNode2D* rootBefore = Find("tavik") ? Find("tavik")->GetParent() : nullptr;
+    if (restart)
+    {
+        // A press and release in the middle of the button.
+        const vec2 size = restart->GetSizeInPoints();
+        const vec3 middle = restart->LocalToWorld(vec3(size.x * 0.5f, size.y * 0.5f, 0.0f));
+        ZMouseEvent down(ZMouseEventType::MouseDown, ZMouseButton::Left, vec2(middle.x, middle.y), 0.0f);
+        ZMouseEvent up(ZMouseEventType::MouseUp, ZMouseButton::Left, vec2(middle.x, middle.y), 0.0f);
+        restart->OnMouseEvent(&down);
+        restart->OnMouseEvent(&up);
+    }
+    Frames(3);
+    ZNode2D* rootAfter = Find("tavik") ? Find("tavik")->GetParent() : nullptr;
+    const std::string hudAfter = DescribeHud();
+    ZResourceManager::Instance().WaitUntilIdle();
+    ZResourceManager::Instance().Update();
+    const std::string out = capture.Finish();
+
+    ASSERT_NE(creature, nullptr) << out;
+    ASSERT_NE(restart, nullptr) << out;
+    EXPECT_EQ(hudBefore, "3 hearts, Stars 0") << out;
+    EXPECT_EQ(hudHurt, "2 hearts, Stars 0") << "half the health leaves two of three hearts\n" << out;
+    EXPECT_TRUE(placeholdersGone) << "the script's hearts replace the scene's placeholders";
+    EXPECT_NE(out.find("[demo] HUD built: 3 hearts, a star counter and a restart button"), std::string::npos) << out;
+    EXPECT_NE(out.find("[demo] restart pressed: loading scenes/demo.zsc again"), std::string::npos) << out;
+    EXPECT_NE(rootAfter, nullptr);
+    EXPECT_NE(rootAfter, rootBefore) << "the level was loaded again";
+    EXPECT_EQ(hudAfter, "3 hearts, Stars 0") << "the new level starts with a full HUD\n" << out;
+    EXPECT_EQ(out.find("LUA ERROR"), std::string::npos) << out;
+    EXPECT_EQ(out.find("[ERR]"), std::string::npos) << out;
 }
