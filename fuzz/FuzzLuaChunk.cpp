@@ -1,6 +1,8 @@
 // The script host running a chunk with every binding registered. Errors are fine; the host must come
-// through them. The chunk runs with an instruction budget and the state with a memory budget, so a loop
-// without end or an allocation without bound ends in a Lua error instead of passing for a hang.
+// through them. The chunk runs with an instruction budget and a time budget and the state with a memory
+// budget, so a loop without end, a library call whose own work grows without bound (string.rep of an
+// ever longer string, its result dropped at once) or an allocation without bound ends in a Lua error
+// instead of passing for a hang.
 #include "core/ZTypeManager.h"
 #include "script/ZComponentScript.h"
 #include "script/ZLua.h"
@@ -8,6 +10,7 @@
 
 #include <lua5.3/lua.hpp>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 
@@ -15,6 +18,10 @@ namespace
 {
 constexpr size_t kMemoryBudget = size_t(64) << 20;
 constexpr int kInstructionBudget = 2'000'000;
+// The hook looks at the budgets this often; the time budget catches work done inside library calls,
+// which the instruction count does not see.
+constexpr int kHookEvery = 10'000;
+constexpr std::chrono::milliseconds kTimeBudget(2000);
 
 struct Budget
 {
@@ -36,9 +43,16 @@ void* BudgetAlloc(void* ud, void* block, size_t oldSize, size_t newSize)
     return result;
 }
 
+int gInstructions = 0;
+std::chrono::steady_clock::time_point gStarted;
+
 void CountHook(lua_State* L, lua_Debug*)
 {
-    luaL_error(L, "instruction budget spent");
+    gInstructions += kHookEvery;
+    if (gInstructions >= kInstructionBudget)
+        luaL_error(L, "instruction budget spent");
+    if (std::chrono::steady_clock::now() - gStarted > kTimeBudget)
+        luaL_error(L, "time budget spent");
 }
 } // namespace
 
@@ -63,7 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     zfuzz::Quiet quiet;
     {
         auto environment = ZLua::Instance().NewEnvironment();
-        lua_sethook(L, &CountHook, LUA_MASKCOUNT, kInstructionBudget);
+        gInstructions = 0;
+        gStarted = std::chrono::steady_clock::now();
+        lua_sethook(L, &CountHook, LUA_MASKCOUNT, kHookEvery);
         ZLua::Instance().RunString(std::string(reinterpret_cast<const char*>(data), size), environment.get());
         lua_sethook(L, nullptr, 0, 0);
     }
