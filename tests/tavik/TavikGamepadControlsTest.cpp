@@ -1,8 +1,12 @@
 // The creature's game-controller component, driven through the pad layer from a scripted pad: the
 // stick's dead zone, squeeze by the stick, jump, the grab wave's press and release, and the throw.
+// Beside it, the keyboard path of the creature: Space throws and floats; a paused node hears no key.
 #include "TavikFixture.h"
 
 #include "game/ZTavikGamepadControls.h"
+#include "platform/ZEventDispatcher.h"
+#include "platform/ZKey.h"
+#include "platform/ZKeyboardEvent.h"
 #include "platform/ZPadListener.h"
 #include "platform/ZPlatform.h"
 
@@ -169,4 +173,39 @@ TEST_F(TavikGamepadControlsTest, PausedNodeStopsAndStoppedOrCreatureLessControls
     Set(ZPadInput::LeftStickX, 0.0f);
     lone->Stop();
     EXPECT_EQ(controls->GetName(), "TavikGamepadControls");
+}
+
+TEST_F(TavikGamepadControlsTest, SpaceThrowsWhatTheWaveHoldsThenFloatsAndAPausedNodeIgnoresKeys)
+{
+    ZComponentTavik* t = MakeControlledCreature();
+    t->SetKeyboardControlsEnabled(true);
+    auto key = [](ZKeyboardEventType type, ZKey code) {
+        ZKeyboardEvent event(type, code);
+        ZEventDispatcher::Instance()->Dispatch(&event);
+        return event.IsHandled();
+    };
+    ZBody* crate = AddCrate(vec2(2.1f, 2.1f), vec2(0.6f, 0.6f));
+    crate->AddTag(5);
+    key(ZKeyboardEventType::KeyDown, KEY_CONTROL);
+    t->OnBodyApplyForces();
+    ASSERT_TRUE(t->IsBodyConnected(crate));
+    mPosted.clear();
+    EXPECT_TRUE(key(ZKeyboardEventType::KeyDown, KEY_SPACE));
+    EXPECT_FALSE(t->IsAnyBodyConnected());
+    // The throw lets the wave go first.
+    EXPECT_EQ(mPosted, (std::vector<std::string>{ "Tavik:GrabWaveDisabled", "Tavik:ThrowConnectedBodies",
+                                                  "Tavik:AntiGravityEnabled" }));
+    key(ZKeyboardEventType::KeyUp, KEY_SPACE);
+    EXPECT_FALSE(t->IsAntiGravityEnabled());
+    key(ZKeyboardEventType::KeyUp, KEY_CONTROL);
+
+    // Paused, no key reaches the creature's switches.
+    mNode->OnPause();
+    mPosted.clear();
+    for (ZKey code : { KEY_RIGHT, KEY_DOWN, KEY_SHIFT, KEY_CONTROL, KEY_SPACE })
+        key(ZKeyboardEventType::KeyDown, code);
+    EXPECT_TRUE(mPosted.empty());
+    EXPECT_FALSE(t->mMoveRight);
+    mNode->OnResume();
+    t->SetKeyboardControlsEnabled(false);
 }
