@@ -409,10 +409,8 @@ void ZGameEditorScene::BuildToolMenu()
         MakeToolButton("open", std::string(kIcons) + "open.png", [this](ZButton*) { LoadSceneFromDialog(); }));
     sceneButtons->GetCell(0, 3)->SetChild(
         MakeToolButton("run", std::string(kIcons) + "play_physics.png", [this](ZButton* button) { OnRunButton(button); }));
-    // Atlas generation for a scene is not built yet; its button stays in its place and says so.
-    sceneButtons->GetCell(0, 4)->SetChild(MakeToolButton("open", "images/create_template.png", [](ZButton*) {
-        LogWarning("Atlas generation for a scene is not available yet");
-    }));
+    sceneButtons->GetCell(0, 4)->SetChild(
+        MakeToolButton("open", "images/create_template.png", [this](ZButton*) { GenerateAtlasForScene(); }));
     sceneButtons->SetPosition(vec3(SumChildWidths(scene->GetContent()), 0.0f, 0.0f));
     scene->GetContent()->AttachChild(sceneButtons);
 

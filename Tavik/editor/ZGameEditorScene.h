@@ -106,6 +106,14 @@ public:
     void LoadLevelAsync(const std::string& path, std::function<void(ZNode2D*)> callback);
     // Registers the frames of the scene's generated atlases ("atlases/atlas_<base>_<n>.json").
     void PreloadSceneAtlases(const std::string& scenePath);
+    // Asks, then packs the textures of CollectAtlasTextures into pages written as the files above,
+    // removing the pages of an earlier, longer run. Needs a saved scene.
+    void GenerateAtlasForScene();
+    // The distinct textures of the plain sprites, Bezier meshes, emitters and fillable sprites (exact
+    // types) under the root, none under a UI canvas, in pre-order.
+    std::vector<std::string> CollectAtlasTextures() const;
+    // Appends the path unless it is empty or already listed.
+    static void AddUniquePath(std::vector<std::string>& paths, const std::string& path);
     void UpdateWindowTitle();
     // A path relative to the roots without leaving them, or an absolute one under the content or the
     // writable folder. Scene files, levels and dropped files are read only from there.
