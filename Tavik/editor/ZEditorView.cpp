@@ -314,11 +314,6 @@ void ZEditorView::OnKeyEvent(ZKeyboardEvent* event)
         mScene->GetToolManager()->OnKeyboardEvent(event);
 }
 
-void ZEditorView::OnContextMenu(ZContextMenu* /*menu*/)
-{
-    // The view's menu entries come with the editor's commands; the UI manager still opens the menu.
-}
-
 void ZEditorView::OnFilesDropped(ZFileDropEvent* event)
 {
     if (!mScene || !event || !mScene->IsEditorMode())
