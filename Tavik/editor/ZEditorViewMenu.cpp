@@ -9,12 +9,19 @@
 #include "core/ObjectJson.h"
 #include "core/StringConversions.h"
 #include "core/Value.h"
+#include "core/ZFileSystem.h"
+#include "core/ZFileUtils.h"
 #include "editor/ZEditorMenus.h"
 #include "editor/ZGameEditorScene.h"
 #include "editor/ZSelection.h"
+#include "editor/panels/ZTimeLine.h"
 #include "editor/tools/ZToolEx.h"
 #include "editor/tools/ZToolManager.h"
+#include "animation/ZAnimation.h"
+#include "animation/ZAnimationDescriptor.h"
+#include "animation/ZComponentAnimator.h"
 #include "game/ZComponentTavik.h"
+#include "platform/ZPlatform.h"
 #include "game/ZComponentTavikRender.h"
 #include "math/PolygonBoolean.h"
 #include "physics/ZCollider2D.h"
@@ -40,8 +47,11 @@
 #include "script/ZComponentScript.h"
 #include "widgets/ZContextMenu.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
+#include <system_error>
 
 namespace
 {
@@ -299,6 +309,77 @@ void FillModify(ZGameEditorScene* scene, ZContextMenu* menu)
     menu->AddSeparator();
 }
 
+void CreateAnimation(ZGameEditorScene* scene, const ptr<ZNode2D>& node, const std::string& path)
+{
+    if (path.empty() || !node)
+        return;
+    ptr<ZAnimationDescriptor> descriptor(new ZAnimationDescriptor());
+    descriptor->SetName("default");
+    descriptor->SetDuration(2.0f);
+    // The folders on the way are made inside the writable folder; nothing is written outside it.
+    const std::string target = ZFileSystem::Instance()->ResolveWritePath(path);
+    if (target.empty())
+        return;
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(target).parent_path(), ignored);
+    if (!WriteFile(path, SerializeToJson(Any(descriptor.get()))))
+        return;
+    ZComponentAnimator* animator = new ZComponentAnimator();
+    node->AddComponent(animator);
+    animator->SetFilePath(path);
+    if (animator->GetAnimation())
+        scene->OpenAnimationPanel(new ZTimeLine(animator->GetAnimation(), path));
+    scene->UpdateRightPanel();
+}
+
+void FillAnimationMenu(ZGameEditorScene* scene, ZContextMenu* menu, const std::vector<ZNode2D*>& selection)
+{
+    if (selection.size() == 1)
+    {
+        ptr<ZNode2D> node(selection[0]);
+        menu->AddItem(L"Create new", Icon("animation.png"), [scene, node](ZContextMenuItem*) {
+            if (gPlatform)
+                gPlatform->ShowOpenDialog(1, { "Animation", "zan" },
+                                          [scene, node](const std::string& path) { CreateAnimation(scene, node, path); });
+        });
+        std::vector<ZComponentAnimator*> animators;
+        for (ZComponent* component : node->GetAllComponents())
+        {
+            if (auto* animator = dynamic_cast<ZComponentAnimator*>(component))
+                animators.push_back(animator);
+        }
+        if (!animators.empty())
+        {
+            menu->AddItem(L"Edit existing", Icon("animation.png"), nullptr, [scene, node](ZContextMenu* submenu) {
+                for (ZComponent* component : node->GetAllComponents())
+                {
+                    auto* animator = dynamic_cast<ZComponentAnimator*>(component);
+                    if (!animator || !animator->GetAnimation())
+                        continue;
+                    ptr<ZAnimation> animation(animator->GetAnimation());
+                    const std::string path = animator->GetFilePath();
+                    const ptr<ZAnimationDescriptor>& descriptor = animation->GetDescriptor();
+                    submenu->AddItem(UTF8ToWide(descriptor ? descriptor->GetName() : std::string()), Icon("animation.png"),
+                                     [scene, animation, path](ZContextMenuItem*) {
+                                         scene->OpenAnimationPanel(new ZTimeLine(animation.get(), path));
+                                     });
+                }
+            });
+        }
+    }
+    auto* timeLine = dynamic_cast<ZTimeLine*>(scene->GetTimeLine());
+    if (timeLine && std::all_of(selection.begin(), selection.end(), [timeLine](ZNode2D* n) { return timeLine->CanAddNode(n); }))
+    {
+        std::vector<ptr<ZNode2D>> held(selection.begin(), selection.end());
+        ptr<ZTimeLine> heldTimeLine(timeLine);
+        menu->AddSeparator();
+        menu->AddItem(L"Add to animation", Icon("animation.png"), [heldTimeLine, held](ZContextMenuItem*) {
+            for (const ptr<ZNode2D>& node : held)
+                heldTimeLine->AddNodeToAnimation(node.get());
+        });
+    }
+}
+
 // Positions, attaches and selects a node the creation menu made; it is named already.
 void Place(ZGameEditorScene* scene, ZNode2D* node, const vec3* at, bool clearAndAdd)
 {
@@ -494,6 +575,8 @@ void ZEditorView::OnContextMenu(ZContextMenu* menu)
     menu->AddItem(L"Use Camera", Icon("camera.png"), nullptr, [scene](ZContextMenu* submenu) { FillCameras(scene, submenu); });
     if (any)
     {
+        menu->AddItem(L"Animation", Icon("animation.png"), nullptr,
+                      [scene, selection](ZContextMenu* submenu) { FillAnimationMenu(scene, submenu, selection); });
         if (AllPlainSprites(selection))
         {
             menu->AddSeparator();

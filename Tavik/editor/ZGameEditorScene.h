@@ -145,6 +145,8 @@ public:
     void OpenComponentMenu(ZButton* button, ZNode2D* node, ZComponent* component);
     void OpenAnimationPanel(ZWidget* timeLine);
     void CloseAnimationPanel();
+    // The open animation time line, or null.
+    ZWidget* GetTimeLine() const { return mTimeLine; }
 
     ZDynamicTable* GetMainLayout() const { return mMainLayout.get(); }
     ZMenu* GetToolMenu() const { return mToolMenu; }

@@ -117,7 +117,7 @@ TEST_F(EditorViewMenu, WithNothingSelectedTheMenuIsMinimalAndFollowsSelectionAnd
     EXPECT_EQ(MenuLabels(Open().get()),
               (std::vector<std::wstring>{ L"Selection", L"Translate", L"Rotate", L"Scale", L"Anchor", L"Reload scripts",
                                           L"Migrate blending", L"Recreate rigid bodies", L"Duplicate", L"Copy", L"Create",
-                                          L"Use Camera", L"To Bezier Mesh", L"Delete" }));
+                                          L"Use Camera", L"Animation", L"To Bezier Mesh", L"Delete" }));
     // A class derived from the plain sprite is not converted.
     ZAnimatedSprite2D* animated = new ZAnimatedSprite2D();
     mScene->GetRoot()->AttachChild(animated);

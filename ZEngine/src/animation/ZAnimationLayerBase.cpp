@@ -3,6 +3,8 @@
 #include "core/RegisterType.h"
 #include "core/ZLog.h"
 
+#include <algorithm>
+
 ZAnimationLayerBase::~ZAnimationLayerBase()
 {
     std::vector<ZAnimationChannelBase*> channels;
@@ -33,6 +35,16 @@ ZAnimationChannelBase* ZAnimationLayerBase::FindChannel(const std::string& name)
         if (channel && channel->GetName() == name)
             return channel;
     return nullptr;
+}
+
+bool ZAnimationLayerBase::RemoveChannel(ZAnimationChannelBase* channel)
+{
+    const auto found = std::find(mChannels.begin(), mChannels.end(), channel);
+    if (!channel || found == mChannels.end())
+        return false;
+    mChannels.erase(found);
+    channel->Dereference();
+    return true;
 }
 
 void ZAnimationLayerBase::AfterDeserialize()

@@ -25,6 +25,8 @@ public:
     void AddChannel(ZAnimationChannelBase* channel);
     // The first channel of exactly that name, or null.
     ZAnimationChannelBase* FindChannel(const std::string& name) const;
+    // Takes the channel out and gives up the layer's reference to it; false when it is not here.
+    bool RemoveChannel(ZAnimationChannelBase* channel);
     const std::vector<ZAnimationChannelBase*>& GetChannels() const { return mChannels; }
 
     // After a read: drops empty entries, then tells the callback of every channel in order.
