@@ -2,6 +2,7 @@
 
 #include "core/RegisterType.h"
 #include "editor/tools/ZToolManager.h"
+#include "editor/tools/ZToolShapes.h"
 #include "editor/tools/ZToolTransformEx.h"
 #include "editor/tools/ZToolUniversalEx.h"
 
@@ -15,6 +16,9 @@ const bool sToolsRegistered = [] {
     RegisterType<ZToolTranslateEx>("ZToolTranslateEx", &ZToolTranslateEx::Reflect);
     RegisterType<ZToolRotateEx>("ZToolRotateEx", &ZToolRotateEx::Reflect);
     RegisterType<ZToolScaleEx>("ZToolScaleEx", &ZToolScaleEx::Reflect);
+    RegisterType<ZToolPolygonEx>("ZToolPolygonEx", &ZToolPolygonEx::Reflect);
+    RegisterType<ZToolEllipseEx>("ZToolEllipseEx", &ZToolEllipseEx::Reflect);
+    RegisterType<ZToolQuadEx>("ZToolQuadEx", &ZToolQuadEx::Reflect);
     return true;
 }();
 } // namespace
@@ -29,9 +33,9 @@ void RegisterEditorTools(ZToolManager* manager)
         { "Rotation", [] { return new ZToolRotateEx(); } },
         { "Scale", [] { return new ZToolScaleEx(); } },
         { "Anchor", [] { return new ZToolEx(); } },
-        { "Polygon", [] { return new ZToolEx(); } },
-        { "Quad", [] { return new ZToolEx(); } },
-        { "Ellipse", [] { return new ZToolEx(); } },
+        { "Polygon", [] { return new ZToolPolygonEx(); } },
+        { "Quad", [] { return new ZToolQuadEx(); } },
+        { "Ellipse", [] { return new ZToolEllipseEx(); } },
         { "EditBezierMesh", [] { return new ZToolEx(); } },
         { "EditDynamicBezierMesh", [] { return new ZToolEx(); } },
         { "EditCloth", [] { return new ZToolEx(); } },
