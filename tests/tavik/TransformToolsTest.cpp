@@ -36,8 +36,20 @@ protected:
 TEST_F(TransformTools, TheToolNamesHoldTheirToolClasses)
 {
     const std::pair<const char*, const char*> expected[] = {
-        { "Selection", "ZToolUniversalEx" }, { "Translation", "ZToolTranslateEx" },
-        { "Rotation", "ZToolRotateEx" },     { "Scale", "ZToolScaleEx" },
+        { "Selection", "ZToolUniversalEx" },
+        { "Translation", "ZToolTranslateEx" },
+        { "Rotation", "ZToolRotateEx" },
+        { "Scale", "ZToolScaleEx" },
+        { "Anchor", "ZToolAnchorEx" },
+        { "Polygon", "ZToolPolygonEx" },
+        { "Quad", "ZToolQuadEx" },
+        { "Ellipse", "ZToolEllipseEx" },
+        { "EditBezierMesh", "ZToolEditBezierMeshEx" },
+        { "EditDynamicBezierMesh", "ZToolEditDynamicBezierEx" },
+        { "EditCloth", "ZToolEditClothEx" },
+        { "BezierCurve", "ZToolBezierCurveEx" },
+        { "PolygonCutter", "ZToolPolygonCutterEx" },
+        { "NodePicker", "ZToolPickerEx" },
     };
     for (const auto& [name, type] : expected)
     {
@@ -45,8 +57,10 @@ TEST_F(TransformTools, TheToolNamesHoldTheirToolClasses)
         ASSERT_NE(tool, nullptr) << name;
         EXPECT_EQ(tool->GetMetaData()->GetTypeName(), type) << name;
     }
-    // Only the translate tool shows an option in the tool property grid.
+    // The options the tool property grid shows.
     EXPECT_NE(mTools->GetTool("Translation")->GetMetaData()->FindMember("mOffsetAcceleration"), nullptr);
+    EXPECT_NE(mTools->GetTool("Ellipse")->GetMetaData()->FindMember("PointNumber"), nullptr);
+    EXPECT_NE(mTools->GetTool("PolygonCutter")->GetMetaData()->FindMember("mCutWidth"), nullptr);
 }
 
 TEST_F(TransformTools, WithTheTwoDimensionalCameraOnlyXYAndTheirPlaneArePicked)

@@ -2,6 +2,8 @@
 
 #include "core/RegisterType.h"
 #include "editor/tools/ZToolManager.h"
+#include "editor/tools/ZToolPointEditors.h"
+#include "editor/tools/ZToolPolygonCutterEx.h"
 #include "editor/tools/ZToolShapes.h"
 #include "editor/tools/ZToolTransformEx.h"
 #include "editor/tools/ZToolUniversalEx.h"
@@ -19,6 +21,13 @@ const bool sToolsRegistered = [] {
     RegisterType<ZToolPolygonEx>("ZToolPolygonEx", &ZToolPolygonEx::Reflect);
     RegisterType<ZToolEllipseEx>("ZToolEllipseEx", &ZToolEllipseEx::Reflect);
     RegisterType<ZToolQuadEx>("ZToolQuadEx", &ZToolQuadEx::Reflect);
+    RegisterType<ZToolAnchorEx>("ZToolAnchorEx", &ZToolAnchorEx::Reflect);
+    RegisterType<ZToolBezierCurveEx>("ZToolBezierCurveEx", &ZToolBezierCurveEx::Reflect);
+    RegisterType<ZToolEditBezierMeshEx>("ZToolEditBezierMeshEx", &ZToolEditBezierMeshEx::Reflect);
+    RegisterType<ZToolEditDynamicBezierEx>("ZToolEditDynamicBezierEx", &ZToolEditDynamicBezierEx::Reflect);
+    RegisterType<ZToolPickerEx>("ZToolPickerEx", &ZToolPickerEx::Reflect);
+    RegisterType<ZToolEditClothEx>("ZToolEditClothEx", &ZToolEditClothEx::Reflect);
+    RegisterType<ZToolPolygonCutterEx>("ZToolPolygonCutterEx", &ZToolPolygonCutterEx::Reflect);
     return true;
 }();
 } // namespace
@@ -32,16 +41,16 @@ void RegisterEditorTools(ZToolManager* manager)
         { "Translation", [] { return new ZToolTranslateEx(); } },
         { "Rotation", [] { return new ZToolRotateEx(); } },
         { "Scale", [] { return new ZToolScaleEx(); } },
-        { "Anchor", [] { return new ZToolEx(); } },
+        { "Anchor", [] { return new ZToolAnchorEx(); } },
         { "Polygon", [] { return new ZToolPolygonEx(); } },
         { "Quad", [] { return new ZToolQuadEx(); } },
         { "Ellipse", [] { return new ZToolEllipseEx(); } },
-        { "EditBezierMesh", [] { return new ZToolEx(); } },
-        { "EditDynamicBezierMesh", [] { return new ZToolEx(); } },
-        { "EditCloth", [] { return new ZToolEx(); } },
-        { "BezierCurve", [] { return new ZToolEx(); } },
-        { "PolygonCutter", [] { return new ZToolEx(); } },
-        { "NodePicker", [] { return new ZToolEx(); } },
+        { "EditBezierMesh", [] { return new ZToolEditBezierMeshEx(); } },
+        { "EditDynamicBezierMesh", [] { return new ZToolEditDynamicBezierEx(); } },
+        { "EditCloth", [] { return new ZToolEditClothEx(); } },
+        { "BezierCurve", [] { return new ZToolBezierCurveEx(); } },
+        { "PolygonCutter", [] { return new ZToolPolygonCutterEx(); } },
+        { "NodePicker", [] { return new ZToolPickerEx(); } },
     };
     for (const auto& [name, make] : tools)
     {

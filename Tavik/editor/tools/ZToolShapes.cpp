@@ -270,7 +270,7 @@ void ZToolBoxShapeEx::OnMouseEvent(ZToolMouseInput* input)
     {
         mCurrent = point;
         const float dx = mCurrent.x - mStart.x;
-        if (gKeyboard.IsKeyDown(tools::kKeyShift))
+        if (gKeyboard.IsKeyDown(tools::kKeyControl))
         {
             // A square on the side of the press the pointer is on.
             if (dx > 0.0f && mCurrent.y < mStart.y)

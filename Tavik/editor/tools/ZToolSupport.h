@@ -32,8 +32,8 @@ inline const vec4 kCyan{ 0.0f, 1.0f, 1.0f, 1.0f };
 // The key codes the tools read.
 constexpr int kKeyB = 66;
 constexpr int kKeyC = 67;
-constexpr int kKeyControl = 129;
-constexpr int kKeyShift = 130;
+constexpr int kKeyShift = 129;
+constexpr int kKeyControl = 130;
 constexpr int kKeyLeft = 139;
 constexpr int kKeyUp = 140;
 constexpr int kKeyRight = 141;
