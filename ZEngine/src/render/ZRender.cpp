@@ -778,12 +778,14 @@ bool ZRender::IsVisible(const vec3* points, int count)
     const float width = mViewportRect.Size().x;
     const float height = mViewportRect.Size().y;
     const ZRectF viewport(0.0f, 0.0f, width, height);
+    // One product of the matrices serves every point.
+    const mat4x4 mvp = ScreenProjection();
     ZRectF screen;
     bool started = false;
     for (int i = 0; i < count; ++i)
     {
         bool ok = false;
-        vec3 p = ProjectToScreen(points[i], &ok);
+        vec3 p = ProjectWith(mvp, points[i], &ok);
         if (!ok)
             continue;
         const vec2 point(p.x, p.y);
@@ -808,9 +810,19 @@ bool ZRender::IsVisible(const vec3* points, int count)
 
 vec3 ZRender::ProjectToScreen(const vec3& p, bool* ok)
 {
+    return ProjectWith(ScreenProjection(), p, ok);
+}
+
+mat4x4 ZRender::ScreenProjection() const
+{
     mat4x4 mvp = mModelMatrix;
     mvp *= mViewMatrix;
     mvp *= mProjectionMatrix;
+    return mvp;
+}
+
+vec3 ZRender::ProjectWith(const mat4x4& mvp, const vec3& p, bool* ok) const
+{
     const float* m = mvp.m;
     const float cx = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
     const float cy = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];

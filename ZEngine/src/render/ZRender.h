@@ -204,6 +204,10 @@ public:
     ZShader* mShaderTexturedGrab = nullptr;
 
 private:
+    // Model, view and projection in the order ProjectToScreen applies them.
+    mat4x4 ScreenProjection() const;
+    vec3 ProjectWith(const mat4x4& mvp, const vec3& p, bool* ok) const;
+
     void SelectTextureUnit(int unit);
     void ApplyBlendFunction(ZBlendMode mode);
     void ApplyViewportAndScissor();
