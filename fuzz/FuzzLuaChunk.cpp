@@ -1,8 +1,8 @@
 // The script host running a chunk with every binding registered. Errors are fine; the host must come
-// through them. The chunk runs with an instruction budget and a time budget and the state with a memory
-// budget, so a loop without end, a library call whose own work grows without bound (string.rep of an
-// ever longer string, its result dropped at once) or an allocation without bound ends in a Lua error
-// instead of passing for a hang.
+// through them. The chunk runs with an instruction budget and a budget of bytes allocated, and the state
+// with a memory budget, so a loop without end, an allocation without bound or library calls whose own
+// work grows without bound (string.rep of ever longer strings, each dropped at once) end in a Lua error
+// instead of passing for a hang. Both budgets count, so a run is the same on a slow machine.
 #include "core/ZTypeManager.h"
 #include "script/ZComponentScript.h"
 #include "script/ZLua.h"
@@ -10,7 +10,6 @@
 
 #include <lua5.3/lua.hpp>
 
-#include <chrono>
 #include <cstdlib>
 #include <string>
 
@@ -18,16 +17,15 @@ namespace
 {
 constexpr size_t kMemoryBudget = size_t(64) << 20;
 constexpr int kInstructionBudget = 2'000'000;
-// The hook looks at the budgets this often; the time budget catches work done inside library calls,
-// which the instruction count does not see.
-constexpr int kHookEvery = 10'000;
-constexpr std::chrono::milliseconds kTimeBudget(2000);
+constexpr size_t kAllocationBudget = size_t(64) << 20;
 
 struct Budget
 {
     lua_Alloc inner = nullptr;
     void* innerData = nullptr;
     size_t used = 0;
+    // Bytes asked for by the running chunk, freed ones included.
+    size_t allocated = 0;
 };
 Budget gBudget;
 
@@ -37,22 +35,17 @@ void* BudgetAlloc(void* ud, void* block, size_t oldSize, size_t newSize)
     const size_t old = block ? oldSize : 0;
     if (newSize > old && budget->used - old + newSize > kMemoryBudget)
         return nullptr;
+    if (newSize > old && (budget->allocated += newSize - old) > kAllocationBudget)
+        return nullptr;
     void* result = budget->inner(budget->innerData, block, oldSize, newSize);
     if (result || newSize == 0)
         budget->used = budget->used - old + newSize;
     return result;
 }
 
-int gInstructions = 0;
-std::chrono::steady_clock::time_point gStarted;
-
 void CountHook(lua_State* L, lua_Debug*)
 {
-    gInstructions += kHookEvery;
-    if (gInstructions >= kInstructionBudget)
-        luaL_error(L, "instruction budget spent");
-    if (std::chrono::steady_clock::now() - gStarted > kTimeBudget)
-        luaL_error(L, "time budget spent");
+    luaL_error(L, "instruction budget spent");
 }
 } // namespace
 
@@ -75,11 +68,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort(); // an earlier chunk closed the host's state
     lua_State* L = state->GetLuaState();
     zfuzz::Quiet quiet;
+    gBudget.allocated = 0;
     {
         auto environment = ZLua::Instance().NewEnvironment();
-        gInstructions = 0;
-        gStarted = std::chrono::steady_clock::now();
-        lua_sethook(L, &CountHook, LUA_MASKCOUNT, kHookEvery);
+        lua_sethook(L, &CountHook, LUA_MASKCOUNT, kInstructionBudget);
         ZLua::Instance().RunString(std::string(reinterpret_cast<const char*>(data), size), environment.get());
         lua_sethook(L, nullptr, 0, 0);
     }
