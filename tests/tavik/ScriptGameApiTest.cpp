@@ -366,3 +366,24 @@ TEST_F(ScriptGameApiTest, IgnoringCollisionsReportsEachContactOnceAndGivesTheOld
     EXPECT_EQ(Text("off"), "false");
     EXPECT_EQ(body->mContactListener, nullptr);
 }
+
+TEST_F(ScriptGameApiTest, NilWhereAnObjectIsNeededIsAScriptErrorNotACrash)
+{
+    Start();
+    EXPECT_EQ(Run(R"(
+        local r = {}
+        for _, call in ipairs({ function() return ZUtils_GetAnchor(nil, true) end,
+                                function() return ZUtils_FillNodeWithQuad(nil, vec3.new(1, 1, 1), 1) end,
+                                function() return ZUtils_Slowing(nil, 1) end,
+                                function() return ZUtils_GetParticles(nil) end,
+                                function() return ZUtils_GetParticlesFromBody(nil) end,
+                                function() return ZUtils_MakeRigid(nil) end,
+                                function() return vec2_Reflect(nil, vec2.new(0, 1)) end }) do
+            local ok, err = pcall(call)
+            r[#r + 1] = tostring(ok) .. ":" .. tostring(err ~= nil and err:find("bad argument") ~= nil)
+        end
+        nils = table.concat(r, " ")
+    )"),
+              "");
+    EXPECT_EQ(Text("nils"), "false:true false:true false:true false:true false:true false:true false:true");
+}
