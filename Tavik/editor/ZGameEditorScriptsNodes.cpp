@@ -16,6 +16,7 @@
 #include "math/vec3.h"
 #include "physics/ZColliderQuad.h"
 #include "physics/components/ZComponentPolygonRender.h"
+#include "scene/ZComponentResizer.h"
 #include "scene/ZNode2D.h"
 #include "scene/ZSprite2D.h"
 #include "scene/ZTTFText.h"
@@ -118,6 +119,7 @@ ZComponentPolygonRender* FillWithQuad(ZNode2D& node, const vec3& color, float al
     quad->SetColor(ZColor(color.x, color.y, color.z, alpha));
     auto* render = new ZComponentPolygonRender();
     quad->AddComponent(render);
+    quad->AddComponent(new ZComponentResizer());
     node.AttachChild(quad);
     return render;
 }

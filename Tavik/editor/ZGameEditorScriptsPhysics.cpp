@@ -8,6 +8,8 @@
 #include "animation/ik/ZIKMath.h"
 #include "core/ZFrameClock.h"
 #include "editor/ZGameEditorScene.h"
+#include "game/ZComponentCollisionTrigger.h"
+#include "game/ZComponentDamageArea.h"
 #include "game/ZComponentTavik.h"
 #include "game/ZTavikBody.h"
 #include "math/vec2.h"
@@ -167,6 +169,13 @@ const std::vector<ZScriptGlobal>& PhysicsScriptGlobals()
                            return node ? dynamic_cast<ZComponentRigidBody*>(node->GetComponent("RigidBody")) : nullptr;
                        }),
         ZSCRIPT_GLOBAL("ZUtils_MakeRigid", [](ZNode2D& node) { AddComponentOnce<ZComponentRigidBody>(node, "RigidBody"); }),
+        ZSCRIPT_GLOBAL("ZUtils_AddCollisionTrigger",
+                       [](ZNode2D& node) { AddComponentOnce<ZComponentCollisionTrigger>(node, "CollisionTrigger"); }),
+        ZSCRIPT_GLOBAL("DamageArea_Set",
+                       [](ZNode2D& node, float hitsPerSecond) {
+                           if (auto* area = dynamic_cast<ZComponentDamageArea*>(node.GetComponent("DamageArea")))
+                               area->mHitPerSecond = hitsPerSecond;
+                       }),
         ZSCRIPT_GLOBAL("ZUtils_SetFreezeedOnStart",
                        [](ZComponentRigidBody* rigidBody, bool frozen) {
                            if (rigidBody)

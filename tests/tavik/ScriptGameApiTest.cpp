@@ -5,6 +5,8 @@
 #include "EditorSceneFixture.h"
 
 #include "animation/ZAnimation.h"
+#include "game/ZComponentCollisionTrigger.h"
+#include "game/ZComponentDamageArea.h"
 #include "game/ZComponentTavik.h"
 #include "game/ZTavikBody.h"
 #include "physics/ZBody.h"
@@ -216,6 +218,7 @@ TEST_F(ScriptGameApiTest, NodeUtilities)
     EXPECT_EQ(quad->GetSize(), vec2(10.0f, 0.0f));
     EXPECT_EQ(quad->mColor, ZColor(1.0f, 0.0f, 0.0f, 0.5f));
     EXPECT_NE(quad->GetComponent("PolygonRender"), nullptr);
+    EXPECT_NE(quad->GetComponent("Resizer"), nullptr);
 
     // A clone through object JSON: its own subtree, no parent, held for the script.
     probe->AttachChild(Named("inner"));
@@ -386,4 +389,22 @@ TEST_F(ScriptGameApiTest, NilWhereAnObjectIsNeededIsAScriptErrorNotACrash)
     )"),
               "");
     EXPECT_EQ(Text("nils"), "false:true false:true false:true false:true false:true false:true false:true");
+}
+
+TEST_F(ScriptGameApiTest, CollisionTriggersAndDamageAreasFromScripts)
+{
+    Start();
+    ptr<ZColliderQuad> box(new ZColliderQuad(vec2(2.0f, 2.0f), vec3(0.0f, 0.0f, 0.0f)));
+    ptr<ZComponentDamageArea> area(new ZComponentDamageArea());
+    box->AddComponent(area.get());
+    ptr<ZNode2D> plain(Named("plain"));
+    Set("probe", box.get());
+    Set("other", plain.get());
+    EXPECT_EQ(Run("ZUtils_AddCollisionTrigger(probe)"
+                  " DamageArea_Set(probe, 25) DamageArea_Set(other, 3)"),
+              "");
+    EXPECT_NE(dynamic_cast<ZComponentCollisionTrigger*>(box->GetComponent("CollisionTrigger")), nullptr);
+    EXPECT_EQ(box->GetComponents("CollisionTrigger").size(), 1u);
+    EXPECT_FLOAT_EQ(area->mHitPerSecond, 25.0f);
+    EXPECT_TRUE(plain->GetAllComponents().empty());
 }
