@@ -5,6 +5,7 @@ files made here (texture containers, images, containers, a bitmap font), so that
 in the repository.  Usage: make_corpus.py OUT SOURCE_ROOT SEEDS"""
 import json
 import os
+import re
 import shutil
 import struct
 import sys
@@ -111,3 +112,21 @@ put("image_data", "small.bmp", bmp)
 # Binary inputs that once found a fault, kept here as bytes (text ones are in fuzz/regressions/).
 # A TGA header one byte short of 18 that the decoder took for an 11021x3586 image of nothing.
 put("image_data", "regression-tga-header-one-byte-short.tga", bytes.fromhex("00000200005d0000ff00ff290d2b020e0f"))
+
+# A dictionary for the Lua chunks: the names scripts reach (classes, methods, fields, properties and
+# globals of the bindings and of reflection) and the words of the language, so mutations call them.
+
+names = set()
+pattern = re.compile(r'(?:\.(?:Method|Static|Field|Property|AddMethod|AddStaticMethod|AddProperty|AddField)\(|'
+                     r'ZLuaClass<[^>]*>\(L, |RegisterType<[^>]*>\(|setglobal\(L, )"([A-Za-z_][A-Za-z0-9_]*)"')
+for folder in ("ZEngine/src", "Tavik/game"):
+    for root, _, files in os.walk(os.path.join(source, folder)):
+        for name in sorted(files):
+            if name.endswith(".cpp"):
+                with open(os.path.join(root, name), encoding="utf-8", errors="replace") as f:
+                    names.update(pattern.findall(f.read()))
+words = sorted(names) + ["local ", "function ", " end", "nil", "return ", "pcall(", "collectgarbage()",
+                         "setmetatable(", "for i = 1, 100 do ", "while true do ", ":", "()", "(nil)", "{}", "..."]
+with open(os.path.join(out, "lua_chunk.dict"), "w") as f:
+    for word in words:
+        f.write('"' + word.replace("\\", "\\\\").replace('"', '\\"') + '"\n')
