@@ -188,3 +188,32 @@ TEST_F(NodeJson, ANodeWhoseReadStopsAfterItsChildrenIsDroppedWithThem)
     EXPECT_FALSE(read.HasBox());
     EXPECT_NE(log.find("[ERR] Deserializer: "), std::string::npos) << log;
 }
+
+// A member given twice keeps its first value with one line; a second child list would otherwise be
+// assigned over the first, whose children nothing would release.
+TEST_F(NodeJson, AMemberGivenTwiceKeepsItsFirstValue)
+{
+    const std::string text = R"({"Type": "ZNode2D", "mChilds": {"Type": "vector<ZNode2D*>", "Elements": [{"Type": "ZNode2D", "Name": "a"}]}, "Name": "top", "mChilds": {"Type": "vector<ZNode2D*>", "Elements": [{"Type": "ZNode2D", "Name": "b"}]}, "Name": "again"})";
+    ztest::CaptureStdout capture;
+    const Any read = DeserializeFromJson(text);
+    EXPECT_EQ(capture.Finish(),
+              "[ERR] Deserializer: member 'mChilds' of 'ZNode2D' is given again and skipped at /mChilds\n"
+              "[ERR] Deserializer: member 'Name' of 'ZNode2D' is given again and skipped at /Name\n");
+    ZNode2D* root = AnyCast<ZNode2D*>(read);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->GetName(), "top");
+    ASSERT_EQ(root->GetChildsCount(), 1);
+    EXPECT_EQ(root->GetChildNode(0)->GetName(), "a");
+    EXPECT_EQ(root->GetChildNode(0)->GetReferencesCount(), 1);
+}
+
+// A read that stops inside a child list drops the children read so far with the list; their
+// references go back (the leak checker of the test build fails the test otherwise).
+TEST_F(NodeJson, AChildListWhoseReadStopsGivesBackItsChildren)
+{
+    const std::string text = R"({"Type": "ZNode2D", "mChilds": {"Type": "vector<ZNode2D*>", "Elements": [{"Type": "ZNode2D", "Name": "a"}, {"Type": "ZNode2D", "Name": "b", "Position": {"y": 1}}]}})";
+    ztest::CaptureStdout capture;
+    const Any read = DeserializeFromJson(text);
+    EXPECT_EQ(capture.Finish(), "[ERR] Deserializer: Object value has no 'Type' member! at /mChilds/Elements/1/Position\n");
+    EXPECT_FALSE(read.HasBox());
+}

@@ -14,6 +14,7 @@
 #include "core/ZMetaProperty.h"
 #include "core/ZTypeManager.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -49,7 +50,10 @@ struct TypeFacts
     ZClassMember* at = nullptr;
     ZClassMember* size = nullptr;
     ZClassMember* set = nullptr;
+    ZClassMember* erase = nullptr;
     bool memberless = false;
+    // A list of engine objects, holding one reference per element that only "Erase" gives back.
+    bool objectList = false;
     bool vectorLike = false;
     bool mapLike = false;
     std::vector<WrittenMember> writtenMembers;
@@ -80,11 +84,18 @@ public:
             facts.at = type->FindMember("At");
             facts.size = type->FindMember("Size");
             facts.set = type->FindMember("Set");
+            facts.erase = type->FindMember("Erase");
             const size_t fields = type->GetFieldCount();
             const size_t properties = type->GetPropertyCount();
             facts.memberless = fields == 0 && properties == 0;
             facts.vectorLike = facts.pushBack && facts.at && facts.size;
             facts.mapLike = !facts.vectorLike && facts.at && facts.size && facts.set && facts.range;
+            if (facts.vectorLike && facts.erase)
+            {
+                ZMetaData* element = facts.at->GetType();
+                ZMetaData* object = GetMetaData<ZObject>();
+                facts.objectList = element && (element == object || element->DerivesFrom(object));
+            }
             if (forWriting)
             {
                 facts.writtenMembers.reserve(fields + properties);
@@ -336,6 +347,9 @@ private:
         else
         {
             size_t position = 0;
+            // A member given twice would be assigned twice, and an object list assigned over another
+            // loses the references the first one holds: the first stays, as for "Type".
+            std::vector<ZClassMember*> assigned;
             for (const auto& member : json.GetObject())
             {
                 if (member.value.IsArray())
@@ -344,6 +358,13 @@ private:
                 ZClassMember* reflected = FindMemberAt(type, facts, name, position++);
                 if (!reflected)
                     continue;
+                if (std::find(assigned.begin(), assigned.end(), reflected) != assigned.end())
+                {
+                    Error("member '" + std::string(name) + "' of '" + typeName + "' is given again and skipped",
+                          JsonPath{&path, name});
+                    continue;
+                }
+                assigned.push_back(reflected);
                 if (AssignScalarField(reflected, member.value, instance))
                     continue;
                 const JsonPath memberPath{&path, name};
@@ -356,6 +377,7 @@ private:
                 }
                 catch (const std::exception& error)
                 {
+                    ReleaseObjectList(value);
                     AssignmentFailed(error, errorsBefore, "member '" + std::string(name) + "' of '" + typeName + "'",
                                      memberPath);
                 }
@@ -443,6 +465,18 @@ private:
         ZMetaData* const object = GetMetaData<ZObject>();
         const bool objects = convert && (elementType == object || elementType->DerivesFrom(object));
         Any pushBack = facts.pushBack->Bind(instance);
+        // A read that stops drops the list; the references its elements hold go back first.
+        struct ReleaseOnAbort
+        {
+            Reader& reader;
+            Any& list;
+            int uncaught = std::uncaught_exceptions();
+            ~ReleaseOnAbort()
+            {
+                if (std::uncaught_exceptions() > uncaught)
+                    reader.ReleaseObjectList(list);
+            }
+        } releaseOnAbort{*this, instance};
         int index = 0;
         for (const auto& element : array.GetArray())
         {
@@ -477,6 +511,26 @@ private:
             {
                 AssignmentFailed(error, errorsBefore, "element of '" + typeName + "'", elementPath);
             }
+        }
+    }
+
+    // Empties a list of engine objects through its "Erase", which gives back each element's reference;
+    // anything else is left alone. For lists that a stopped read drops.
+    void ReleaseObjectList(Any& list) noexcept
+    {
+        if (!list.HasBox() || !list.GetType())
+            return;
+        try
+        {
+            TypeFacts& facts = mCache.Get(list.GetType(), false);
+            if (!facts.objectList)
+                return;
+            Any erase = facts.erase->Bind(list);
+            for (int count = AnyCast<int>(facts.size->Bind(list).Invoke()); count > 0; --count)
+                erase.InvokeWithArgs({Any(count - 1)});
+        }
+        catch (const std::exception&)
+        {
         }
     }
 
