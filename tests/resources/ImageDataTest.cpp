@@ -449,6 +449,10 @@ TEST(ImageData, HostileFilesAreRefusedWithOneLineBeforeDecoding)
         {"PNM header only", "P6\n# c\n16384 16384\n255\n",
          "PNM: an image of 16384x16384 needs 805306391 bytes, the file holds 23"},
         {"PNM zero width", "P5 0 4 255\n1234", "PNM: an image of 0x4 has no pixels"},
+        // The decoder's int would overflow on any of the three numbers.
+        {"PNM width beyond 31 bits", "P6 6666666666666 4 255\n1234", "PNM: a number of the header does not fit in 31 bits"},
+        {"PNM 16-bit samples", "P6 1 1 616\n123456", "PNM: an image of 1x1 has 16-bit samples (largest value 616), which are not read"},
+        {"PNM largest value beyond 31 bits", "P5 4 4 2147483648\n1234", "PNM: a number of the header does not fit in 31 bits"},
     };
     for (const Case& c : cases)
     {

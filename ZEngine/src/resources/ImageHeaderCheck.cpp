@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 
 namespace
@@ -242,8 +243,16 @@ bool CheckPnm(const uint8_t* bytes, size_t length, std::string& why)
         }
         if (at >= length || !std::isdigit(bytes[at]))
             return true;
-        while (at < length && std::isdigit(bytes[at]) && value < (1u << 30))
+        // The decoder adds the digits up in an int, which a longer number would overflow.
+        while (at < length && std::isdigit(bytes[at]))
+        {
             value = value * 10 + (bytes[at++] - '0');
+            if (value > uint64_t(INT32_MAX))
+            {
+                why = "PNM: a number of the header does not fit in 31 bits";
+                return false;
+            }
+        }
     }
     const uint64_t width = values[0], height = values[1];
     if (width == 0 || height == 0)
@@ -251,8 +260,16 @@ bool CheckPnm(const uint8_t* bytes, size_t length, std::string& why)
         why = "PNM: an image of " + Sides(int64_t(width), int64_t(height)) + " has no pixels";
         return false;
     }
+    // The decoder turns 16-bit samples into the four 8-bit channels the engine asks for with its 8-bit
+    // converter, which writes half the buffer that its next step then reads in full.
+    if (values[2] > 255)
+    {
+        why = "PNM: an image of " + Sides(int64_t(width), int64_t(height)) + " has 16-bit samples (largest value " +
+              std::to_string(values[2]) + "), which are not read";
+        return false;
+    }
     const uint64_t channels = bytes[1] == '6' ? 3 : 1;
-    const uint64_t needed = at + 1 + width * height * channels * (values[2] > 255 ? 2 : 1);
+    const uint64_t needed = at + 1 + width * height * channels;
     if (needed > length)
     {
         why = "PNM: an image of " + Sides(int64_t(width), int64_t(height)) + " needs " + std::to_string(needed) +
