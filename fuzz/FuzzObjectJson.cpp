@@ -1,6 +1,10 @@
 // Object JSON as scenes, prefabs, atlas records and configuration reach the reader: any bytes, one
-// "Deserializer: " line and an empty value for what does not describe a value.
+// "Deserializer: " line and an empty value for what does not describe a value. What a value loads by
+// name (textures, animations) is dropped from the caches with it, as a new level would drop it, so a
+// long run does not grow by one cache entry per name the mutations make up.
+#include "animation/ZAnimationDescriptor.h"
 #include "core/ObjectJson.h"
+#include "resources/ZTextureManager.h"
 #include "FuzzSupport.h"
 
 #include <string>
@@ -14,7 +18,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     zfuzz::Quiet quiet;
-    const Any value = DeserializeFromJson(zfuzz::AsText(data, size));
-    (void)value;
+    {
+        const Any value = DeserializeFromJson(zfuzz::AsText(data, size));
+        (void)value;
+    }
+    GetAnimationCache().clear();
+    ZTextureManager::Instance().RemoveUnused();
     return 0;
 }

@@ -112,6 +112,12 @@ put("image_data", "small.bmp", bmp)
 # Binary inputs that once found a fault, kept here as bytes (text ones are in fuzz/regressions/).
 # A TGA header one byte short of 18 that the decoder took for an 11021x3586 image of nothing.
 put("image_data", "regression-tga-header-one-byte-short.tga", bytes.fromhex("00000200005d0000ff00ff290d2b020e0f"))
+# A PNM header whose width overflowed the decoder's int.
+put("image_data", "regression-pnm-width-beyond-int.pnm", bytes.fromhex(
+    "503636363636363636363636363649454e4436363636363636363602080600000072b60d240000001249444154789c63"
+    "f8c04bff081b18600c0000405706fbac0e175a00000000363636363636363636363636363636363636363636363636363636363636363b0d7a"))
+# A PNM of 16-bit samples, which the decoder converted past the end of its buffer.
+put("image_data", "regression-pnm-16-bit.pnm", bytes.fromhex("503631203120363136cfce313d81ff6155000037"))
 
 # A dictionary for the Lua chunks: the names scripts reach (classes, methods, fields, properties and
 # globals of the bindings and of reflection) and the words of the language, so mutations call them.
