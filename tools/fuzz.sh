@@ -16,5 +16,5 @@ inputs=("$tree/fuzz/corpus/$target")
 [ -d "$root/fuzz/regressions/$target" ] && inputs+=("$root/fuzz/regressions/$target")
 [ -f "$tree/fuzz/corpus/$target.dict" ] && inputs=("-dict=$tree/fuzz/corpus/$target.dict" "${inputs[@]}")
 cd "$tree/fuzz"
-ASAN_OPTIONS=detect_leaks=0 exec "./fuzz_$target" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
+ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$root/tests/support/lsan.supp exec "./fuzz_$target" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
   -print_final_stats=1 -artifact_prefix="$tree/fuzz/findings/" "${inputs[@]}"
