@@ -118,6 +118,9 @@ put("image_data", "regression-pnm-width-beyond-int.pnm", bytes.fromhex(
     "f8c04bff081b18600c0000405706fbac0e175a00000000363636363636363636363636363636363636363636363636363636363636363b0d7a"))
 # A PNM of 16-bit samples, which the decoder converted past the end of its buffer.
 put("image_data", "regression-pnm-16-bit.pnm", bytes.fromhex("503631203120363136cfce313d81ff6155000037"))
+# A BMP of 13312x3645 pixels in 49 bytes, its compression field negative.
+put("image_data", "regression-bmp-negative-compression.bmp", bytes.fromhex(
+    "424d5d00e68f910b00010a00000028000000003400003d0e00000100080000fffffffb08ffd1d1d1d1d1d1d1d1d1d1d1d1"))
 
 # A dictionary for the Lua chunks: the names scripts reach (classes, methods, fields, properties and
 # globals of the bindings and of reflection) and the words of the language, so mutations call them.

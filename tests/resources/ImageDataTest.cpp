@@ -397,6 +397,12 @@ std::string Bmp(int32_t width, int32_t height, int bits, size_t payload)
     PutLE16(file, 28, static_cast<uint32_t>(bits));
     return file;
 }
+// The BMP with its compression field set.
+std::string BmpCompressed(std::string file, uint32_t compression)
+{
+    PutLE32(file, 30, compression);
+    return file;
+}
 } // namespace
 
 TEST(ImageData, HostileFilesAreRefusedWithOneLineBeforeDecoding)
@@ -435,6 +441,9 @@ TEST(ImageData, HostileFilesAreRefusedWithOneLineBeforeDecoding)
         {"BMP negative width", Bmp(-4, 4, 32, 64), "BMP: an image of -4x4 has no pixels"},
         {"BMP header only", Bmp(16384, -16384, 24, 0),
          "BMP: an image of 16384x-16384 needs 805306368 bytes of pixels, the file holds 54"},
+        // A negative compression field, which the decoder reads as uncompressed.
+        {"BMP negative compression", BmpCompressed(Bmp(13312, 3645, 8, 0), 0xffffff00u),
+         "BMP: an image of 13312x3645 needs 48522240 bytes of pixels, the file holds 54"},
         {"PNG chunk beyond the file", hugeChunk,
          "PNG: chunk 'IDAT' at byte 33 declares 1270000000 bytes, beyond the file's " + std::to_string(png.size())},
         {"PNG sides beyond its data", hugeSides, "PNG: an image of 16384x16384 cannot come from "},

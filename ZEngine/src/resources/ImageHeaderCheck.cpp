@@ -94,7 +94,9 @@ bool CheckBmp(const uint8_t* bytes, size_t length, std::string& why)
         width = static_cast<int32_t>(LE32(bytes + 18));
         height = static_cast<int32_t>(LE32(bytes + 22));
         bitsPerPixel = LE16(bytes + 28);
-        compression = LE32(bytes + 30);
+        // Signed, as the decoder reads it: it refuses 1, 2 and 4 upwards and reads every other value,
+        // negative ones included, as uncompressed rows.
+        compression = static_cast<int32_t>(LE32(bytes + 30));
     }
     if (width <= 0 || height == 0)
     {
@@ -104,7 +106,7 @@ bool CheckBmp(const uint8_t* bytes, size_t length, std::string& why)
     // Uncompressed (or bit-field) rows are padded to 4 bytes; a negative height stores rows top down.
     const uint64_t rows = static_cast<uint64_t>(height < 0 ? -height : height);
     const uint64_t rowBytes = (static_cast<uint64_t>(width) * static_cast<uint64_t>(bitsPerPixel) + 31) / 32 * 4;
-    if ((compression == 0 || compression == 3) && rowBytes * rows > length)
+    if ((compression <= 0 || compression == 3) && rowBytes * rows > length)
     {
         why = "BMP: an image of " + Sides(width, height) + " needs " + std::to_string(rowBytes * rows) +
               " bytes of pixels, the file holds " + std::to_string(length);
