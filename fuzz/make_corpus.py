@@ -121,6 +121,8 @@ put("image_data", "regression-pnm-16-bit.pnm", bytes.fromhex("503631203120363136
 # A BMP of 13312x3645 pixels in 49 bytes, its compression field negative.
 put("image_data", "regression-bmp-negative-compression.bmp", bytes.fromhex(
     "424d5d00e68f910b00010a00000028000000003400003d0e00000100080000fffffffb08ffd1d1d1d1d1d1d1d1d1d1d1d1"))
+# A BMP cut off inside its header, whose missing bytes the decoder read as 0.
+put("image_data", "regression-bmp-header-cut-short.bmp", bytes.fromhex("424d460000000000000031000000280000000031000000280000010004"))
 
 # A dictionary for the Lua chunks: the names scripts reach (classes, methods, fields, properties and
 # globals of the bindings and of reflection) and the words of the language, so mutations call them.

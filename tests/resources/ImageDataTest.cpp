@@ -441,6 +441,9 @@ TEST(ImageData, HostileFilesAreRefusedWithOneLineBeforeDecoding)
         {"BMP negative width", Bmp(-4, 4, 32, 64), "BMP: an image of -4x4 has no pixels"},
         {"BMP header only", Bmp(16384, -16384, 24, 0),
          "BMP: an image of 16384x-16384 needs 805306368 bytes of pixels, the file holds 54"},
+        // The decoder reads the missing bytes as 0: an uncompressed 4-bit image.
+        {"BMP header cut short", Bmp(12544, 10240, 4, 0).substr(0, 29),
+         "BMP: an image of 12544x10240 needs 64225280 bytes of pixels, the file holds 29"},
         // A negative compression field, which the decoder reads as uncompressed.
         {"BMP negative compression", BmpCompressed(Bmp(13312, 3645, 8, 0), 0xffffff00u),
          "BMP: an image of 13312x3645 needs 48522240 bytes of pixels, the file holds 54"},

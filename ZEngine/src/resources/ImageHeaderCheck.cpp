@@ -1,6 +1,7 @@
 #include "resources/ImageHeaderCheck.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdint>
 #include <cstring>
@@ -18,6 +19,17 @@ uint32_t LE32(const uint8_t* p)
 uint32_t LE16(const uint8_t* p)
 {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8;
+}
+
+// The first N bytes of the file as the decoder sees them: it reads bytes past the end as 0, so a file
+// shorter than its header still decodes.
+template <size_t N>
+std::array<uint8_t, N> HeaderBytes(const uint8_t* bytes, size_t length)
+{
+    std::array<uint8_t, N> header{};
+    if (length > 0)
+        std::memcpy(header.data(), bytes, std::min(length, N));
+    return header;
 }
 
 std::string Sides(int64_t width, int64_t height)
@@ -77,8 +89,9 @@ bool CheckPng(const uint8_t* bytes, size_t length, std::string& why)
 
 bool CheckBmp(const uint8_t* bytes, size_t length, std::string& why)
 {
-    if (length < 30)
-        return true;
+    // A file that ends inside the header still decodes.
+    const std::array<uint8_t, 34> header = HeaderBytes<34>(bytes, length);
+    bytes = header.data();
     const uint32_t headerSize = LE32(bytes + 14);
     int64_t width = 0, height = 0, bitsPerPixel = 0, compression = 0;
     if (headerSize == 12)
@@ -89,8 +102,6 @@ bool CheckBmp(const uint8_t* bytes, size_t length, std::string& why)
     }
     else
     {
-        if (length < 34)
-            return true;
         width = static_cast<int32_t>(LE32(bytes + 18));
         height = static_cast<int32_t>(LE32(bytes + 22));
         bitsPerPixel = LE16(bytes + 28);
@@ -117,12 +128,9 @@ bool CheckBmp(const uint8_t* bytes, size_t length, std::string& why)
 
 bool CheckTga(const uint8_t* bytes, size_t length, std::string& why)
 {
-    // The decoder reads bytes past the end of the file as 0, so a file shorter than the 18-byte
-    // header (17 bytes with a pixel size) still decodes; the header is looked at the same way.
-    uint8_t header[18] = {};
-    if (length > 0)
-        std::memcpy(header, bytes, std::min<size_t>(length, sizeof(header)));
-    bytes = header;
+    // A 17-byte file, the header without its last byte, still decodes.
+    const std::array<uint8_t, 18> header = HeaderBytes<18>(bytes, length);
+    bytes = header.data();
     // The decoder's own test of what a TGA header looks like; anything else it refuses by itself.
     if (bytes[1] > 1)
         return true;
