@@ -123,6 +123,9 @@ put("image_data", "regression-bmp-negative-compression.bmp", bytes.fromhex(
     "424d5d00e68f910b00010a00000028000000003400003d0e00000100080000fffffffb08ffd1d1d1d1d1d1d1d1d1d1d1d1"))
 # A BMP cut off inside its header, whose missing bytes the decoder read as 0.
 put("image_data", "regression-bmp-header-cut-short.bmp", bytes.fromhex("424d460000000000000031000000280000000031000000280000010004"))
+# A JPEG whose Huffman table of 1140 codes the decoder wrote past its arrays.
+put("image_data", "regression-jpeg-huffman-table-too-large.jpg", bytes.fromhex(
+    "ffd8ffffc4ff00000aff2def0cffff0200000500260018000200353d0c33493afdff3aff0affffff"))
 
 # A dictionary for the Lua chunks: the names scripts reach (classes, methods, fields, properties and
 # globals of the bindings and of reflection) and the words of the language, so mutations call them.

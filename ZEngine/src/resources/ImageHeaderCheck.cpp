@@ -164,13 +164,43 @@ bool CheckTga(const uint8_t* bytes, size_t length, std::string& why)
 // byte at most. The bound is taken twice over.
 constexpr uint64_t kMaxJpegPixelsPerByte = 1024;
 
+// The Huffman tables of a DHT segment (`size` bytes after its length field): the decoder keeps at most
+// 256 codes a table and writes past its arrays for more.
+bool CheckJpegHuffmanTables(const uint8_t* bytes, size_t length, size_t at, size_t size, std::string& why)
+{
+    // Bytes past the end of the file read as 0, as the decoder reads them.
+    auto byte = [&](size_t i) { return i < length ? bytes[i] : uint8_t(0); };
+    const size_t end = at + size;
+    while (at < end && at < length)
+    {
+        size_t codes = 0;
+        for (size_t i = 1; i <= 16; ++i)
+            codes += byte(at + i);
+        if (codes > 256)
+        {
+            why = "JPEG: a Huffman table of " + std::to_string(codes) + " codes (at most 256)";
+            return false;
+        }
+        at += 17 + codes;
+    }
+    return true;
+}
+
 bool CheckJpeg(const uint8_t* bytes, size_t length, std::string& why)
 {
     size_t at = 2;
     while (at + 4 <= length && bytes[at] == 0xFF)
     {
         const uint8_t marker = bytes[at + 1];
+        // Fill bytes before a marker.
+        if (marker == 0xFF)
+        {
+            ++at;
+            continue;
+        }
         const size_t size = (size_t(bytes[at + 2]) << 8) | bytes[at + 3];
+        if (marker == 0xC4 && size >= 2 && !CheckJpegHuffmanTables(bytes, length, at + 4, size - 2, why))
+            return false;
         const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (frame && at + 9 <= length)
         {
