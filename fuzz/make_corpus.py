@@ -126,6 +126,9 @@ put("image_data", "regression-bmp-header-cut-short.bmp", bytes.fromhex("424d4600
 # A JPEG whose Huffman table of 1140 codes the decoder wrote past its arrays.
 put("image_data", "regression-jpeg-huffman-table-too-large.jpg", bytes.fromhex(
     "ffd8ffffc4ff00000aff2def0cffff0200000500260018000200353d0c33493afdff3aff0affffff"))
+# The same behind fill bytes before the start of the image.
+put("image_data", "regression-jpeg-fill-before-start.jpg", bytes.fromhex(
+    "ffffffd8ffffc4ff00000aff2def0cffff02000005ff00260018ff000200353d0c33493afdff3affff0affffff"))
 
 # A dictionary for the Lua chunks: the names scripts reach (classes, methods, fields, properties and
 # globals of the bindings and of reflection) and the words of the language, so mutations call them.

@@ -453,9 +453,10 @@ TEST(ImageData, HostileFilesAreRefusedWithOneLineBeforeDecoding)
         {"PNG zero width", zeroSides, "PNG: an image of 0x2 has no pixels"},
         {"JPEG frame beyond its data",
          std::string(kJpeg, sizeof kJpeg - 1), "JPEG: an image of 16384x16384 cannot come from 23 bytes"},
-        // 16 lengths of 17 codes each; the decoder's tables hold 256, and fill bytes come first.
+        // 16 lengths of 17 codes each; the decoder's tables hold 256. Fill bytes come before the
+        // start of the image and before the marker, which the decoder skips.
         {"JPEG Huffman table of too many codes",
-         std::string("\xFF\xD8\xFF\xFF\xC4\x00\x13\x00", 8) + std::string(16, '\x11'),
+         std::string("\xFF\xFF\xD8\xFF\xFF\xC4\x00\x13\x00", 9) + std::string(16, '\x11'),
          "JPEG: a Huffman table of 272 codes (at most 256)"},
         {"GIF screen beyond its data", std::string("GIF89a\x00\x40\x00\x40\x00\x00\x00", 13),
          "GIF: an image of 16384x16384 cannot come from 13 bytes"},

@@ -328,8 +328,12 @@ bool CheckImageHeader(const uint8_t* bytes, size_t length, std::string& why)
         return CheckPng(bytes, length, why);
     if (length >= 2 && bytes[0] == 'B' && bytes[1] == 'M')
         return CheckBmp(bytes, length, why);
-    if (length >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8)
-        return CheckJpeg(bytes, length, why);
+    // The decoder takes any run of 0xFF bytes before the start-of-image marker.
+    size_t soi = 0;
+    while (soi < length && bytes[soi] == 0xFF)
+        ++soi;
+    if (soi >= 1 && soi < length && bytes[soi] == 0xD8)
+        return CheckJpeg(bytes + soi - 1, length - (soi - 1), why);
     if (length >= 4 && std::memcmp(bytes, "GIF8", 4) == 0)
         return CheckGif(bytes, length, why);
     if (length >= 4 && std::memcmp(bytes, "8BPS", 4) == 0)
