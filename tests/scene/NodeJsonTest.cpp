@@ -217,3 +217,17 @@ TEST_F(NodeJson, AChildListWhoseReadStopsGivesBackItsChildren)
     EXPECT_EQ(capture.Finish(), "[ERR] Deserializer: Object value has no 'Type' member! at /mChilds/Elements/1/Position\n");
     EXPECT_FALSE(read.HasBox());
 }
+
+// A member named like a method takes no value and its value is not made: a child list read for it
+// would be dropped with the references it holds (the leak checker of the test build sees those).
+TEST_F(NodeJson, AMemberNamedLikeAMethodIsSkippedUnread)
+{
+    const std::string text = R"({"Type": "ZNode2D", "Name": "top", "SetName": {"Type": "vector<ZNode2D*>", "Elements": [{"Type": "ZNode2D", "Name": "a"}, {"Type": "Nope"}]}})";
+    ztest::CaptureStdout capture;
+    const Any read = DeserializeFromJson(text);
+    EXPECT_EQ(capture.Finish(), "");
+    ZNode2D* root = AnyCast<ZNode2D*>(read);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->GetName(), "top");
+    EXPECT_EQ(root->GetChildsCount(), 0);
+}

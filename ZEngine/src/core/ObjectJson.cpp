@@ -355,8 +355,12 @@ private:
                 if (member.value.IsArray())
                     continue;
                 const std::string_view name = NameOf(member.name);
+                // Only fields and properties take values; a member named like a method is skipped as an
+                // unknown one, before its value is made (an object list made for it would be dropped
+                // with the references it holds).
                 ZClassMember* reflected = FindMemberAt(type, facts, name, position++);
-                if (!reflected)
+                if (!reflected ||
+                    (reflected->GetKind() != ZMemberKind_Field && reflected->GetKind() != ZMemberKind_Property))
                     continue;
                 if (std::find(assigned.begin(), assigned.end(), reflected) != assigned.end())
                 {
