@@ -129,6 +129,9 @@ put("image_data", "regression-jpeg-huffman-table-too-large.jpg", bytes.fromhex(
 # The same behind fill bytes before the start of the image.
 put("image_data", "regression-jpeg-fill-before-start.jpg", bytes.fromhex(
     "ffffffd8ffffc4ff00000aff2def0cffff02000005ff00260018ff000200353d0c33493afdff3affff0affffff"))
+# The same behind bytes between segments, which the decoder skips.
+put("image_data", "regression-jpeg-bytes-between-segments.jpg", bytes.fromhex(
+    "ffd8ffffc400020a384250ffffc4bc00020a384250530ad50100d8ffffc400020a384250ffffc400020a384250530ad501000010ff380010ff380000"))
 
 # A dictionary for the Lua chunks: the names scripts reach (classes, methods, fields, properties and
 # globals of the bindings and of reflection) and the words of the language, so mutations call them.

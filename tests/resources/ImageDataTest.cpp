@@ -458,6 +458,10 @@ TEST(ImageData, HostileFilesAreRefusedWithOneLineBeforeDecoding)
         {"JPEG Huffman table of too many codes",
          std::string("\xFF\xFF\xD8\xFF\xFF\xC4\x00\x13\x00", 9) + std::string(16, '\x11'),
          "JPEG: a Huffman table of 272 codes (at most 256)"},
+        // The same behind an empty table segment and bytes the decoder skips before the next marker.
+        {"JPEG Huffman table behind skipped bytes",
+         std::string("\xFF\xD8\xFF\xC4\x00\x02junk\xFF\xC4\x00\x13\x00", 15) + std::string(16, '\x11'),
+         "JPEG: a Huffman table of 272 codes (at most 256)"},
         {"GIF screen beyond its data", std::string("GIF89a\x00\x40\x00\x40\x00\x00\x00", 13),
          "GIF: an image of 16384x16384 cannot come from 13 bytes"},
         {"GIF zero height", std::string("GIF89a\x04\x00\x00\x00\x00\x00\x00", 13), "GIF: an image of 4x0 has no pixels"},

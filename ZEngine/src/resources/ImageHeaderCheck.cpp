@@ -189,11 +189,11 @@ bool CheckJpegHuffmanTables(const uint8_t* bytes, size_t length, size_t at, size
 bool CheckJpeg(const uint8_t* bytes, size_t length, std::string& why)
 {
     size_t at = 2;
-    while (at + 4 <= length && bytes[at] == 0xFF)
+    while (at + 4 <= length)
     {
+        // The decoder skips any bytes between segments, and fill bytes before a marker.
         const uint8_t marker = bytes[at + 1];
-        // Fill bytes before a marker.
-        if (marker == 0xFF)
+        if (bytes[at] != 0xFF || marker == 0xFF)
         {
             ++at;
             continue;
