@@ -132,6 +132,9 @@ put("image_data", "regression-jpeg-fill-before-start.jpg", bytes.fromhex(
 # The same behind bytes between segments, which the decoder skips.
 put("image_data", "regression-jpeg-bytes-between-segments.jpg", bytes.fromhex(
     "ffd8ffffc400020a384250ffffc4bc00020a384250530ad50100d8ffffc400020a384250ffffc400020a384250530ad501000010ff380010ff380000"))
+# A PNG whose first image data chunk is empty, which the decoder copied into no buffer.
+put("image_data", "regression-png-empty-first-idat.png", bytes.fromhex(
+    "89504e470d0a1a0a0000000d49484452000000010000000108060000001f5a46a40000000049444154ae426082"))
 
 # A dictionary for the Lua chunks: the names scripts reach (classes, methods, fields, properties and
 # globals of the bindings and of reflection) and the words of the language, so mutations call them.

@@ -418,6 +418,8 @@ TEST(ImageData, HostileFilesAreRefusedWithOneLineBeforeDecoding)
     PutBE32(hugeSides, 20, 16384);
     std::string zeroSides = png;
     PutBE32(zeroSides, 16, 0);
+    // An empty IDAT chunk (with its CRC) before the real one.
+    const std::string emptyFirstData = png.substr(0, 33) + std::string("\0\0\0\0IDAT\xAE\x42\x60\x82", 12) + png.substr(33);
     // Start of image, a 4-byte APP0, a one-component baseline frame of 16384×16384, end of image.
     static const char kJpeg[] = "\xFF\xD8\xFF\xE0\x00\x04JF\xFF\xC0\x00\x0B\x08\x40\x00\x40\x00\x01\x01\x11\x00\xFF\xD9";
 
@@ -451,6 +453,7 @@ TEST(ImageData, HostileFilesAreRefusedWithOneLineBeforeDecoding)
          "PNG: chunk 'IDAT' at byte 33 declares 1270000000 bytes, beyond the file's " + std::to_string(png.size())},
         {"PNG sides beyond its data", hugeSides, "PNG: an image of 16384x16384 cannot come from "},
         {"PNG zero width", zeroSides, "PNG: an image of 0x2 has no pixels"},
+        {"PNG empty first image data", emptyFirstData, "PNG: an empty IDAT chunk at byte 33 comes before any image data"},
         {"JPEG frame beyond its data",
          std::string(kJpeg, sizeof kJpeg - 1), "JPEG: an image of 16384x16384 cannot come from 23 bytes"},
         // 16 lengths of 17 codes each; the decoder's tables hold 256. Fill bytes come before the

@@ -66,7 +66,16 @@ bool CheckPng(const uint8_t* bytes, size_t length, std::string& why)
             bitsPerPixel = depth * channels;
         }
         else if (type == "IDAT")
+        {
+            // The decoder copies the first image data into a buffer it makes only for a chunk that
+            // holds some: an empty one first hands it no buffer at all.
+            if (size == 0 && compressed == 0)
+            {
+                why = "PNG: an empty IDAT chunk at byte " + std::to_string(at) + " comes before any image data";
+                return false;
+            }
             compressed += size;
+        }
         else if (type == "IEND")
             break;
         at += 12 + size;
