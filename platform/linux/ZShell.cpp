@@ -16,6 +16,7 @@
 #include "script/ZLua.h"
 #include "script/ZLuaBind.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -232,7 +233,9 @@ int ZShell::Run(int frames, const std::string& screenshot)
             break;
         SendKeyHolds(drawn + 1, true);
         SendTouchHolds(drawn + 1, true);
+        const auto begin = std::chrono::steady_clock::now();
         DrawFrame();
+        mFrameStats.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
         ++drawn;
         SendKeyHolds(drawn, false);
         SendTouchHolds(drawn, false);
@@ -250,5 +253,7 @@ int ZShell::Run(int frames, const std::string& screenshot)
         status = Capture(screenshot);
     }
     Terminate();
+    std::printf("%s\n", mFrameStats.Summary().c_str());
+    std::fflush(stdout);
     return status;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ZDeviceProfile.h"
+#include "ZFrameStats.h"
 
 #include <string>
 #include <vector>
@@ -58,8 +59,11 @@ public:
 
     // Start, then frames until `frames` (when >= 0) are drawn, the events ask to stop or the
     // application requests its exit; the screenshot after the last frame when `screenshot` is not
-    // empty; termination. Returns the process status: 0, or 1 without a context or screenshot.
+    // empty; termination, then the frame statistics on one line of standard output. Returns the
+    // process status: 0, or 1 without a context or screenshot.
     int Run(int frames, const std::string& screenshot);
+    // The frames Run has drawn so far and their times.
+    const ZFrameStats& GetFrameStats() const { return mFrameStats; }
     // Keys pressed and released by frame number during Run, as if typed on the keyboard.
     void SetKeyHolds(const std::vector<ZKeyHold>& holds);
     // Fingers put down, moved and lifted by frame number during Run, as on a touch screen; each hold
@@ -98,6 +102,7 @@ private:
     ZShellSettings mSettings;
     std::vector<ZKeyHold> mKeyHolds;
     std::vector<ZTouchHold> mTouchHolds;
+    ZFrameStats mFrameStats;
     ZScreenMetrics mMetrics;
     bool mHasContext = false;
     bool mStarted = false;
