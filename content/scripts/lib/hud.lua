@@ -1,5 +1,6 @@
 -- The demo's HUD, built and kept up to date by script: a row of hearts that follows the creature's
--- health, a star counter that counts each time the creature reaches the moving star, and a
+-- health, a star counter that counts each time the creature reaches the moving star or collects
+-- one of the level's small stars, and a
 -- "Restart" button on a canvas of its own that loads the level again.
 local util = require("scripts/lib/util")
 
@@ -105,6 +106,17 @@ function hud.Build(root)
     Update()
     ZUtils_ScheduleInterval(Update, kUpdateMs)
     util.Say("HUD built: " .. kHearts .. " hearts, a star counter and a restart button")
+end
+
+-- A star the creature collected (the HUD canvas's script hears "Demo:StarCollected" and calls this):
+-- one more on the counter.
+function hud.StarCollected()
+    if not state then
+        return
+    end
+    state.stars = state.stars + 1
+    state.counter:SetText("Stars " .. state.stars)
+    util.Say("HUD: stars " .. state.stars)
 end
 
 -- Forgets the HUD: the scheduled update ends at its next run.
