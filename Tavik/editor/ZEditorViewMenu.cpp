@@ -155,8 +155,8 @@ void RunShapeOperation(ZGameEditorScene* scene, BooleanOperation operation)
         ZCollider2D* clip = nullptr;
         try
         {
-            if (!picked.IsNull())
-                clip = dynamic_cast<ZCollider2D*>(AnyCast<ZObject*>(picked));
+            if (picked.HasBox())
+                clip = dynamic_cast<ZCollider2D*>(AnyCast<ZNode2D*>(picked));
         }
         catch (const std::exception&)
         {

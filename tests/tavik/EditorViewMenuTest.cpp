@@ -10,7 +10,11 @@
 #include "editor/ZSelection.h"
 #include "game/ZComponentTavik.h"
 #include "game/ZComponentTavikRender.h"
+#include "editor/tools/ZToolEx.h"
+#include "editor/tools/ZToolManager.h"
+#include "physics/ZColliderShape.h"
 #include "scene/ZAnimatedSprite2D.h"
+#include "scene/ZIndexedPolygon.h"
 #include "scene/ZBezierMesh.h"
 #include "scene/ZCameraNode.h"
 #include "scene/ZEmitter.h"
@@ -314,4 +318,63 @@ TEST_F(EditorViewMenu, TheParticleSystemEntryAppliesThePreset)
     EXPECT_EQ(emitter->GetBirthAreaName(), "Box");
     EXPECT_EQ(emitter->GetEmitterRadius(), 10.0f);
     EXPECT_EQ(mScene->GetSelection()->GetSelection(), std::vector<ZNode2D*>{ emitter });
+}
+
+namespace
+{
+ZColliderShape* Square(const std::string& name, float x0, float y0, float side, ZNode2D* parent)
+{
+    ZColliderShape* shape = new ZColliderShape(name);
+    parent->AttachChild(shape);
+    ZIndexedPolygon* outline = shape->GetIndexedPolygon();
+    outline->Clear();
+    for (const vec2& corner : { vec2(x0, y0), vec2(x0 + side, y0), vec2(x0 + side, y0 + side), vec2(x0, y0 + side) })
+        outline->AddVertex(corner);
+    shape->RebuildPolygon();
+    return shape;
+}
+} // namespace
+
+TEST_F(EditorViewMenu, ModifyJoinsThePickedColliderAndAMissChangesNothing)
+{
+    ZColliderShape* a = Square("a", 0.0f, 0.0f, 10.0f, mScene->GetRoot());
+    ZColliderShape* b = Square("b", 5.0f, 0.0f, 10.0f, mScene->GetRoot());
+    ZNode2D* child = new ZNode2D();
+    child->SetName("bolt");
+    a->AttachChild(child);
+    mScene->GetRoot()->UpdateMatrix();
+    ZToolManager* tools = mScene->GetToolManager();
+    tools->SetActiveTool("Selection");
+    mScene->GetSelection()->Set(a);
+    ptr<ZContextMenu> modify = Submenu(Open().get(), L"Modify");
+    EXPECT_EQ(MenuLabels(modify.get()), (std::vector<std::wstring>{ L"Union", L"Subtraction", L"Intersection", L"XOR" }));
+
+    // An empty pick: nothing changes and the tool before the menu is back.
+    Click(modify.get(), L"Union");
+    ASSERT_EQ(tools->GetActiveToolName(), "NodePicker");
+    tools->GetActiveTool()->InvokePickCallback(Any());
+    EXPECT_EQ(tools->GetActiveToolName(), "Selection");
+    EXPECT_EQ(a->GetParent(), mScene->GetRoot());
+    EXPECT_EQ(mScene->GetSelection()->GetSelection(), std::vector<ZNode2D*>{ a });
+
+    // Picking the other square: one collider named like the old one covers both, keeping the child.
+    ptr<ZColliderShape> old(a);
+    Click(modify.get(), L"Union");
+    tools->GetActiveTool()->InvokePickCallback(Any(static_cast<ZNode2D*>(b)));
+    EXPECT_EQ(tools->GetActiveToolName(), "Selection");
+    EXPECT_EQ(old->GetParent(), nullptr);
+    ASSERT_EQ(mScene->GetSelection()->GetCount(), 1);
+    auto* joined = dynamic_cast<ZColliderShape*>(mScene->GetSelection()->GetSelection()[0]);
+    ASSERT_NE(joined, nullptr);
+    EXPECT_EQ(joined->GetName(), "a");
+    EXPECT_EQ(child->GetParent(), joined);
+    mScene->GetRoot()->UpdateMatrix();
+    float minX = 1e9f, maxX = -1e9f;
+    for (const vec2& p : joined->GetWorldPolygon())
+    {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+    }
+    EXPECT_NEAR(minX, 0.0f, 0.05f);
+    EXPECT_NEAR(maxX, 15.0f, 0.05f);
 }
