@@ -327,6 +327,21 @@ TEST_F(TimeLine, CreateNewWritesTheFileAndOpensATimeLine)
     mScene->CloseAnimationPanel();
 }
 
+TEST_F(TimeLine, AnAnimatedTreeDeletedWhileOpenIsNeverReachedFreed)
+{
+    // The whole animated subtree leaves the scene (a Delete) while the time line stays open.
+    ptr<ZNode2D> detached(mChild);
+    mRoot->DetachChild(mChild);
+    detached.reset();
+    mNode->SetPosition(vec3(1.0f, 2.0f, 0.0f));
+    NotificationManager::Instance().Notify("UpdateKeyValues");
+    Mouse(ZMouseEventType::MouseDown, X(0.75f), mRowY);
+    Mouse(ZMouseEventType::MouseMove, X(0.8f), mRowY);
+    Mouse(ZMouseEventType::MouseUp, X(0.8f), mRowY);
+    EXPECT_FALSE(mTimeLine->CanAddNode(mNode));
+    EXPECT_EQ(mChannel->GetKeysCount(), 3);
+}
+
 TEST(CurveEditor, PressesNearAControlPointDragItClampedToTheUnitSquare)
 {
     ptr<ZCurveEditor> editor(new ZCurveEditor());

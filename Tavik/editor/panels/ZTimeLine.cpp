@@ -205,7 +205,10 @@ ZTimeLine::ZTimeLine(ZAnimation* animation, const std::string& filePath)
     mValueGrid = new ZPropertyGrid();
     mLayersView = new ZTreeView();
     if (mAnimation)
+    {
         mDescriptor = mAnimation->GetDescriptor();
+        mRoot = mAnimation->GetRootNode();
+    }
     MarkModified();
 
     mPanel = new ZAnimationPanel();

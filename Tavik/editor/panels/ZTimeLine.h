@@ -146,6 +146,8 @@ private:
     ZButton* mPlayButton = nullptr;
     // Held, so that an animator removed while the time line is open never leaves it a freed animation.
     ptr<ZAnimation> mAnimation;
+    // The animated root, held for the same reason: the nodes below it are held by the animation.
+    ptr<ZNode2D> mRoot;
     ptr<ZAnimationDescriptor> mDescriptor;
     std::string mFilePath;
     int mCursorX = 0;
