@@ -3,6 +3,7 @@
 #include "EditorSceneFixture.h"
 
 #include "resources/ZImageData.h"
+#include "resources/ZResourceManager.h"
 #include "scene/ZAnimatedSprite2D.h"
 #include "scene/ZBezierMesh.h"
 #include "scene/ZEmitter.h"
@@ -53,6 +54,9 @@ protected:
     }
     std::string Generate()
     {
+        // The sprites' own texture loads run in the background on the same files: done first.
+        ZResourceManager::Instance().WaitUntilIdle();
+        ZResourceManager::Instance().Update();
         ztest::CaptureStdout capture;
         mScene->GenerateAtlasForScene();
         return capture.Finish();
