@@ -8,7 +8,12 @@
 #include "core/ZArray.h"
 #include "editor/ZSelection.h"
 #include "editor/panels/ZTreeViewItemNode2D.h"
+#include "core/ZFileSystem.h"
+#include "platform/ZApplicationInterface.h"
 #include "platform/ZKeyboard.h"
+#include "platform/ZMouse.h"
+#include "support/HeadlessGL.h"
+#include "widgets/ZUIManager.h"
 #include "platform/ZMouseEvent.h"
 #include "render/ZRender.h"
 #include "scene/ZAnimatedSprite2D.h"
@@ -385,4 +390,61 @@ TEST_F(SceneTree, RebuildingKeepsExpandedRowsExpanded)
     EXPECT_TRUE(Item(open)->IsExpanded());
     EXPECT_FALSE(Item(shut)->IsExpanded());
     EXPECT_EQ(mScene->GetSceneTree()->GetParentWidget()->GetChildsCount(), 2) << "the tree and its scroll bar";
+}
+
+namespace
+{
+// A mouse event as the platform sends it: the pointer's state first, then the UI manager's routing.
+void Mouse(ZMouseEventType type, ZMouseButton button, const vec3& at)
+{
+    ZMouseEvent event(type, button, vec2(at.x, at.y));
+    ZApplicationInterface* application = gApplication;
+    gApplication = nullptr;
+    gMouse.OnMouseEvent(&event);
+    gApplication = application;
+    ZUIManager::Instance()->OnMouseEvent(&event);
+}
+
+void DrawFrame()
+{
+    gRender.SetScissorTest(false);
+    ZUIManager::Instance()->Draw();
+    gRender.Flush();
+}
+} // namespace
+
+TEST_F(SceneTree, ThroughTheMouseAClickSelectsAndADragReparents)
+{
+    ZNode2D* a = Add(mRoot, "a");
+    ZNode2D* b = Add(mRoot, "b");
+    if (!ztest::HeadlessGL::MakeCurrent() || !ztest::HeadlessGL::InitRenderer())
+        GTEST_SKIP() << "no headless GL context";
+    ZFileSystem::Instance()->AddSearchPath("built", ZORVANE_DEFAULT_CONTENT_DIR, -3);
+    gRender.SetViewport(0, 0, ztest::HeadlessGL::kWidth, ztest::HeadlessGL::kHeight);
+    Rebuild();
+    Item(mRoot)->SetExpanded(true);
+    mScene->GetSelection()->Clear();
+    // The rows lay themselves out while they draw.
+    DrawFrame();
+    DrawFrame();
+    auto rowPoint = [this](ZNode2D* node) { return Item(node)->GetLabel()->LocalToWorld(vec3(3.0f, 5.0f, 0.0f)); };
+    const vec3 onA = rowPoint(a);
+    const vec3 onB = rowPoint(b);
+    ASSERT_GT(onB.y, onA.y) << "b's row lies below a's";
+
+    Mouse(ZMouseEventType::MouseMove, ZMouseButton::None, onA);
+    Mouse(ZMouseEventType::MouseDown, ZMouseButton::Left, onA);
+    Mouse(ZMouseEventType::MouseUp, ZMouseButton::Left, onA);
+    EXPECT_EQ(mScene->GetSelection()->GetSelection(), std::vector<ZNode2D*>{ a });
+
+    Mouse(ZMouseEventType::MouseDown, ZMouseButton::Left, onA);
+    // A pixel's move over the pressed row starts the drag; the pointer then travels to b's row.
+    Mouse(ZMouseEventType::MouseMove, ZMouseButton::Left, onA + vec3(1.0f, 0.0f, 0.0f));
+    for (float step = 1.0f; step <= 4.0f; step += 1.0f)
+        Mouse(ZMouseEventType::MouseMove, ZMouseButton::Left, onA + (onB - onA) * (step / 4.0f));
+    EXPECT_NE(ZUIManager::Instance()->GetDragHandler(), nullptr) << "the selected row is being dragged";
+    Mouse(ZMouseEventType::MouseUp, ZMouseButton::Left, onB);
+    EXPECT_EQ(ZUIManager::Instance()->GetDragHandler(), nullptr);
+    EXPECT_EQ(a->GetParent(), b);
+    EXPECT_EQ(mScene->GetSelection()->GetSelection(), std::vector<ZNode2D*>{ a });
 }
