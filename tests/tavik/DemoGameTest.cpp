@@ -22,22 +22,6 @@ protected:
         ZNode2D* node = Find("tavik");
         return node ? dynamic_cast<ZComponentTavik*>(node->GetComponent("Tavik")) : nullptr;
     }
-    // What root.lua says the HUD shows ("3 hearts, Stars 0").
-    static std::string Hud()
-    {
-        ZLuaState* state = ZLua::Instance().GetState();
-        if (!state)
-            return "<no script state>";
-        lua_getglobal(*state, "DescribeHud");
-        if (lua_pcall(*state, 0, 1, 0) != LUA_OK || !lua_isstring(*state, -1))
-        {
-            lua_pop(*state, 1);
-            return "<no answer>";
-        }
-        std::string text = lua_tostring(*state, -1);
-        lua_pop(*state, 1);
-        return text;
-    }
     static size_t Count(const std::string& text, const std::string& what)
     {
         size_t count = 0;

@@ -82,37 +82,18 @@ TEST_F(DemoScriptTest, RootScriptRunsAndTheStarsScriptMovesItTurnsOnSpaceAndHear
     EXPECT_NE(out.find(", run " + count), std::string::npos) << "the last start read back what it wrote\n" << out;
 }
 
-namespace
-{
-std::string DescribeHud()
-{
-    ZLuaState* state = ZLua::Instance().GetState();
-    if (!state)
-        return "<no script state>";
-    lua_getglobal(*state, "DescribeHud");
-    if (lua_pcall(*state, 0, 1, 0) != LUA_OK || !lua_isstring(*state, -1))
-    {
-        lua_pop(*state, 1);
-        return "<no answer>";
-    }
-    std::string text = lua_tostring(*state, -1);
-    lua_pop(*state, 1);
-    return text;
-}
-} // namespace
-
 TEST_F(DemoScriptTest, TheScriptsBuildTheHudFollowTheHealthAndRestartTheLevelFromTheButton)
 {
     SetFrameStep(0.1);
     ztest::CaptureStdout capture;
     StartDemo();
     Frames(3);
-    const std::string hudBefore = DescribeHud();
+    const std::string hudBefore = Hud();
     auto* creature = Find("tavik") ? dynamic_cast<ZComponentTavik*>(Find("tavik")->GetComponent("Tavik")) : nullptr;
     if (creature)
         creature->Hit(creature->GetMaxHealth() * 0.5f);
     Frames(3);
-    const std::string hudHurt = DescribeHud();
+    const std::string hudHurt = Hud();
     const bool placeholdersGone = !Find("lives") && !Find("heart");
     auto* restart = dynamic_cast<ZButton*>(Find("restart"));
     ZNode2D* rootBefore = Find("tavik") ? Find("tavik")->GetParent() : nullptr;
@@ -128,7 +109,7 @@ TEST_F(DemoScriptTest, TheScriptsBuildTheHudFollowTheHealthAndRestartTheLevelFro
     }
     Frames(3);
     ZNode2D* rootAfter = Find("tavik") ? Find("tavik")->GetParent() : nullptr;
-    const std::string hudAfter = DescribeHud();
+    const std::string hudAfter = Hud();
     ZResourceManager::Instance().WaitUntilIdle();
     ZResourceManager::Instance().Update();
     const std::string out = capture.Finish();

@@ -7,6 +7,7 @@
 #include "scene/ZNode2D.h"
 #include "scene/ZScene.h"
 #include "scene/ZSceneManager.h"
+#include "script/ZLua.h"
 #include "support/HeadlessShellFixture.h"
 
 #include <memory>
@@ -39,6 +40,22 @@ protected:
     {
         for (int i = 0; i < count; ++i)
             mShell->DrawFrame();
+    }
+    // What root.lua says the HUD shows ("3 hearts, Stars 0").
+    static std::string Hud()
+    {
+        ZLuaState* state = ZLua::Instance().GetState();
+        if (!state)
+            return "<no script state>";
+        lua_getglobal(*state, "DescribeHud");
+        if (lua_pcall(*state, 0, 1, 0) != LUA_OK || !lua_isstring(*state, -1))
+        {
+            lua_pop(*state, 1);
+            return "<no answer>";
+        }
+        std::string text = lua_tostring(*state, -1);
+        lua_pop(*state, 1);
+        return text;
     }
     // A key pressed or released as the window reports it.
     static void Key(ZKeyboardEventType type, int key)
