@@ -88,6 +88,53 @@ TEST(JsonDocument, DepthCountsEveryObjectAndArrayLevel)
     }
 }
 
+// The bounded parse answers as the heap parse and the depth check together: the same document, the
+// same errors at the same places, and "too deep" only for texts that parse.
+TEST(JsonDocument, BoundedParseAnswersAsTheHeapParseAndTheDepthCheck)
+{
+    struct Case { std::string text; int limit; JsonParseResult result; };
+    const Case cases[] = {
+        {"{\"a\": [1, 2.5, true, null, \"x\"], \"b\": {\"c\": -3}}", 2, JsonParseResult::Parsed},
+        {"[[[1]]]", 3, JsonParseResult::Parsed},
+        {"[[[1]]]", 2, JsonParseResult::TooDeep},
+        {"[[[[]]], {\"a\": {}}]", 3, JsonParseResult::TooDeep},
+        {"[{\"a\": {\"b\": 1}}]", 2, JsonParseResult::TooDeep},
+        {"  3  \n", 1, JsonParseResult::Parsed},
+        // broken texts fail whether or not they nest too deep, with the heap parser's message
+        {"[[[1]]] trailing", 2, JsonParseResult::Failed},
+        {"[[[1]]", 2, JsonParseResult::Failed},
+        {"[[[1]]", 5, JsonParseResult::Failed},
+        {"{\"a\": 1,\n  \"b\" 2}", 4, JsonParseResult::Failed},
+        {"", 4, JsonParseResult::Failed},
+        {std::string("[1]\0[", 5), 4, JsonParseResult::Parsed},
+        {std::string(100000, '['), kMaxJsonDepth, JsonParseResult::Failed},
+        {std::string(100000, '[') + std::string(100000, ']'), kMaxJsonDepth, JsonParseResult::TooDeep},
+        {std::string(kMaxJsonDepth, '[') + std::string(kMaxJsonDepth, ']'), kMaxJsonDepth, JsonParseResult::Parsed},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string shown = c.text.substr(0, 40);
+        rapidjson::Document heap;
+        std::string heapError;
+        const bool heapParsed = ParseJsonDocument(c.text, heap, heapError);
+
+        rapidjson::Document bounded;
+        std::string error;
+        const JsonParseResult result = ParseJsonDocumentWithin(c.text, c.limit, bounded, error);
+        EXPECT_EQ(result, c.result) << shown;
+        EXPECT_EQ(error, heapError) << shown;
+        EXPECT_EQ(result == JsonParseResult::Failed, !heapParsed) << shown;
+        if (heapParsed)
+        {
+            EXPECT_EQ(result == JsonParseResult::TooDeep, JsonDepthExceeds(heap, c.limit)) << shown;
+        }
+        if (result == JsonParseResult::Parsed)  // (writing recurses: only documents within the limit)
+        {
+            EXPECT_EQ(Compact(bounded), Compact(heap)) << shown;
+        }
+    }
+}
+
 TEST(JsonDocument, LegacyArraysBecomeContainersAtTheEnd)
 {
     struct Case { const char* before; const char* after; };

@@ -3,6 +3,8 @@
 #include "core/ZLog.h"
 
 #include <rapidjson/error/en.h>
+#include <rapidjson/encodedstream.h>
+#include <rapidjson/memorystream.h>
 
 #include <cmath>
 #include <cstring>
@@ -56,6 +58,82 @@ bool ParseJsonDocument(const std::string& text, rapidjson::Document& document, s
     error = std::string(rapidjson::GetParseError_En(document.GetParseError())) + " (line " +
             std::to_string(line) + ", column " + std::to_string(column) + ")";
     return false;
+}
+
+namespace
+{
+// The document's own handler, refusing any object or array below `limit` levels: the recursive
+// parser then ends at once, before its recursion goes any deeper.
+class DepthBoundHandler
+{
+public:
+    DepthBoundHandler(rapidjson::Document& document, int limit) : mDocument(document), mLimit(limit) {}
+
+    bool Null() { return mDocument.Null(); }
+    bool Bool(bool value) { return mDocument.Bool(value); }
+    bool Int(int value) { return mDocument.Int(value); }
+    bool Uint(unsigned value) { return mDocument.Uint(value); }
+    bool Int64(int64_t value) { return mDocument.Int64(value); }
+    bool Uint64(uint64_t value) { return mDocument.Uint64(value); }
+    bool Double(double value) { return mDocument.Double(value); }
+    bool RawNumber(const char* text, rapidjson::SizeType length, bool copy)
+    {
+        return mDocument.RawNumber(text, length, copy);
+    }
+    bool String(const char* text, rapidjson::SizeType length, bool copy)
+    {
+        return mDocument.String(text, length, copy);
+    }
+    bool Key(const char* text, rapidjson::SizeType length, bool copy) { return mDocument.Key(text, length, copy); }
+    bool StartObject() { return ++mDepth <= mLimit && mDocument.StartObject(); }
+    bool EndObject(rapidjson::SizeType count)
+    {
+        --mDepth;
+        return mDocument.EndObject(count);
+    }
+    bool StartArray() { return ++mDepth <= mLimit && mDocument.StartArray(); }
+    bool EndArray(rapidjson::SizeType count)
+    {
+        --mDepth;
+        return mDocument.EndArray(count);
+    }
+
+private:
+    rapidjson::Document& mDocument;
+    int mLimit;
+    int mDepth = 0;
+};
+
+// Feeds the document through the bounded handler; the result says how the parse ended.
+struct BoundedParse
+{
+    const std::string& text;
+    int limit;
+    rapidjson::ParseResult result;
+
+    bool operator()(rapidjson::Document& document)
+    {
+        rapidjson::MemoryStream memory(text.data(), text.size());
+        rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> input(memory);
+        DepthBoundHandler handler(document, limit);
+        rapidjson::Reader reader;
+        result = reader.Parse<rapidjson::kParseDefaultFlags>(input, handler);
+        return !result.IsError();
+    }
+};
+} // namespace
+
+JsonParseResult ParseJsonDocumentWithin(const std::string& text, int limit, rapidjson::Document& document,
+                                        std::string& error)
+{
+    BoundedParse parse{text, limit, {}};
+    document.Populate(parse);
+    if (!parse.result.IsError())
+        return JsonParseResult::Parsed;
+    // Stopped for its depth or refused: the heap parser has the last word, as it always had.
+    if (!ParseJsonDocument(text, document, error))
+        return JsonParseResult::Failed;
+    return JsonDepthExceeds(document, limit) ? JsonParseResult::TooDeep : JsonParseResult::Parsed;
 }
 
 bool JsonDepthExceeds(const rapidjson::Value& value, int limit)

@@ -1,5 +1,6 @@
-// The text side of object JSON: parsing a document without recursion, the nesting limit, the
-// upgrade of old documents whose child and channel lists were bare arrays, and number writing.
+// The text side of object JSON: parsing a document (without recursion, or with bounded recursion),
+// the nesting limit, the upgrade of old documents whose child and channel lists were bare arrays,
+// and number writing.
 // Reflection is not involved here; ObjectJson builds on these.
 #pragma once
 
@@ -15,6 +16,21 @@ constexpr int kMaxJsonDepth = 512;
 // Parses exactly one standard JSON value with only white space after it, on the heap rather than
 // the call stack, so any nesting parses. On failure `error` names the problem and its line and column.
 bool ParseJsonDocument(const std::string& text, rapidjson::Document& document, std::string& error);
+
+// What ParseJsonDocumentWithin found.
+enum class JsonParseResult
+{
+    Parsed,
+    Failed,
+    TooDeep
+};
+
+// ParseJsonDocument followed by JsonDepthExceeds(document, limit), with the same answers, for texts
+// that are read whole: the ordinary recursive parser does the work and stops a document as soon as
+// it nests deeper than `limit`. Only a text it stops or refuses is parsed again the heap way, so
+// errors and their positions are exactly ParseJsonDocument's (a broken text is Failed at any depth).
+JsonParseResult ParseJsonDocumentWithin(const std::string& text, int limit, rapidjson::Document& document,
+                                        std::string& error);
 
 // True when some value inside `value` lies more than `limit` levels deep (the root is level 1).
 // Walks with its own stack, so it is safe on any document the parser accepts.

@@ -1,6 +1,7 @@
 // Object JSON over rapidjson. The writer walks a value's fields, properties and container elements;
-// the reader parses without recursion, upgrades old documents, then reads with a per-call cache of
-// what each type offers. Both recurse once per nesting level, so both stop at kMaxJsonDepth.
+// the reader parses (recursing no deeper than kMaxJsonDepth), upgrades old documents, then reads
+// with a per-call cache of what each type offers. Both recurse once per nesting level, so both stop
+// at kMaxJsonDepth.
 #include "core/ObjectJson.h"
 
 #include "core/JsonDocument.h"
@@ -121,11 +122,20 @@ public:
     // The registry's answer for a "Type" text, remembered for the call (the text lives in the document).
     ZMetaData* FindType(std::string_view name)
     {
+        // Runs of one type again: the last text found is compared before any hashing.
+        if (name == mLastTypeName && mLastTypeFound)
+            return mLastTypeFound;
         auto found = mTypes.find(name);
+        ZMetaData* type = nullptr;
         if (found != mTypes.end())
-            return found->second;
-        ZMetaData* type = ZTypeManager::Instance().FindByName(std::string(name));
-        mTypes.emplace(name, type);
+            type = found->second;
+        else
+        {
+            type = ZTypeManager::Instance().FindByName(std::string(name));
+            mTypes.emplace(name, type);
+        }
+        mLastTypeName = name;
+        mLastTypeFound = type;
         return type;
     }
 
@@ -135,6 +145,8 @@ private:
     ZMetaData* mLastType = nullptr;
     TypeFacts* mLastFacts = nullptr;
     std::unordered_map<std::string_view, ZMetaData*> mTypes;
+    std::string_view mLastTypeName;
+    ZMetaData* mLastTypeFound = nullptr;
 };
 
 // Thrown to end a reading whose error is already logged.
@@ -173,29 +185,42 @@ std::string_view NameOf(const rapidjson::Value& value)
     return std::string_view(value.GetString(), value.GetStringLength());
 }
 
-// The first "Type", "Value" and "Elements" members of an object (as FindMember finds them), in one pass.
-struct KeyMembers
+// The value of the object's first member named `key` (as FindMember finds it), or null. "Type" mostly
+// comes first, so the search mostly ends at once.
+const rapidjson::Value* FindKeyMember(const rapidjson::Value& json, std::string_view key)
 {
-    const rapidjson::Value* type = nullptr;
-    const rapidjson::Value* value = nullptr;
-    const rapidjson::Value* elements = nullptr;
-};
-
-KeyMembers FindKeyMembers(const rapidjson::Value& json)
-{
-    KeyMembers found;
     for (const auto& member : json.GetObject())
-    {
-        const std::string_view name = NameOf(member.name);
-        if (!found.type && name == "Type")
-            found.type = &member.value;
-        else if (!found.value && name == "Value")
-            found.value = &member.value;
-        else if (!found.elements && name == "Elements")
-            found.elements = &member.value;
-    }
-    return found;
+        if (NameOf(member.name) == key)
+            return &member.value;
+    return nullptr;
 }
+
+// The members an object assigns, kept to refuse a second value for one of them. Objects mostly have
+// a handful of members: those stay on the stack.
+class AssignedMembers
+{
+public:
+    // False when the member is assigned already; otherwise it is added.
+    bool Add(ZClassMember* member)
+    {
+        ZClassMember** inlineEnd = mFirst + std::min(mCount, kInline);
+        if (std::find(mFirst, inlineEnd, member) != inlineEnd ||
+            std::find(mMore.begin(), mMore.end(), member) != mMore.end())
+            return false;
+        if (mCount < kInline)
+            mFirst[mCount] = member;
+        else
+            mMore.push_back(member);
+        ++mCount;
+        return true;
+    }
+
+private:
+    static constexpr size_t kInline = 16;
+    ZClassMember* mFirst[kInline];
+    size_t mCount = 0;
+    std::vector<ZClassMember*> mMore;
+};
 
 // Types whose "Value" text has no conversion back from text: read here, so their values round-trip.
 bool ReadBuiltInText(ZMetaData* type, const std::string& text, Any& instance)
@@ -218,6 +243,13 @@ bool ReadBuiltInText(ZMetaData* type, const std::string& text, Any& instance)
         return false;
     return true;
 }
+
+// The instance seen as the declaring type of the field assigned last.
+struct OwnerCast
+{
+    ZMetaData* type = nullptr;
+    char* owner = nullptr;
+};
 
 class Reader
 {
@@ -313,21 +345,21 @@ private:
 
     Any ReadObject(const rapidjson::Value& json, const JsonPath& path, int depth)
     {
-        const KeyMembers keys = FindKeyMembers(json);
-        if (!keys.type)
+        const rapidjson::Value* typeText = FindKeyMember(json, "Type");
+        if (!typeText)
         {
             Error("Object value has no 'Type' member!", path);
             return Any();
         }
-        if (!keys.type->IsString())
+        if (!typeText->IsString())
         {
             Error("Object value's 'Type' member is not a string", path);
             return Any();
         }
-        ZMetaData* type = mCache.FindType(NameOf(*keys.type));
+        ZMetaData* type = mCache.FindType(NameOf(*typeText));
         if (!type)
         {
-            Error("Unable to deserialize object of unexisting type: '" + std::string(NameOf(*keys.type)) + "'",
+            Error("Unable to deserialize object of unexisting type: '" + std::string(NameOf(*typeText)) + "'",
                   path);
             return Any();
         }
@@ -340,16 +372,21 @@ private:
         }
         TypeFacts& facts = mCache.Get(type, false);
 
-        if (facts.memberless && !facts.vectorLike && !facts.mapLike && keys.value)
+        // "Value" counts only for a type without members and "Elements" only for a container:
+        // neither is looked for in other objects.
+        const bool textual = facts.memberless && !facts.vectorLike && !facts.mapLike;
+        const rapidjson::Value* text = textual ? FindKeyMember(json, "Value") : nullptr;
+        if (text)
         {
-            ReadText(type, typeName, *keys.value, instance, path);
+            ReadText(type, typeName, *text, instance, path);
         }
         else
         {
             size_t position = 0;
             // A member given twice would be assigned twice, and an object list assigned over another
             // loses the references the first one holds: the first stays, as for "Type".
-            std::vector<ZClassMember*> assigned;
+            AssignedMembers assigned;
+            OwnerCast cast;
             for (const auto& member : json.GetObject())
             {
                 if (member.value.IsArray())
@@ -362,14 +399,13 @@ private:
                 if (!reflected ||
                     (reflected->GetKind() != ZMemberKind_Field && reflected->GetKind() != ZMemberKind_Property))
                     continue;
-                if (std::find(assigned.begin(), assigned.end(), reflected) != assigned.end())
+                if (!assigned.Add(reflected))
                 {
                     Error("member '" + std::string(name) + "' of '" + typeName + "' is given again and skipped",
                           JsonPath{&path, name});
                     continue;
                 }
-                assigned.push_back(reflected);
-                if (AssignScalarField(reflected, member.value, instance))
+                if (AssignScalarField(reflected, member.value, instance, cast))
                     continue;
                 const JsonPath memberPath{&path, name};
                 const int errorsBefore = mErrors;
@@ -388,15 +424,17 @@ private:
             }
         }
 
-        if (keys.elements && (facts.vectorLike || facts.mapLike))
+        const rapidjson::Value* elements =
+            facts.vectorLike || facts.mapLike ? FindKeyMember(json, "Elements") : nullptr;
+        if (elements)
         {
             const JsonPath elementsPath{&path, "Elements"};
-            if (!keys.elements->IsArray())
+            if (!elements->IsArray())
                 Error("'Elements' of '" + typeName + "' is not an array", elementsPath);
             else if (facts.vectorLike)
-                ReadListElements(facts, typeName, *keys.elements, instance, elementsPath, depth + 1);
+                ReadListElements(facts, typeName, *elements, instance, elementsPath, depth + 1);
             else
-                ReadMapElements(facts, typeName, *keys.elements, instance, elementsPath, depth + 1);
+                ReadMapElements(facts, typeName, *elements, instance, elementsPath, depth + 1);
         }
 
         CallAfterDeserialize(type, facts, typeName, instance, path);
@@ -405,7 +443,7 @@ private:
 
     // A JSON scalar of exactly the field's type is stored straight into the field: what the field
     // reference's assignment would do, without the boxes. Anything else takes the general way.
-    bool AssignScalarField(ZClassMember* member, const rapidjson::Value& json, Any& instance)
+    bool AssignScalarField(ZClassMember* member, const rapidjson::Value& json, Any& instance, OwnerCast& cast)
     {
         if (member->GetKind() != ZMemberKind_Field)
             return false;
@@ -416,7 +454,13 @@ private:
                              (type == mFloat && json.IsDouble() && std::fabs(json.GetDouble()) <= FLT_MAX);
         if (!matches)
             return false;
-        auto* owner = static_cast<char*>(instance.GetBox()->CastTo(field->GetDeclaringType()));
+        // Fields mostly share their declaring type: the object is cast once per run of them.
+        if (field->GetDeclaringType() != cast.type)
+        {
+            cast.type = field->GetDeclaringType();
+            cast.owner = static_cast<char*>(instance.GetBox()->CastTo(cast.type));
+        }
+        char* owner = cast.owner;
         if (!owner)
             return false;
         void* address = owner + field->GetOffset();
@@ -468,7 +512,15 @@ private:
         // its elements without checking them. Such an element is dropped and the rest is read.
         ZMetaData* const object = GetMetaData<ZObject>();
         const bool objects = convert && (elementType == object || elementType->DerivesFrom(object));
-        Any pushBack = facts.pushBack->Bind(instance);
+        // A method "PushBack" is called on the list itself, as its bound reference would call it on
+        // each element; any other member named so is called through its reference.
+        const ZFunction* pushFunction = facts.pushBack->GetKind() == ZMemberKind_Method
+                                            ? static_cast<ZMetaMethod*>(facts.pushBack)->GetFunction()
+                                            : nullptr;
+        Any pushBack = pushFunction ? Any() : facts.pushBack->Bind(instance);
+        void* list = nullptr;
+        if (pushFunction && pushFunction->GetOwnerType() && instance.HasBox())
+            list = instance.GetValue().GetBox()->CastTo(pushFunction->GetOwnerType());
         // A read that stops drops the list; the references its elements hold go back first.
         struct ReleaseOnAbort
         {
@@ -509,7 +561,10 @@ private:
             {
                 if (convert && !objects && item.HasBox())
                     item = item.ConvertTo(elementType);
-                pushBack.InvokeWithArgs({item});
+                if (pushFunction)
+                    pushFunction->CallMember(list, &item, 1);
+                else
+                    pushBack.InvokeWithArgs({item});
             }
             catch (const std::exception& error)
             {
@@ -777,12 +832,13 @@ Any DeserializeFromJson(const std::string& text)
 {
     rapidjson::Document document;
     std::string error;
-    if (!ParseJsonDocument(text, document, error))
+    const JsonParseResult parsed = ParseJsonDocumentWithin(text, kMaxJsonDepth, document, error);
+    if (parsed == JsonParseResult::Failed)
     {
         LogError("Deserializer: " + error);
         return Any();
     }
-    if (JsonDepthExceeds(document, kMaxJsonDepth))
+    if (parsed == JsonParseResult::TooDeep)
     {
         LogError("Deserializer: document nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
         return Any();
