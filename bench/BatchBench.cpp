@@ -3,8 +3,8 @@
 // vertices in one buffer and draws them with one call. A busy scene besides: 20,000 one-pixel
 // sprites under one scene root, each moved and turned every frame, then the tree's update and the
 // scene's visit and draw, as a running game frames it. All run on the headless context with a
-// glFinish per frame; the program prints the CPU time per frame of each and the two ratios to the
-// baseline, the last line holding both.
+// glFinish per frame; the program prints the CPU time per frame of each, the median time of the busy
+// scene's teardown, and the two ratios to the baseline, the last line holding both.
 #include "core/ZFileSystem.h"
 #include "platform/ZPlatform.h"
 #include "egl/ZEGLContext.h"
@@ -22,6 +22,8 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <vector>
 
@@ -29,6 +31,17 @@ namespace
 {
 constexpr int kQuads = 20000;
 constexpr int kSize = 256;
+// The wall time of each busy-scene teardown, one entry per run of the benchmark.
+std::vector<double> sTeardownMs;
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    const size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : 0.5 * (values[mid - 1] + values[mid]);
+}
 
 // The quad's four corners around the origin, one pixel wide so that rasterising stays cheap.
 void QuadCorners(ZVertex* v, const vec4& color)
@@ -168,7 +181,11 @@ void BM_BusyScene(benchmark::State& state)
         gRender.EndFrame();
         glFinish();
     }
+    // Outside the timed frames: releasing the root takes the 20,000 sprites with it.
+    const auto teardownStart = std::chrono::steady_clock::now();
     scene->SetRoot(nullptr);
+    const std::chrono::duration<double, std::milli> teardown = std::chrono::steady_clock::now() - teardownStart;
+    sTeardownMs.push_back(teardown.count());
     state.counters["sprites"] = kQuads;
 }
 
@@ -199,6 +216,8 @@ int main(int argc, char** argv)
     if (baseline > 0.0)
     {
         std::printf("CPU time per frame: batch %.3f ms, busy scene %.3f ms, baseline %.3f ms\n", batched, busy, baseline);
+        if (!sTeardownMs.empty())
+            std::printf("busy scene teardown (20,000 sprites released with the root): %.3f ms\n", Median(sTeardownMs));
         std::printf("ratios to the baseline: batch %.2f (goal: at most 1.5), busy scene %.2f (goal: at most 2.0)\n",
                     batched / baseline, busy / baseline);
     }

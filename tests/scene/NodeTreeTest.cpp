@@ -151,6 +151,31 @@ TEST_F(NodeTree, StartOrderChildrenThenComponentsStopInReverse)
     EXPECT_FALSE(child->IsStarted());
 }
 
+// A started parent that goes takes its children with it first to last, each stopped and then
+// released; a child held elsewhere survives, parentless and stopped.
+TEST_F(NodeTree, DestroyingAParentStopsAndReleasesItsChildrenInOrder)
+{
+    ptr<DrawingNode> parent(new DrawingNode("p"));
+    ptr<ZNode2D> survivor;
+    for (int i = 0; i < 3; ++i)
+    {
+        auto* child = new DrawingNode("c" + std::to_string(i));
+        child->AddComponent(new RecordingComponent("cc" + std::to_string(i)));
+        parent->AttachChild(child);
+        if (i == 1)
+            survivor = child;
+    }
+    parent->Start();
+    gCalls.clear();
+    parent.reset();
+    EXPECT_EQ(gCalls, (std::vector<std::string>{ "cc0.stop", "c0.nodestop", "cc0.noowner", "cc0.remove",
+                                                 "cc0.destroyed", "cc1.stop", "c1.nodestop", "cc2.stop",
+                                                 "c2.nodestop", "cc2.noowner", "cc2.remove", "cc2.destroyed" }));
+    EXPECT_EQ(survivor->GetParent(), nullptr);
+    EXPECT_FALSE(survivor->IsStarted());
+    EXPECT_EQ(survivor->GetReferencesCount(), 1);
+}
+
 TEST_F(NodeTree, SceneEntryParentsFirstExitChildrenFirst)
 {
     ptr<RecordingScene> scene(new RecordingScene());

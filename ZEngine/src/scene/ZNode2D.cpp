@@ -74,22 +74,17 @@ ZNode2D::ZNode2D()
 
 namespace
 {
-// Takes the first child out of the node's list: through DetachChild (the node class's own when
-// `useOverride`) when it hangs there; a child that does not (a list that a reader filled but never
-// finished, so nothing was ever attached) or that the detach left in place only gives up the list's
-// reference. Every call shortens the list, so loops over it end.
-void DropFirstChild(ZNode2D& node, bool useOverride)
+// Takes the first child out of the node's list: through the node class's DetachChild when it hangs
+// there; a child that does not (a list that a reader filled but never finished, so nothing was ever
+// attached) or that the detach left in place only gives up the list's reference. Every call shortens
+// the list, so loops over it end.
+void DropFirstChild(ZNode2D& node)
 {
     std::vector<ZNode2D*>& childs = node.mChilds;
     ZNode2D* child = childs.front();
     const size_t count = childs.size();
     if (child && child->mParent == &node)
-    {
-        if (useOverride)
-            node.DetachChild(child);
-        else
-            node.ZNode2D::DetachChild(child);
-    }
+        node.DetachChild(child);
     if (childs.size() < count || childs.empty() || childs.front() != child)
         return;
     childs.erase(childs.begin());
@@ -111,8 +106,16 @@ ZNode2D::~ZNode2D()
     }
     if (mComponents)
         mComponents->Clear();
+    // The children go first to last, as DetachChild would take them, but the list is handed over
+    // whole instead of shortened from the front, so a node with many children goes in linear time.
+    // Whatever a child's hooks attach meanwhile goes the same way.
     while (!mChilds.empty())
-        DropFirstChild(*this, false);
+    {
+        std::vector<ZNode2D*> childs;
+        childs.swap(mChilds);
+        for (ZNode2D* child : childs)
+            ReleaseChild(child);
+    }
     mParent = nullptr;
     mActionHandle.reset();
     mComponents.reset();
@@ -597,6 +600,26 @@ void ZNode2D::DetachChild(ZNode2D* child)
     child->Dereference();
 }
 
+void ZNode2D::ReleaseChild(ZNode2D* child)
+{
+    if (!child)
+        return;
+    if (child->mParent != this)
+    {
+        // Never attached here (a list a reader filled but never finished): only the list's reference.
+        child->Dereference();
+        return;
+    }
+    // What DetachChild does, the list entry being gone already.
+    child->mParent = nullptr;
+    if (child->mScene)
+        child->OnExitScene();
+    child->ShouldUpdateMatrix();
+    if (mStarted)
+        child->Stop();
+    child->Dereference();
+}
+
 bool ZNode2D::InsertChild(ZNode2D* child, int index)
 {
     if (!child)
@@ -681,7 +704,7 @@ void ZNode2D::SetParent(ZNode2D* parent)
 void ZNode2D::DetachAllChilds()
 {
     while (!mChilds.empty())
-        DropFirstChild(*this, true);
+        DropFirstChild(*this);
 }
 
 namespace

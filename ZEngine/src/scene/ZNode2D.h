@@ -192,6 +192,9 @@ protected:
     // Logs and answers true when `child` is this node or one of its ancestors, or when attaching it
     // would make the tree deeper than kMaxTreeDepth.
     bool RefuseCycle(ZNode2D* child, const char* operation) const;
+    // Gives up a child whose entry has already left the list: DetachChild's steps when it hangs
+    // here, else only the list's reference.
+    void ReleaseChild(ZNode2D* child);
     // The ray pick of this node and (when recursive) its subtree. A hit point of the node's plane counts
     // when `inside` accepts it (given in local and world coordinates); without one, when it lies in
     // the node rectangle.
