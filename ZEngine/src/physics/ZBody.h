@@ -27,11 +27,33 @@ struct ZShapeTarget
     vec2 mTarget;
 };
 
+// What the collision test derives from a convex part's points: the points as it last read them, the
+// unit normal of every edge of non-zero length with the part's own extent along it, and the mean
+// point. The test compares the points it reads with these bit for bit and rebuilds the rest only when
+// one differs, so a part that touches several others in a sub-step is measured once.
+struct ZConvexPartCache
+{
+    struct Axis
+    {
+        // The edge from point mEdge to the next one.
+        size_t mEdge = 0;
+        vec2 mNormal;
+        float mLow = 0.0f;
+        float mHigh = 0.0f;
+    };
+    std::vector<vec2> mPoints;
+    std::vector<Axis> mAxes;
+    vec2 mMean;
+    bool mValid = false;
+};
+
 // A convex loop of particle indexes, in order, with its own box.
 struct ZConvexPart
 {
     std::vector<int> mIndices;
     ZBoundingBox mBox;
+    // Working data of the collision test (never read elsewhere).
+    mutable ZConvexPartCache mCache;
 };
 
 class ZBody : public ZPhysicsWorldEntity

@@ -9,69 +9,92 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
-// A convex part's points, shifted by the body's offset, gathered once per part pair. Parts of any size
-// fit: parts of up to 128 points (a collider's ellipse has at most 100) stay on the stack,
-// larger ones take the heap.
-class PartView
+bool SameBits(const vec2& a, const vec2& b)
 {
-public:
-    PartView(ZBody* body, const ZConvexPart* part, const vec2& offset) : body(body), mPart(part)
-    {
-        const size_t n = part->mIndices.size();
-        if (n > kInline)
-        {
-            mHeap.resize(n);
-            mPoints = mHeap.data();
-        }
-        for (size_t k = 0; k < n; ++k)
-            mPoints[k] = Particle(k)->mPosition + offset;
-    }
-    PartView(const PartView&) = delete;
-    PartView& operator=(const PartView&) = delete;
+    return std::memcmp(&a, &b, sizeof(vec2)) == 0;
+}
 
-    size_t Count() const { return mPart->mIndices.size(); }
-    ZParticle* Particle(size_t k) const { return body->mParticles[static_cast<size_t>(mPart->mIndices[k])]; }
-    const vec2& Point(size_t k) const { return mPoints[k]; }
-
-    ZBody* body;
-
-private:
-    static constexpr size_t kInline = 128;
-    // Left uninitialised: every point used is written first.
-    union InlinePoints
-    {
-        InlinePoints() {}
-        vec2 points[kInline];
-    };
-    const ZConvexPart* mPart;
-    InlinePoints mInline;
-    std::vector<vec2> mHeap;
-    vec2* mPoints = mInline.points;
-};
-
-void Project(const PartView& view, const vec2& axis, float& low, float& high)
+void Project(const std::vector<vec2>& points, const vec2& axis, float& low, float& high)
 {
     low = FLT_MAX;
     high = -FLT_MAX;
-    const size_t n = view.Count();
-    for (size_t k = 0; k < n; ++k)
+    for (const vec2& point : points)
     {
-        const float d = view.Point(k).Dot(axis);
+        const float d = point.Dot(axis);
         low = d < low ? d : low;
         high = d > high ? d : high;
     }
 }
 
-vec2 Mean(const PartView& view)
+// A convex part's points, shifted by the body's offset, read once per part pair into the part's cache
+// (sized to the part, so a part of any size fits). The axes, the part's own extents along them and
+// the mean point are rebuilt only when a point read differs from the cached one.
+class PartView
 {
-    vec2 sum;
-    for (size_t k = 0; k < view.Count(); ++k)
-        sum += view.Point(k);
-    return sum / static_cast<float>(view.Count());
-}
+public:
+    PartView(ZBody* body, const ZConvexPart& part, const vec2& offset, ZConvexPartCache& cache)
+        : body(body), mPart(part), mCache(cache)
+    {
+        const size_t n = part.mIndices.size();
+        bool changed = !cache.mValid || cache.mPoints.size() != n;
+        cache.mPoints.resize(n);
+        for (size_t k = 0; k < n; ++k)
+        {
+            const vec2 point = Particle(k)->mPosition + offset;
+            if (changed || !SameBits(point, cache.mPoints[k]))
+            {
+                cache.mPoints[k] = point;
+                changed = true;
+            }
+        }
+        if (changed)
+            Rebuild();
+    }
+    PartView(const PartView&) = delete;
+    PartView& operator=(const PartView&) = delete;
+
+    size_t Count() const { return mCache.mPoints.size(); }
+    ZParticle* Particle(size_t k) const { return body->mParticles[static_cast<size_t>(mPart.mIndices[k])]; }
+    const vec2& Point(size_t k) const { return mCache.mPoints[k]; }
+    const std::vector<vec2>& Points() const { return mCache.mPoints; }
+    const std::vector<ZConvexPartCache::Axis>& Axes() const { return mCache.mAxes; }
+    const vec2& Mean() const { return mCache.mMean; }
+
+    ZBody* body;
+
+private:
+    void Rebuild()
+    {
+        const std::vector<vec2>& points = mCache.mPoints;
+        const size_t n = points.size();
+        mCache.mAxes.clear();
+        for (size_t k = 0; k < n; ++k)
+        {
+            const vec2 edge = points[k + 1 < n ? k + 1 : 0] - points[k];
+            const float length = edge.Length();
+            // A zero-length edge has no normal: it is no axis (testing it would read as separated).
+            if (!(length > 0.0f))
+                continue;
+            ZConvexPartCache::Axis axis;
+            axis.mEdge = k;
+            axis.mNormal = vec2(-edge.y, edge.x) / length;
+            Project(points, axis.mNormal, axis.mLow, axis.mHigh);
+            mCache.mAxes.push_back(axis);
+        }
+        vec2 sum;
+        for (const vec2& point : points)
+            sum += point;
+        mCache.mMean = sum / static_cast<float>(n);
+        mCache.mValid = true;
+    }
+
+    const ZConvexPart& mPart;
+    ZConvexPartCache& mCache;
+};
 
 bool CollideConvexParts(const PartView& p, const PartView& q, ZContact& contact, uint64_t& axes)
 {
@@ -85,22 +108,25 @@ bool CollideConvexParts(const PartView& p, const PartView& q, ZContact& contact,
     for (int side = 0; side < 2; ++side)
     {
         const PartView& owner = *owners[side];
+        const PartView& other = *owners[1 - side];
         const size_t n = owner.Count();
-        for (size_t k = 0; k < n; ++k)
+        for (const ZConvexPartCache::Axis& axis : owner.Axes())
         {
-            const size_t next = k + 1 < n ? k + 1 : 0;
-            const vec2 s = owner.Point(k);
-            const vec2 e = owner.Point(next);
-            const vec2 edge = e - s;
-            const float length = edge.Length();
-            // A zero-length edge has no normal: it is no axis (testing it would read as separated).
-            if (!(length > 0.0f))
-                continue;
-            const vec2 axis = vec2(-edge.y, edge.x) / length;
             ++axes;
+            // The owner's own extent comes from its cache; only the other part is projected.
             float minP, maxP, minQ, maxQ;
-            Project(p, axis, minP, maxP);
-            Project(q, axis, minQ, maxQ);
+            if (side == 0)
+            {
+                minP = axis.mLow;
+                maxP = axis.mHigh;
+                Project(other.Points(), axis.mNormal, minQ, maxQ);
+            }
+            else
+            {
+                Project(other.Points(), axis.mNormal, minP, maxP);
+                minQ = axis.mLow;
+                maxQ = axis.mHigh;
+            }
             const float gap = minP <= minQ ? minQ - maxP : minP - maxQ;
             if (gap >= 0.0f)
             {
@@ -110,9 +136,9 @@ bool CollideConvexParts(const PartView& p, const PartView& q, ZContact& contact,
             if (std::fabs(gap) < contact.mDepth)
             {
                 contact.mDepth = std::fabs(gap);
-                contact.mNormal = axis;
-                contact.mEdgeParticle1 = owner.Particle(k);
-                contact.mEdgeParticle2 = owner.Particle(next);
+                contact.mNormal = axis.mNormal;
+                contact.mEdgeParticle1 = owner.Particle(axis.mEdge);
+                contact.mEdgeParticle2 = owner.Particle(axis.mEdge + 1 < n ? axis.mEdge + 1 : 0);
                 edgeOfP = side == 0;
                 found = true;
             }
@@ -128,8 +154,8 @@ bool CollideConvexParts(const PartView& p, const PartView& q, ZContact& contact,
     const PartView& reference = edgeOfP ? p : q;
     contact.mBodyA = incident.body;
     contact.mBodyB = reference.body;
-    const vec2 centreA = Mean(incident);
-    const vec2 centreB = Mean(reference);
+    const vec2 centreA = incident.Mean();
+    const vec2 centreB = reference.Mean();
     if (contact.mNormal.Dot(centreA - centreB) < 0.0f)
         contact.mNormal = -contact.mNormal;
 
@@ -164,6 +190,9 @@ bool CollideBodiesWithOffsets(ZBody* a, const vec2* offsetA, ZBody* b, const vec
     uint64_t axes = 0;
     // One working contact for every part pair; a colliding pair appends a copy.
     ZContact contact;
+    // A body tested against itself reads its parts twice, perhaps at two offsets: its second reading
+    // goes to a cache of its own.
+    ZConvexPartCache selfCache;
     for (const ZConvexPart& partA : a->mConvexParts)
     {
         if (partA.mIndices.empty())
@@ -172,8 +201,8 @@ bool CollideBodiesWithOffsets(ZBody* a, const vec2* offsetA, ZBody* b, const vec
         {
             if (partB.mIndices.empty() || !BoxesOverlap(partA.mBox, shiftA, partB.mBox, shiftB))
                 continue;
-            const PartView viewA(a, &partA, shiftA);
-            const PartView viewB(b, &partB, shiftB);
+            const PartView viewA(a, partA, shiftA, partA.mCache);
+            const PartView viewB(b, partB, shiftB, a == b ? selfCache : partB.mCache);
             ++partPairs;
             if (CollideConvexParts(viewA, viewB, contact, axes))
                 out.push_back(contact);

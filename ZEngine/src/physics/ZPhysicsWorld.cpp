@@ -13,6 +13,7 @@
 #include <cfloat>
 #include <cmath>
 #include <functional>
+#include <iterator>
 
 namespace
 {
@@ -30,13 +31,18 @@ uint64_t PairCode(uint32_t a, uint32_t b)
 
 size_t ZPhysicsWorld::PairKeyHash::operator()(const PairKey& key) const
 {
-    const size_t a = std::hash<const void*>()(key.mFirst);
-    const size_t b = std::hash<const void*>()(key.mSecond);
-    return a ^ (b + 0x9e3779b97f4a7c15ull + (a << 6) + (a >> 2));
+    // The table takes the low bits: mix the high bits of both addresses into them.
+    const uint64_t a = reinterpret_cast<uintptr_t>(key.mFirst) * 0x9e3779b97f4a7c15ull;
+    const uint64_t b = reinterpret_cast<uintptr_t>(key.mSecond) * 0xc2b2ae3d27d4eb4full;
+    const uint64_t h = a ^ (b + (a >> 29));
+    return static_cast<size_t>(h ^ (h >> 32));
 }
 
 ZPhysicsWorld::ZPhysicsWorld(const ZRectF& bounds, unsigned long count) : mBounds(bounds), mCount(count)
 {
+    // Keys no pair has: a pair's first body is never null.
+    mContacts.set_empty_key({ nullptr, nullptr });
+    mContacts.set_deleted_key({ nullptr, reinterpret_cast<ZBody*>(&mContacts) });
     auto set = [this](int a, int b, bool test, bool solve) {
         mTypeMatrix[a][b] = { test, solve };
         mTypeMatrix[b][a] = { test, solve };
@@ -55,7 +61,7 @@ ZPhysicsWorld::ZPhysicsWorld(const ZRectF& bounds, unsigned long count) : mBound
 
 ZPhysicsWorld::~ZPhysicsWorld()
 {
-    mContacts.clear();
+    ClearContacts();
     mPending.clear();
     for (ZBody* body : mBodies)
     {
@@ -135,7 +141,7 @@ void ZPhysicsWorld::SubStep(const ZSignal::Arguments& arguments)
     }
 
     for (auto& entry : mContacts)
-        entry.second.mTouched = false;
+        entry.second->mTouched = false;
     mTouched.clear();
 
     FindPairs();
@@ -144,13 +150,13 @@ void ZPhysicsWorld::SubStep(const ZSignal::Arguments& arguments)
 
     for (auto it = mContacts.begin(); it != mContacts.end();)
     {
-        if (!it->second.mTouched)
+        auto next = std::next(it);
+        if (!it->second->mTouched)
         {
-            it = mContacts.erase(it);
+            EraseContacts(it);
             ++mCounters.mErases;
         }
-        else
-            ++it;
+        it = next;
     }
     for (ZContactHandler* handler : mTouched)
     {
@@ -182,7 +188,7 @@ void ZPhysicsWorld::CollidePair(ZBody* first, ZBody* second)
     {
         if (found != mContacts.end())
         {
-            mContacts.erase(found);
+            EraseContacts(found);
             ++mCounters.mErases;
         }
         return;
@@ -192,7 +198,8 @@ void ZPhysicsWorld::CollidePair(ZBody* first, ZBody* second)
     ZContactHandler* handler;
     if (found == mContacts.end())
     {
-        handler = &mContacts[key];
+        handler = NewHandler();
+        mContacts[key] = handler;
         handler->mBodyA = first;
         handler->mBodyB = second;
         handler->mContacts.assign(mScratch.begin(), mScratch.end());
@@ -204,11 +211,43 @@ void ZPhysicsWorld::CollidePair(ZBody* first, ZBody* second)
     }
     else
     {
-        handler = &found->second;
+        handler = found->second;
         handler->Merge(mScratch);
         ++mCounters.mMerges;
     }
     mTouched.push_back(handler);
+}
+
+ZContactHandler* ZPhysicsWorld::NewHandler()
+{
+    if (mFreeHandlers.empty())
+        return &mHandlerStore.emplace_back();
+    ZContactHandler* handler = mFreeHandlers.back();
+    mFreeHandlers.pop_back();
+    // A fresh set that keeps the storage of the old one's contacts.
+    std::vector<ZContact> storage = std::move(handler->mContacts);
+    *handler = ZContactHandler();
+    storage.clear();
+    handler->mContacts = std::move(storage);
+    return handler;
+}
+
+void ZPhysicsWorld::EraseContacts(google::dense_hash_map<PairKey, ZContactHandler*, PairKeyHash>::iterator it)
+{
+    ZContactHandler* handler = it->second;
+    handler->mContacts.clear();
+    mFreeHandlers.push_back(handler);
+    mContacts.erase(it);
+}
+
+void ZPhysicsWorld::ClearContacts()
+{
+    for (auto& entry : mContacts)
+    {
+        entry.second->mContacts.clear();
+        mFreeHandlers.push_back(entry.second);
+    }
+    mContacts.clear();
 }
 
 bool ZPhysicsWorld::PairPasses(const ZBody* a, const ZBody* b) const
@@ -349,7 +388,7 @@ void ZPhysicsWorld::SetPaused(bool paused, bool resetTime)
         mClock.Reset();
     // Asked for inside a step, which still walks its contacts: they go when it ends.
     RunAfterStep([this] {
-        mContacts.clear();
+        ClearContacts();
         mTouched.clear();
     });
 }
@@ -536,14 +575,14 @@ void ZPhysicsWorld::RemoveContactsOf(ZBody* body)
     }
     for (auto it = mContacts.begin(); it != mContacts.end();)
     {
+        auto next = std::next(it);
         if (it->first.mFirst == body || it->first.mSecond == body)
         {
-            ZContactHandler* handler = &it->second;
+            ZContactHandler* handler = it->second;
             mTouched.erase(std::remove(mTouched.begin(), mTouched.end(), handler), mTouched.end());
-            it = mContacts.erase(it);
+            EraseContacts(it);
         }
-        else
-            ++it;
+        it = next;
     }
 }
 

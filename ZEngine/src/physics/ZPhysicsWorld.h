@@ -13,7 +13,10 @@
 #include "math/ZRectF.h"
 #include "math/vec2.h"
 
+#include <sparsehash/dense_hash_map>
+
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -168,6 +171,9 @@ private:
     void Step();
     void SubStep(const ZSignal::Arguments& arguments);
     void CollidePair(ZBody* first, ZBody* second);
+    ZContactHandler* NewHandler();
+    void EraseContacts(google::dense_hash_map<PairKey, ZContactHandler*, PairKeyHash>::iterator it);
+    void ClearContacts();
     void SleepTest();
     const TypeFlags& FlagsOf(const ZBody* a, const ZBody* b) const;
     bool PairPasses(const ZBody* a, const ZBody* b) const;
@@ -197,8 +203,12 @@ private:
     vec2 mGravityDirection{ 0.0f, 1.0f };
     float mGravity = 0.0002f;
     std::vector<ZJoint*> mJoints;
-    // Keyed by the two bodies in list order; node-based, so sets stay where their contacts point.
-    std::unordered_map<PairKey, ZContactHandler, PairKeyHash> mContacts;
+    // The contact sets, keyed by the two bodies in list order. The sets live in the store, where they
+    // never move while their contacts point at them; a dropped set goes to the free list and is reused
+    // (emptied first), so touching pairs that come and go allocate nothing.
+    google::dense_hash_map<PairKey, ZContactHandler*, PairKeyHash> mContacts;
+    std::deque<ZContactHandler> mHandlerStore;
+    std::vector<ZContactHandler*> mFreeHandlers;
     // The sets touched in the current sub-step, in broad-phase order (pairs by list positions): they
     // are prepared and solved in this order, whatever the addresses of the bodies.
     std::vector<ZContactHandler*> mTouched;
