@@ -228,6 +228,101 @@ TEST_F(ZClassMemberTest, PropertyCopyCallsTheGetterOnceAndAssignmentTheSetterOnc
     EXPECT_EQ(AnyCast<float>(copy), 2.0f);
 }
 
+namespace
+{
+// What assigning `value` to `member` of a fresh node leaves: the error (if any) and the node's state.
+template <typename V>
+std::string AssignmentOutcome(const char* member, const V& value, bool boxed)
+{
+    ptr<MemberNode> node = new MemberNode();
+    Any object = MakeObjectValue(node.get());
+    std::string outcome;
+    try
+    {
+        if (boxed)
+            object[member] = Any(value);
+        else
+            object[member] = value;
+    }
+    catch (const std::runtime_error& error)
+    {
+        outcome = error.what();
+    }
+    return outcome + " field " + std::to_string(node->mField) + " speed " + std::to_string(node->mSpeed) +
+           " setter calls " + std::to_string(node->mSetterCalls) + " length " + std::to_string(node->mLength) +
+           " position " + std::to_string(node->mPosition.x) + "," + std::to_string(node->mPosition.y) + " text " +
+           node->mText;
+}
+
+// What reading `member` of a fresh node as T gives: the value's text or the error.
+template <typename T>
+std::string ReadOutcome(const char* member, bool boxed)
+{
+    ptr<MemberNode> node = new MemberNode();
+    node->mSpeed = 2.5f;
+    Any object = MakeObjectValue(node.get());
+    try
+    {
+        // A copy holds the value read, so the cast of the copy takes the boxed way.
+        const T value = boxed ? AnyCast<T>(Any(object[member])) : AnyCast<T>(object[member]);
+        if constexpr (std::is_same_v<T, std::string>)
+            return value;
+        else if constexpr (std::is_arithmetic_v<T>)
+            return std::to_string(value);
+        else
+            return "a value";
+    }
+    catch (const std::runtime_error& error)
+    {
+        return error.what();
+    }
+}
+} // namespace
+
+// A plain value goes straight through a member of its very type, any other value through its box;
+// both ways end alike, with the same stored values or the same error.
+TEST_F(ZClassMemberTest, PlainValuesAssignAndReadAsTheirBoxesDo)
+{
+    EXPECT_EQ(AssignmentOutcome("mField", 3.0f, true), AssignmentOutcome("mField", 3.0f, false));
+    EXPECT_EQ(AssignmentOutcome("mField", 3, true), AssignmentOutcome("mField", 3, false));
+    EXPECT_EQ(AssignmentOutcome("mField", true, true), AssignmentOutcome("mField", true, false));
+    EXPECT_EQ(AssignmentOutcome("mField", 3.0, true), AssignmentOutcome("mField", 3.0, false));
+    EXPECT_EQ(AssignmentOutcome("Speed", 4.0f, true), AssignmentOutcome("Speed", 4.0f, false));
+    EXPECT_EQ(AssignmentOutcome("Speed", 4, true), AssignmentOutcome("Speed", 4, false));
+    EXPECT_EQ(AssignmentOutcome("Speed", vec2(1, 1), true), AssignmentOutcome("Speed", vec2(1, 1), false));
+    EXPECT_EQ(AssignmentOutcome("Length", Feet{ 10.0f }, true), AssignmentOutcome("Length", Feet{ 10.0f }, false));
+    EXPECT_EQ(AssignmentOutcome("Length", vec2(1, 1), true), AssignmentOutcome("Length", vec2(1, 1), false));
+    EXPECT_EQ(AssignmentOutcome("Name", std::string("other"), true),
+              AssignmentOutcome("Name", std::string("other"), false));
+    EXPECT_EQ(AssignmentOutcome("mText", std::string("other"), true),
+              AssignmentOutcome("mText", std::string("other"), false));
+    EXPECT_EQ(AssignmentOutcome("mPosition", vec2(3, 4), true), AssignmentOutcome("mPosition", vec2(3, 4), false));
+    EXPECT_EQ(AssignmentOutcome("mPosition", 1.0f, true), AssignmentOutcome("mPosition", 1.0f, false));
+    // The outcomes themselves: a float reaches the setter once, another type is refused or ignored.
+    EXPECT_EQ(AssignmentOutcome("Speed", 4.0f, false),
+              " field 1.500000 speed 4.000000 setter calls 1 length 0.000000 position 1.000000,2.000000 text text");
+    EXPECT_EQ(AssignmentOutcome("mField", 3, false),
+              "Invalid type conversion! field 1.500000 speed 0.000000 setter calls 0 length 0.000000 position "
+              "1.000000,2.000000 text text");
+
+    EXPECT_EQ(ReadOutcome<float>("Speed", false), "2.500000");
+    EXPECT_EQ(ReadOutcome<float>("Speed", true), ReadOutcome<float>("Speed", false));
+    EXPECT_EQ(ReadOutcome<int>("Speed", true), ReadOutcome<int>("Speed", false));
+    EXPECT_EQ(ReadOutcome<vec2>("Speed", false), "Invalid type conversion!");
+    EXPECT_EQ(ReadOutcome<std::string>("Name", false), "node");
+    EXPECT_EQ(ReadOutcome<std::string>("Name", true), "node");
+    EXPECT_EQ(ReadOutcome<float>("Name", false), ReadOutcome<float>("Name", true));
+
+    // Reading a property reference as its own type calls the getter once; the reference stays live.
+    Any speed = mAny["Speed"];
+    mNode->mSpeed = 7.0f;
+    EXPECT_EQ(AnyCast<float>(speed), 7.0f);
+    EXPECT_EQ(mNode->mGetterCalls, 1);
+    speed = 8.0f;
+    EXPECT_EQ(mNode->mSetterCalls, 1);
+    EXPECT_EQ(AnyCast<float>(speed), 8.0f);
+}
+
 TEST_F(ZClassMemberTest, PropertyWithoutSetterIsNotWriteable)
 {
     ExpectRuntimeError([&] { mAny["Name"] = std::string("other"); }, "Property Name is not writeable!");

@@ -23,6 +23,20 @@ inline constexpr bool kIsAnyConstructible =
     !std::is_convertible_v<std::decay_t<T>, ZBoxedValue*> &&
     !std::is_same_v<std::decay_t<T>, ptr<ZBoxedValue>> && !std::is_same_v<std::decay_t<T>, const char*> &&
     !std::is_same_v<std::decay_t<T>, char*>;
+
+template <typename T>
+struct IsPtr : std::false_type
+{
+};
+template <typename T>
+struct IsPtr<ptr<T>> : std::true_type
+{
+};
+
+// Values (not pointers or handles to objects) that assignment can store without boxing them.
+template <typename T>
+inline constexpr bool kIsPlainAssignable =
+    kIsAnyConstructible<T> && !std::is_pointer_v<std::decay_t<T>> && !IsPtr<std::decay_t<T>>::value;
 }
 
 class Any
@@ -52,6 +66,10 @@ public:
 
     // Write-through: a held box receives the source's value; an empty Any takes the source's value.
     Any& operator=(const Any& source);
+    // A plain value is stored straight into a box that holds, or stands for, exactly its type (a value,
+    // a field or a property reference); otherwise it is boxed and assigned as above.
+    template <typename T, typename = std::enable_if_t<zdetail::kIsPlainAssignable<T>>>
+    Any& operator=(const T& value);
     // As operator=, with the source converted to this Any's type first (empty when it cannot be).
     Any& AssignConverted(const Any& source);
 

@@ -16,15 +16,6 @@
 namespace zdetail
 {
 [[noreturn]] void ThrowInvalidConversion();
-
-template <typename T>
-struct IsPtr : std::false_type
-{
-};
-template <typename T>
-struct IsPtr<ptr<T>> : std::true_type
-{
-};
 } // namespace zdetail
 
 namespace zdetail
@@ -80,6 +71,19 @@ public:
                     zdetail::AssignValue(*mPayload, *value);
             }
         }
+    }
+
+    // As Assign, for a value of the very type.
+    bool WriteFrom(ZMetaData* type, const void* in) override
+    {
+        if (type != mType)
+            return false;
+        if constexpr (std::is_copy_assignable_v<T>)
+        {
+            if (in != mPayload)
+                zdetail::AssignValue(*mPayload, *static_cast<const T*>(in));
+        }
+        return true;
     }
 
     bool OwnsPayload() const override { return mOwns; }
@@ -221,6 +225,14 @@ Any::Any(const T& value)
     }
 }
 
+template <typename T, typename>
+Any& Any::operator=(const T& value)
+{
+    if (mBox && mBox->WriteFrom(::GetMetaData<T>(), &value))
+        return *this;
+    return *this = Any(value);
+}
+
 // Pointer into the source's own box (same type, a related type, "Any" or "void"); null when the
 // value needs a "(cast)" conversion or cannot be seen as T. Valid while the source holds its box.
 template <typename T>
@@ -294,6 +306,21 @@ T AnyCast(const Any& value)
         // read in place, without a conversion.
         ZBoxedValue* box = value.GetBox();
         const bool computed = box && box->IsComputed();
+        // A reference that makes exactly T (a property's getter) copies it out without a box.
+        if constexpr (std::is_move_constructible_v<T>)
+        {
+            if (computed)
+            {
+                alignas(T) unsigned char storage[sizeof(T)];
+                if (box->ReadInto(target, storage))
+                {
+                    T* read = std::launder(reinterpret_cast<T*>(storage));
+                    T result(std::move(*read));
+                    read->~T();
+                    return result;
+                }
+            }
+        }
         const Any evaluated = computed ? box->Evaluate() : Any();
         if (computed)
             box = evaluated.GetBox();

@@ -72,6 +72,23 @@ public:
         }
     }
 
+    // As Assign, for a value of the field's very type.
+    bool WriteFrom(ZMetaData* type, const void* in) override
+    {
+        if constexpr (kIsObjectPointer || !std::is_copy_assignable_v<F>)
+        {
+            return false;
+        }
+        else
+        {
+            if (type != mType)
+                return false;
+            if (in != mField)
+                zdetail::AssignValue(*mField, *static_cast<const F*>(in));
+            return true;
+        }
+    }
+
     F* GetField() const { return mField; }
 
 private:

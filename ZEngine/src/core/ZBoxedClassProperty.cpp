@@ -42,3 +42,25 @@ void ZBoxedClassProperty::Assign(const Any& source)
         return;
     setter->CallMember(owner.GetBox()->CastTo(setter->GetOwnerType()), &argument, 1);
 }
+
+void* ZBoxedClassProperty::StoredOwner(const ZFunction* accessor) const
+{
+    ZBoxedValue* box = mOwner.GetBox();
+    if (!accessor || !box || box->IsComputed())
+        return nullptr;
+    return box->CastTo(accessor->GetOwnerType());
+}
+
+bool ZBoxedClassProperty::ReadInto(ZMetaData* type, void* out)
+{
+    const ZFunction* getter = mProperty->GetGetter();
+    void* object = StoredOwner(getter);
+    return object && getter->GetInto(object, type, out);
+}
+
+bool ZBoxedClassProperty::WriteFrom(ZMetaData* type, const void* in)
+{
+    const ZFunction* setter = mProperty->GetSetter();
+    void* object = StoredOwner(setter);
+    return object && setter->SetFrom(object, type, in);
+}

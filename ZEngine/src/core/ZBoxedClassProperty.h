@@ -4,6 +4,8 @@
 
 #include "core/Any.h"
 
+class ZFunction;
+
 class ZMetaProperty;
 
 class ZBoxedClassProperty final : public ZBoxedValue
@@ -15,10 +17,16 @@ public:
     Any Evaluate() override;
     // Throws "Property <name> is not writeable!" without a setter.
     void Assign(const Any& source) override;
+    // Straight through a getter or setter of exactly `type` on a stored owner.
+    bool ReadInto(ZMetaData* type, void* out) override;
+    bool WriteFrom(ZMetaData* type, const void* in) override;
 
     const ZMetaProperty* GetProperty() const { return mProperty; }
 
 private:
+    // The owner as the accessor's class when the owner is stored (not computed), else null.
+    void* StoredOwner(const ZFunction* accessor) const;
+
     Any mOwner;
     const ZMetaProperty* mProperty;
 };

@@ -68,6 +68,16 @@ Any ZBoxedValue::Evaluate()
 
 void ZBoxedValue::Assign(const Any&) {}
 
+bool ZBoxedValue::ReadInto(ZMetaData*, void*)
+{
+    return false;
+}
+
+bool ZBoxedValue::WriteFrom(ZMetaData*, const void*)
+{
+    return false;
+}
+
 bool ZBoxedValue::OwnsPayload() const
 {
     return false;

@@ -34,6 +34,13 @@ public:
     // The value this box stands for: itself, or for a computed box the freshly computed value.
     virtual Any Evaluate();
     virtual void Assign(const Any& source);
+    // Typed access, the unboxed paths of AnyCast and of assigning a plain value: when the value is
+    // held (or made, or stored) as exactly `type`, ReadInto copy-constructs it into `out` (raw storage
+    // for one `type`) and WriteFrom stores *in (a `type`), each doing what Evaluate or Assign would.
+    // False, having done nothing, for any other type or where only the boxed path can tell; the
+    // caller then takes that path, which keeps every conversion and error.
+    virtual bool ReadInto(ZMetaData* type, void* out);
+    virtual bool WriteFrom(ZMetaData* type, const void* in);
     virtual bool OwnsPayload() const;
     // True for a reference whose value is made on each read (a property, a pointer field): copies of
     // an Any holding it hold the value read instead. Asked on every copy, so it is a plain flag.

@@ -4,6 +4,9 @@
 
 #include "core/ZFunction.h"
 
+#include <new>
+#include <tuple>
+
 template <typename M>
 class ZClassMethod final : public ZFunction
 {
@@ -24,6 +27,39 @@ public:
         if (!object)
             return Any();
         return Call(static_cast<Class*>(object), args, count, static_cast<typename Traits::Args*>(nullptr));
+    }
+
+    bool GetInto(void* object, ZMetaData* type, void* out) const override
+    {
+        using Plain = std::remove_cv_t<std::remove_reference_t<Result>>;
+        if constexpr (std::tuple_size_v<typename Traits::Args> == 0 && zdetail::kIsPlainCopy<Plain>)
+        {
+            if (!object || type != mResultType)
+                return false;
+            new (out) Plain((static_cast<Class*>(object)->*mMethod)());
+            return true;
+        }
+        else
+        {
+            return false;
+        }
+    }
+
+    bool SetFrom(void* object, ZMetaData* type, const void* in) const override
+    {
+        if constexpr (std::tuple_size_v<typename Traits::Args> == 1)
+        {
+            using Parameter = std::tuple_element_t<0, typename Traits::Args>;
+            if constexpr (zdetail::kIsCopiedParameter<Parameter>)
+            {
+                using Plain = std::remove_cv_t<std::remove_reference_t<Parameter>>;
+                if (!object || type != mArgTypes[0])
+                    return false;
+                (static_cast<Class*>(object)->*mMethod)(*static_cast<const Plain*>(in));
+                return true;
+            }
+        }
+        return false;
     }
 
 private:

@@ -10,6 +10,16 @@ Any ZFunction::InvokeOn(void*, const Any*, size_t) const
     return Any();
 }
 
+bool ZFunction::GetInto(void*, ZMetaData*, void*) const
+{
+    return false;
+}
+
+bool ZFunction::SetFrom(void*, ZMetaData*, const void*) const
+{
+    return false;
+}
+
 ZMetaData* ZFunction::GetArgType(int32_t index) const
 {
     if (index < 0 || static_cast<size_t>(index) >= mArgTypes.size())

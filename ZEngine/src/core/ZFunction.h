@@ -46,6 +46,13 @@ public:
     Any CallMember(void* object, const Any* args, size_t count) const { return InvokeOn(object, args, count); }
     Any CallMemberNoArgs(void* object) const { return InvokeOn(object, nullptr, 0); }
 
+    // Unboxed calls of property accessors. GetInto: a getter without parameters whose result is a
+    // value of exactly `type` copy-constructs it into `out` (raw storage for one `type`). SetFrom: a
+    // setter of one value or constant-reference parameter of exactly `type` is called with *in.
+    // False, calling nothing, for a null object or any other shape (the boxed call then decides).
+    virtual bool GetInto(void* object, ZMetaData* type, void* out) const;
+    virtual bool SetFrom(void* object, ZMetaData* type, const void* in) const;
+
     ZMetaData* GetResultType() const { return mResultType; }
     ZMetaData* GetOwnerType() const { return mOwnerType; }
     size_t GetArgCount() const { return mArgTypes.size(); }
@@ -185,6 +192,20 @@ decltype(auto) ApplyConverted(F&& f, [[maybe_unused]] const Any* args, [[maybe_u
     std::tuple<Argument<Args>...> converted{ Argument<Args>(ArgumentAt(args, count, I))... };
     return f(std::get<I>(converted).Get()...);
 }
+
+// A result or parameter handled as a plain copy (BoxResult's MakeValue, Argument's converted copy):
+// not void, a pointer, a handle, text pointer or an Any.
+template <typename T>
+inline constexpr bool kIsPlainCopy =
+    !std::is_void_v<T> && !std::is_pointer_v<T> && !IsPtr<T>::value && !std::is_same_v<T, Any> &&
+    !std::is_base_of_v<ZObject, T> && std::is_copy_constructible_v<T>;
+
+// A parameter Argument<P> passes as a converted copy: by value or by constant reference.
+template <typename P>
+inline constexpr bool kIsCopiedParameter =
+    !std::is_rvalue_reference_v<P> &&
+    (!std::is_reference_v<P> || std::is_const_v<std::remove_reference_t<P>>) &&
+    kIsPlainCopy<std::remove_cv_t<std::remove_reference_t<P>>>;
 
 template <typename M>
 struct MemberFunctionTraits;
