@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <stdexcept>
 #include <string_view>
@@ -65,6 +66,27 @@ struct TypeFacts
     // one type mostly list the same keys in the same order.
     std::vector<std::pair<std::string_view, ZClassMember*>> lastKeys;
 };
+
+// Equal texts. Keys and type names are mostly short: those are compared a word or two at a time in
+// place, without a call.
+inline bool SameText(std::string_view a, std::string_view b)
+{
+    const size_t size = a.size();
+    if (size != b.size())
+        return false;
+    const auto word = [](const char* text, size_t at, auto kind) {
+        decltype(kind) value;
+        std::memcpy(&value, text + at, sizeof(value));
+        return value;
+    };
+    if (size >= 8 && size <= 16)
+        return word(a.data(), 0, uint64_t()) == word(b.data(), 0, uint64_t()) &&
+               word(a.data(), size - 8, uint64_t()) == word(b.data(), size - 8, uint64_t());
+    if (size >= 4 && size < 8)
+        return word(a.data(), 0, uint32_t()) == word(b.data(), 0, uint32_t()) &&
+               word(a.data(), size - 4, uint32_t()) == word(b.data(), size - 4, uint32_t());
+    return a == b;
+}
 
 class FactsCache
 {
@@ -123,7 +145,7 @@ public:
     ZMetaData* FindType(std::string_view name)
     {
         // Runs of one type again: the last text found is compared before any hashing.
-        if (name == mLastTypeName && mLastTypeFound)
+        if (mLastTypeFound && SameText(name, mLastTypeName))
             return mLastTypeFound;
         auto found = mTypes.find(name);
         ZMetaData* type = nullptr;
@@ -190,7 +212,7 @@ std::string_view NameOf(const rapidjson::Value& value)
 const rapidjson::Value* FindKeyMember(const rapidjson::Value& json, std::string_view key)
 {
     for (const auto& member : json.GetObject())
-        if (NameOf(member.name) == key)
+        if (SameText(NameOf(member.name), key))
             return &member.value;
     return nullptr;
 }
@@ -320,7 +342,7 @@ private:
     ZClassMember* FindMemberAt(ZMetaData* type, TypeFacts& facts, std::string_view name, size_t position)
     {
         auto& keys = facts.lastKeys;
-        if (position < keys.size() && keys[position].first == name)
+        if (position < keys.size() && SameText(keys[position].first, name))
             return keys[position].second;
         ZClassMember* member = FindMember(type, facts, name);
         // The key views text that outlives the call (the member's name or the document's).
@@ -681,16 +703,21 @@ public:
     {
         if (depth > kMaxJsonDepth)
             throw WriteTooDeep();
-        const Any value = input.GetValue();
+        // A computed box (a property reference) is read once; any other is written as it stands.
+        Any computed;
+        const bool isComputed = input.HasBox() && input.GetBox()->IsComputed();
+        if (isComputed)
+            computed = input.GetValue();
+        const Any& value = isComputed ? computed : input;
         if (!value.HasBox())
         {
             mWriter.Null();
             return;
         }
-        ZMetaData* type = value.GetType();
-        if (IsJsonScalar(type))
+        ZMetaData* type = value.GetBox()->IsComputed() ? value.GetType() : value.GetBox()->GetType();
+        if (type == mInt || type == mFloat || type == mString || type == mBool || type == mUint16)
             WriteScalar(type, value.GetBox()->CastTo(type));
-        else if (type == GetMetaData<std::wstring>())
+        else if (type == mWideString)
             mWriter.WriteString(AnyCast<std::string>(value));
         else
             WriteObject(value, type, depth);
@@ -699,13 +726,13 @@ public:
 private:
     void WriteScalar(ZMetaData* type, const void* payload)
     {
-        if (type == GetMetaData<int>())
+        if (type == mInt)
             mWriter.Int(*static_cast<const int*>(payload));
-        else if (type == GetMetaData<float>())
+        else if (type == mFloat)
             mWriter.WriteFloat(*static_cast<const float*>(payload));
-        else if (type == GetMetaData<std::string>())
+        else if (type == mString)
             mWriter.WriteString(*static_cast<const std::string*>(payload));
-        else if (type == GetMetaData<bool>())
+        else if (type == mBool)
             mWriter.Bool(*static_cast<const bool*>(payload));
         else
             mWriter.Int(*static_cast<const uint16_t*>(payload));
@@ -767,7 +794,15 @@ private:
         const int count = AnyCast<int>(facts.size->Bind(value).Invoke());
         if (count < 1)
             return;
-        Any at = facts.at->Bind(value);
+        // A method "At" of a list that stands as it is (not computed) is called on the list itself, as
+        // its bound reference would call it for each element; anything else goes through the reference.
+        const ZFunction* atFunction = facts.at->GetKind() == ZMemberKind_Method && !value.GetBox()->IsComputed()
+                                          ? static_cast<ZMetaMethod*>(facts.at)->GetFunction()
+                                          : nullptr;
+        Any at = atFunction ? Any() : facts.at->Bind(value);
+        void* list = nullptr;
+        if (atFunction && atFunction->GetOwnerType())
+            list = value.GetBox()->CastTo(atFunction->GetOwnerType());
         mWriter.Key("Elements");
         mWriter.StartArray();
         // The elements sit in the "Elements" array, one level below this object.
@@ -778,7 +813,7 @@ private:
         {
             args.clear();
             args.emplace_back(i);
-            Write(at.InvokeWithArgs(args), depth + 2);
+            Write(atFunction ? atFunction->CallMember(list, args) : at.InvokeWithArgs(args), depth + 2);
         }
         mWriter.EndArray();
     }
@@ -806,6 +841,12 @@ private:
 
     ZJsonWriter& mWriter;
     FactsCache mCache;
+    ZMetaData* const mInt = GetMetaData<int>();
+    ZMetaData* const mFloat = GetMetaData<float>();
+    ZMetaData* const mString = GetMetaData<std::string>();
+    ZMetaData* const mBool = GetMetaData<bool>();
+    ZMetaData* const mUint16 = GetMetaData<uint16_t>();
+    ZMetaData* const mWideString = GetMetaData<std::wstring>();
 };
 } // namespace
 
