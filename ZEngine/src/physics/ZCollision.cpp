@@ -11,6 +11,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
 namespace
 {
 bool SameBits(const vec2& a, const vec2& b)
@@ -18,16 +22,68 @@ bool SameBits(const vec2& a, const vec2& b)
     return std::memcmp(&a, &b, sizeof(vec2)) == 0;
 }
 
-void Project(const std::vector<vec2>& points, const vec2& axis, float& low, float& high)
+// The least and greatest of point.Dot(axis) over the points (FLT_MAX and -FLT_MAX when there are none;
+// a NaN never wins), one point after the other from `first`.
+void ProjectFrom(const std::vector<vec2>& points, size_t first, const vec2& axis, float& low, float& high)
 {
-    low = FLT_MAX;
-    high = -FLT_MAX;
-    for (const vec2& point : points)
+    for (size_t k = first; k < points.size(); ++k)
     {
-        const float d = point.Dot(axis);
+        const float d = points[k].Dot(axis);
         low = d < low ? d : low;
         high = d > high ? d : high;
     }
+}
+
+#if defined(__SSE2__)
+// The same extents for many points, four at once: every product and sum is the one Dot computes, and
+// MINPS / MAXPS pick exactly as the comparisons of ProjectFrom, so the extents come out the same (two
+// equal zeros of opposite sign aside, which no use of the extents can tell apart).
+void ProjectWide(const std::vector<vec2>& points, const vec2& axis, float& low, float& high)
+{
+    static_assert(sizeof(vec2) == 2 * sizeof(float), "points are read as packed pairs of floats");
+    const size_t n = points.size();
+    const __m128 ax = _mm_set1_ps(axis.x);
+    const __m128 ay = _mm_set1_ps(axis.y);
+    __m128 lows = _mm_set1_ps(FLT_MAX);
+    __m128 highs = _mm_set1_ps(-FLT_MAX);
+    size_t k = 0;
+    for (; k + 4 <= n; k += 4)
+    {
+        const __m128 first = _mm_loadu_ps(&points[k].x);
+        const __m128 second = _mm_loadu_ps(&points[k + 2].x);
+        const __m128 xs = _mm_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0));
+        const __m128 ys = _mm_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1));
+        const __m128 d = _mm_add_ps(_mm_mul_ps(xs, ax), _mm_mul_ps(ys, ay));
+        // d < low ? d : low, and d > high ? d : high, lane by lane.
+        lows = _mm_min_ps(d, lows);
+        highs = _mm_max_ps(d, highs);
+    }
+    alignas(16) float lanes[4];
+    low = FLT_MAX;
+    high = -FLT_MAX;
+    _mm_store_ps(lanes, lows);
+    for (float d : lanes)
+        low = d < low ? d : low;
+    _mm_store_ps(lanes, highs);
+    for (float d : lanes)
+        high = d > high ? d : high;
+    ProjectFrom(points, k, axis, low, high);
+}
+#endif
+
+void Project(const std::vector<vec2>& points, const vec2& axis, float& low, float& high)
+{
+#if defined(__SSE2__)
+    // A box's four points are quicker one by one.
+    if (points.size() >= 8)
+    {
+        ProjectWide(points, axis, low, high);
+        return;
+    }
+#endif
+    low = FLT_MAX;
+    high = -FLT_MAX;
+    ProjectFrom(points, 0, axis, low, high);
 }
 
 // A convex part's points, shifted by the body's offset, read once per part pair into the part's cache
@@ -101,7 +157,8 @@ bool CollideConvexParts(const PartView& p, const PartView& q, ZContact& contact,
     contact.mBodyA = p.body;
     contact.mBodyB = q.body;
     contact.mDepth = FLT_MAX;
-    bool found = false;
+    // The axis of least overlap so far; its edge's particles are looked up once it is known.
+    const ZConvexPartCache::Axis* best = nullptr;
     bool edgeOfP = false;
 
     const PartView* owners[2] = { &p, &q };
@@ -109,7 +166,6 @@ bool CollideConvexParts(const PartView& p, const PartView& q, ZContact& contact,
     {
         const PartView& owner = *owners[side];
         const PartView& other = *owners[1 - side];
-        const size_t n = owner.Count();
         for (const ZConvexPartCache::Axis& axis : owner.Axes())
         {
             ++axes;
@@ -137,14 +193,12 @@ bool CollideConvexParts(const PartView& p, const PartView& q, ZContact& contact,
             {
                 contact.mDepth = std::fabs(gap);
                 contact.mNormal = axis.mNormal;
-                contact.mEdgeParticle1 = owner.Particle(axis.mEdge);
-                contact.mEdgeParticle2 = owner.Particle(axis.mEdge + 1 < n ? axis.mEdge + 1 : 0);
+                best = &axis;
                 edgeOfP = side == 0;
-                found = true;
             }
         }
     }
-    if (!found)
+    if (!best)
     {
         contact.mNoCollision = true;
         return false;
@@ -152,6 +206,9 @@ bool CollideConvexParts(const PartView& p, const PartView& q, ZContact& contact,
     // Body B owns the reference edge, body A the incident vertex.
     const PartView& incident = edgeOfP ? q : p;
     const PartView& reference = edgeOfP ? p : q;
+    const size_t edgeEnd = best->mEdge + 1 < reference.Count() ? best->mEdge + 1 : 0;
+    contact.mEdgeParticle1 = reference.Particle(best->mEdge);
+    contact.mEdgeParticle2 = reference.Particle(edgeEnd);
     contact.mBodyA = incident.body;
     contact.mBodyB = reference.body;
     const vec2 centreA = incident.Mean();

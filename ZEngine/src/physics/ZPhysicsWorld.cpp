@@ -297,22 +297,29 @@ void ZPhysicsWorld::FindPairs()
         }
     }
     const size_t bounded = count - mUnbounded.size();
+    // The boxes in sweep order, side by side, for the sweep to run through; the left edge is the
+    // sweep key.
+    mSweepBoxes.resize(bounded);
     for (size_t i = 0; i < bounded; ++i)
     {
-        const uint32_t ia = mSweepOrder[i];
-        const ZBody* a = mBodies[ia];
-        const ZBoundingBox& boxA = a->mBoundingBox;
+        mSweepBoxes[i] = mBodies[mSweepOrder[i]]->mBoundingBox;
+        mSweepBoxes[i].mMin.x = mSweepKeys[mSweepOrder[i]];
+    }
+    const ZBoundingBox* boxes = mSweepBoxes.data();
+    for (size_t i = 0; i < bounded; ++i)
+    {
+        const ZBoundingBox& boxA = boxes[i];
         for (size_t j = i + 1; j < bounded; ++j)
         {
-            const uint32_t ib = mSweepOrder[j];
-            if (mSweepKeys[ib] > boxA.mMax.x)
+            const ZBoundingBox& boxB = boxes[j];
+            if (boxB.mMin.x > boxA.mMax.x)
                 break;
-            const ZBody* b = mBodies[ib];
-            const ZBoundingBox& boxB = b->mBoundingBox;
             if (boxA.mMin.y > boxB.mMax.y || boxB.mMin.y > boxA.mMax.y)
                 continue;
             ++mCounters.mBroadPhasePairs;
-            if (PairPasses(a, b))
+            const uint32_t ia = mSweepOrder[i];
+            const uint32_t ib = mSweepOrder[j];
+            if (PairPasses(mBodies[ia], mBodies[ib]))
                 mPairs.push_back(PairCode(ia, ib));
         }
     }

@@ -9,6 +9,7 @@
 #include "core/ZSignal.h"
 #include "physics/ZContactHandler.h"
 #include "physics/ZGroupPairCallbacks.h"
+#include "math/ZBoundingBox.h"
 #include "math/ZRay2D.h"
 #include "math/ZRectF.h"
 #include "math/vec2.h"
@@ -216,6 +217,7 @@ private:
     // Broad phase: list positions sorted by box left edge, kept from one sub-step to the next.
     std::vector<uint32_t> mSweepOrder;
     std::vector<float> mSweepKeys;
+    std::vector<ZBoundingBox> mSweepBoxes;
     std::vector<uint32_t> mUnbounded;
     // Pairs to test this sub-step as (lower position << 32 | higher position), in ascending order.
     std::vector<uint64_t> mPairs;
