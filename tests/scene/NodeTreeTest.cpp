@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -37,6 +39,30 @@ struct RecordingComponent : ZComponent
 struct SelfRemover : ZComponent
 {
     void OnUpdate(float) override { GetOwner()->RemoveComponent(this); }
+};
+
+// Runs a function once, in its update hook or in its first draw pass.
+struct HookOnce : ZComponent
+{
+    HookOnce(bool onDraw, std::function<void()> fn) : mOnDraw(onDraw), mFn(std::move(fn)) { mName = "Once"; }
+    bool IsMultipleAllowed() const override { return true; }
+    void OnUpdate(float) override
+    {
+        if (!mOnDraw)
+            Run();
+    }
+    void OnDraw(int pass) override
+    {
+        if (mOnDraw && pass == 0)
+            Run();
+    }
+    void Run()
+    {
+        if (auto fn = std::exchange(mFn, nullptr))
+            fn();
+    }
+    bool mOnDraw;
+    std::function<void()> mFn;
 };
 
 struct DrawingNode : ZNode2D
@@ -200,6 +226,69 @@ TEST_F(NodeTree, PauseAndUpdateOfSubtrees)
     gCalls.clear();
     parent->Update(0.1f);
     EXPECT_EQ(gCalls, (std::vector<std::string>{ "cc.update" }));
+}
+
+ZNode2D* Recorded(const std::string& label)
+{
+    auto* node = new ZNode2D();
+    node->SetName(label);
+    node->AddComponent(new RecordingComponent(label));
+    return node;
+}
+
+// Changes a child's hook makes to its parent's list take effect on the next update: this one goes
+// on over the list as it stood, skipping only children that no longer hang there. A child that
+// the change released goes when the walk ends.
+TEST_F(NodeTree, UpdateWalksTheChildrenAsTheyStoodWhenItBegan)
+{
+    ptr<ZNode2D> parent = Named("p");
+    ZNode2D* a = Recorded("a");
+    ZNode2D* b = Recorded("b");
+    ZNode2D* c = Recorded("c");
+    for (ZNode2D* child : { a, b, c })
+        parent->AttachChild(child);
+    ZNode2D* late = Recorded("n");
+    a->AddComponent(new HookOnce(false, [&] {
+        parent->DetachChild(c);
+        parent->AttachChild(late);
+        parent->AttachChild(b); // to the end
+        gCalls.push_back("changed");
+    }));
+    gCalls.clear();
+    parent->Update(0.1f);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{ "a.update", "changed", "b.update", "c.noowner", "c.remove",
+                                                 "c.destroyed" }));
+    gCalls.clear();
+    parent->Update(0.1f);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{ "a.update", "n.update", "b.update" }));
+}
+
+// A node that goes while its children are updated or drawn (a child's hook releases its last
+// holder) stops its walk: the children after that one are not reached, and all of them go when the
+// walk ends, first to last.
+TEST_F(NodeTree, ANodeReleasedByItsChildsHookEndsTheWalkOverItsChildren)
+{
+    for (const bool visit : { false, true })
+    {
+        SCOPED_TRACE(visit ? "visit" : "update");
+        ptr<ZNode2D> holder = Named("holder");
+        ZNode2D* parent = new ZNode2D();
+        holder->AttachChild(parent);
+        ZNode2D* x = Recorded("x");
+        ZNode2D* y = Recorded("y");
+        parent->AttachChild(x);
+        parent->AttachChild(y);
+        x->AddComponent(new HookOnce(visit, [&] { holder->DetachChild(parent); }));
+        gCalls.clear();
+        visit ? parent->Visit() : parent->Update(0.1f);
+        EXPECT_EQ(holder->GetChildsCount(), 0);
+        const std::vector<std::string> reached =
+            visit ? std::vector<std::string>{ "x.draw0", "x.draw1", "x.draw2" } : std::vector<std::string>{ "x.update" };
+        std::vector<std::string> expected = reached;
+        for (const char* call : { "x.noowner", "x.remove", "x.destroyed", "y.noowner", "y.remove", "y.destroyed" })
+            expected.push_back(call);
+        EXPECT_EQ(gCalls, expected);
+    }
 }
 
 TEST_F(NodeTree, EnumerateIsPreOrderWithoutTheNodeItself)

@@ -16,22 +16,6 @@ mat4x4::mat4x4(const float (&values)[16])
         m[i] = values[i];
 }
 
-mat4x4 operator*(const mat4x4& a, const mat4x4& b)
-{
-    mat4x4 r;
-    for (int c = 0; c < 4; ++c)
-    {
-        for (int row = 0; row < 4; ++row)
-        {
-            float sum = 0.0f;
-            for (int k = 0; k < 4; ++k)
-                sum += a.m[4 * k + row] * b.m[4 * c + k];
-            r.m[4 * c + row] = sum;
-        }
-    }
-    return r;
-}
-
 vec4 operator*(const mat4x4& a, const vec4& v)
 {
     return a.Transform(v);
@@ -41,16 +25,6 @@ mat4x4& mat4x4::operator*=(const mat4x4& b)
 {
     *this = b * *this;
     return *this;
-}
-
-bool mat4x4::operator==(const mat4x4& o) const
-{
-    for (int i = 0; i < 16; ++i)
-    {
-        if (m[i] != o.m[i])
-            return false;
-    }
-    return true;
 }
 
 void mat4x4::Rotate(const vec3& axis, float degrees)

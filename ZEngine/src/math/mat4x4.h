@@ -20,7 +20,15 @@ struct mat4x4
 
     // A <- B * A: the argument is applied after this matrix.
     mat4x4& operator*=(const mat4x4& b);
-    bool operator==(const mat4x4& o) const;
+    bool operator==(const mat4x4& o) const
+    {
+        for (int i = 0; i < 16; ++i)
+        {
+            if (m[i] != o.m[i])
+                return false;
+        }
+        return true;
+    }
     bool operator!=(const mat4x4& o) const { return !(*this == o); }
 
     // In place: self <- Make...(...) * self.
@@ -49,5 +57,22 @@ struct mat4x4
 };
 
 // The plain product a * b: a point transformed by the result is transformed by b first, then by a.
-mat4x4 operator*(const mat4x4& a, const mat4x4& b);
+inline mat4x4 operator*(const mat4x4& a, const mat4x4& b)
+{
+    // Each element sums its four products in the order k = 0..3, a whole column at a time.
+    mat4x4 r;
+    for (int c = 0; c < 4; ++c)
+    {
+        float sum[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        for (int k = 0; k < 4; ++k)
+        {
+            const float factor = b.m[4 * c + k];
+            for (int row = 0; row < 4; ++row)
+                sum[row] += a.m[4 * k + row] * factor;
+        }
+        for (int row = 0; row < 4; ++row)
+            r.m[4 * c + row] = sum[row];
+    }
+    return r;
+}
 vec4 operator*(const mat4x4& a, const vec4& v);

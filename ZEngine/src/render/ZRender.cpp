@@ -815,6 +815,9 @@ vec3 ZRender::ProjectToScreen(const vec3& p, bool* ok)
 
 mat4x4 ZRender::ScreenProjection() const
 {
+    // The view is mostly the identity (no camera): the same product then takes one step.
+    if (mViewMatrix == kIdentity)
+        return mProjectionMatrix * mModelMatrix;
     mat4x4 mvp = mModelMatrix;
     mvp *= mViewMatrix;
     mvp *= mProjectionMatrix;

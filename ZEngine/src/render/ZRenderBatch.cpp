@@ -6,8 +6,7 @@
 #include <cstring>
 
 ZRenderBatch::ZRenderBatch(ZRender& render)
-    : mRender(render), mVertices(new ZVertex[kMaxVertices]), mIndices(new uint16_t[kMaxIndices]()),
-      mRuns(new Run[kMaxRuns])
+    : mRender(render), mVertices(new ZVertex[kMaxVertices]), mIndices(new uint16_t[kMaxIndices]())
 {
 }
 
@@ -30,11 +29,7 @@ bool ZRenderBatch::Add(GLenum mode, const ZVertex* vertices, int count)
     BeginRun(mode, Plain, uint32_t(count), 0);
     mIndexCount = 0;
 
-    Run& run = mRuns[mRunCount];
-    run.mFirst = mVertexCount;
-    run.mEnd = mVertexCount + uint32_t(count);
-    run.mModel = mRender.mModelMatrix;
-    std::memcpy(static_cast<void*>(mVertices.get() + mVertexCount), vertices, sizeof(ZVertex) * size_t(count));
+    CopyTransformed(mVertices.get() + mVertexCount, vertices, uint32_t(count));
     mVertexCount += uint32_t(count);
     ++mRunCount;
     ZEngineStats::Instance()->mBatchedVertices += uint64_t(count);
@@ -55,11 +50,7 @@ bool ZRenderBatch::AddIndexed(GLenum mode, const ZVertex* vertices, int vertexCo
     for (int k = 0; k < indexCount; ++k)
         out[k] = uint16_t(base + indices[k]);
 
-    Run& run = mRuns[mRunCount];
-    run.mFirst = base;
-    run.mEnd = base + uint32_t(vertexCount);
-    run.mModel = mRender.mModelMatrix;
-    std::memcpy(static_cast<void*>(mVertices.get() + base), vertices, sizeof(ZVertex) * size_t(vertexCount));
+    CopyTransformed(mVertices.get() + base, vertices, uint32_t(vertexCount));
     mVertexCount += uint32_t(vertexCount);
     mIndexCount += uint32_t(indexCount);
     ++mRunCount;
@@ -67,21 +58,23 @@ bool ZRenderBatch::AddIndexed(GLenum mode, const ZVertex* vertices, int vertexCo
     return true;
 }
 
+void ZRenderBatch::CopyTransformed(ZVertex* out, const ZVertex* in, uint32_t count) const
+{
+    const float* m = mRender.mModelMatrix.m;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        out[i] = in[i];
+        const float x = in[i].mPosition.x, y = in[i].mPosition.y, z = in[i].mPosition.z;
+        out[i].mPosition.x = m[0] * x + m[4] * y + m[8] * z + m[12];
+        out[i].mPosition.y = m[1] * x + m[5] * y + m[9] * z + m[13];
+        out[i].mPosition.z = m[2] * x + m[6] * y + m[10] * z + m[14];
+    }
+}
+
 void ZRenderBatch::TransformPending()
 {
-    for (; mTransformedCount < mRunCount; ++mTransformedCount)
-    {
-        const Run& run = mRuns[mTransformedCount];
-        const float* m = run.mModel.m;
-        for (uint32_t i = run.mFirst; i < run.mEnd; ++i)
-        {
-            vec3& p = mVertices[i].mPosition;
-            const float x = p.x, y = p.y, z = p.z;
-            p.x = m[0] * x + m[4] * y + m[8] * z + m[12];
-            p.y = m[1] * x + m[5] * y + m[9] * z + m[13];
-            p.z = m[2] * x + m[6] * y + m[10] * z + m[14];
-        }
-    }
+    // Runs are transformed as they are added; what is pending is in place already.
+    mTransformedCount = mRunCount;
 }
 
 void ZRenderBatch::Flush()

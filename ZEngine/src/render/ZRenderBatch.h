@@ -1,6 +1,6 @@
-// The global vertex batch: triangle and line lists from every drawable, each run kept with the
-// model matrix that was current when it was added, transformed on the CPU and drawn with one GL
-// call when the state that decides how they look is about to change.
+// The global vertex batch: triangle and line lists from every drawable, each run transformed on the
+// CPU by the model matrix that is current when it is added, and drawn with one GL call when the
+// state that decides how they look is about to change.
 // Main thread only: runs are added and flushed on the thread that owns the GL context.
 #pragma once
 
@@ -36,6 +36,7 @@ public:
     bool AddIndexed(GLenum mode, const ZVertex* vertices, int vertexCount, const uint16_t* indices, int indexCount);
 
     void Flush();
+    // Runs are transformed as they are added: this only marks every pending run as transformed.
     void TransformPending();
 
     bool IsFlushing() const { return mFlushing; }
@@ -48,20 +49,14 @@ public:
     const uint16_t* GetIndices() const { return mIndices.get(); }
 
 private:
-    struct Run
-    {
-        uint32_t mFirst = 0;
-        uint32_t mEnd = 0;
-        mat4x4 mModel;
-    };
-
     static bool IsBatchableMode(GLenum mode) { return mode == GL_TRIANGLES || mode == GL_LINES; }
     void BeginRun(GLenum mode, Kind kind, uint32_t vertexCount, uint32_t indexCount);
+    // The vertices with their positions through the current model matrix.
+    void CopyTransformed(ZVertex* out, const ZVertex* in, uint32_t count) const;
 
     ZRender& mRender;
     std::unique_ptr<ZVertex[]> mVertices;
     std::unique_ptr<uint16_t[]> mIndices;
-    std::unique_ptr<Run[]> mRuns;
     // Counts are kept wider than 16 bits so that a full batch of 65,536 is representable.
     uint32_t mVertexCount = 0;
     uint32_t mIndexCount = 0;

@@ -22,9 +22,16 @@ ZComponentSet::~ZComponentSet()
     }
 }
 
+void ZComponentSet::UpdateOwnerFlag()
+{
+    if (mOwner && mOwner->mComponents.get() == this)
+        mOwner->mHasComponents = !mComponentsVector.empty();
+}
+
 void ZComponentSet::SetOwner(ZNode2D* owner)
 {
     mOwner = owner;
+    UpdateOwnerFlag();
     std::vector<ZComponent*> held = mComponentsVector;
     for (ZComponent* component : held)
     {
@@ -43,6 +50,7 @@ void ZComponentSet::SetOwner(ZNode2D* owner)
             }
         }
     }
+    UpdateOwnerFlag();
 }
 
 bool ZComponentSet::Holds(const ZComponent* component) const
@@ -67,6 +75,7 @@ void ZComponentSet::Add(ZComponent* component)
     {
         component->Reference();
         mComponentsVector.push_back(component);
+        UpdateOwnerFlag();
     }
     if (mOwner && mOwner->IsStarted())
     {
@@ -98,6 +107,7 @@ void ZComponentSet::Remove(ZComponent* component)
     if (it != mComponentsVector.end())
     {
         mComponentsVector.erase(it);
+        UpdateOwnerFlag();
         component->mOwner = nullptr;
         component->OnOwnerChanged();
         component->Dereference();
@@ -128,6 +138,7 @@ void ZComponentSet::Clear()
     std::vector<ZComponent*> components;
     components.swap(mComponentsVector);
     mComponentsMap.clear();
+    UpdateOwnerFlag();
     for (ZComponent* component : components)
     {
         if (!component)

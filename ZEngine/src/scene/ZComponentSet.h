@@ -50,6 +50,8 @@ private:
     // snapshot that holds references, and skips components that left the set meanwhile.
     template <typename Fn>
     void ForEach(Fn&& fn, bool enabledOnly);
+    // Tells the owner whether the set holds any component.
+    void UpdateOwnerFlag();
     bool Holds(const ZComponent* component) const;
 
     ZNode2D* mOwner = nullptr;

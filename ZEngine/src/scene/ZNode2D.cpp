@@ -66,6 +66,15 @@ std::vector<ptr<ZAction>>& EmptyActions()
 }
 } // namespace
 
+struct ZNode2D::ChildWalk
+{
+    ChildWalk* mOuter = nullptr;
+    // The list as it stood when the walk began, taken when it first changed under the walk.
+    std::vector<ptr<ZNode2D>> mCopy;
+    bool mCopied = false;
+    bool mNodeGone = false;
+};
+
 ZNode2D::ZNode2D()
     : mComponents(new ZComponentSet())
 {
@@ -87,6 +96,7 @@ void DropFirstChild(ZNode2D& node)
         node.DetachChild(child);
     if (childs.size() < count || childs.empty() || childs.front() != child)
         return;
+    node.KeepChildWalks();
     childs.erase(childs.begin());
     if (child)
     {
@@ -106,6 +116,12 @@ ZNode2D::~ZNode2D()
     }
     if (mComponents)
         mComponents->Clear();
+    // A walk over the children under way (the node went in one of its children's hooks) goes on
+    // over its own copy and never looks at this node again.
+    KeepChildWalks();
+    for (ChildWalk* walk = mChildWalks; walk; walk = walk->mOuter)
+        walk->mNodeGone = true;
+    mChildWalks = nullptr;
     // The children go first to last, as DetachChild would take them, but the list is handed over
     // whole instead of shortened from the front, so a node with many children goes in linear time.
     // Whatever a child's hooks attach meanwhile goes the same way.
@@ -270,16 +286,14 @@ void ZNode2D::ShouldUpdateMatrix()
         child->ShouldUpdateMatrix();
 }
 
-void ZNode2D::UpdateMatrixIfNeeded()
+void ZNode2D::RebuildMatrix()
 {
-    if (!mMatrixDirty)
-        return;
     if (mParent)
         mParent->UpdateMatrixIfNeeded();
     UpdateMatrix();
     mMatrixDirty = false;
     mInverseMatrixDirty = true;
-    if (mComponents)
+    if (mComponents && mHasComponents)
         mComponents->NotifyTransformChanged();
 }
 
@@ -498,10 +512,8 @@ void ZNode2D::ShouldUpdateColor()
         child->ShouldUpdateColor();
 }
 
-void ZNode2D::UpdateColorIfNeeded()
+void ZNode2D::RebuildColor()
 {
-    if (!mColorDirty)
-        return;
     if (mParent)
         mParent->UpdateColorIfNeeded();
     OnUpdateColor();
@@ -558,6 +570,7 @@ bool ZNode2D::AttachChild(ZNode2D* child)
     if (mScene)
         child->OnEnterScene(mScene);
     child->ShouldUpdateMatrix();
+    KeepChildWalks();
     mChilds.push_back(child);
     if (mStarted)
         child->Start();
@@ -593,7 +606,10 @@ void ZNode2D::DetachChild(ZNode2D* child)
         child->OnExitScene();
     auto it = std::find(mChilds.begin(), mChilds.end(), child);
     if (it != mChilds.end())
+    {
+        KeepChildWalks();
         mChilds.erase(it);
+    }
     child->ShouldUpdateMatrix();
     if (mStarted)
         child->Stop();
@@ -631,6 +647,7 @@ bool ZNode2D::InsertChild(ZNode2D* child, int index)
         child->mParent->DetachChild(child);
     const int count = static_cast<int>(mChilds.size());
     index = std::clamp(index, 0, count);
+    KeepChildWalks();
     mChilds.insert(mChilds.begin() + index, child);
     child->mParent = this;
     if (mScene)
@@ -717,6 +734,47 @@ std::vector<ptr<ZNode2D>> Snapshot(const std::vector<ZNode2D*>& childs)
 }
 } // namespace
 
+void ZNode2D::KeepChildWalks()
+{
+    for (ChildWalk* walk = mChildWalks; walk; walk = walk->mOuter)
+    {
+        if (walk->mCopied)
+            continue;
+        walk->mCopy.assign(mChilds.begin(), mChilds.end());
+        walk->mCopied = true;
+    }
+}
+
+// Calls `fn` for each child of the list as it stood when the walk began that still hangs here when
+// its turn comes, holding a reference to it meanwhile. The node itself may go during the walk: it
+// is then only compared with, never read, and the answer is true.
+template <typename Fn>
+bool ZNode2D::ForEachChild(Fn&& fn)
+{
+    const size_t count = mChilds.size();
+    if (count == 0)
+        return false;
+    const ZNode2D* const self = this;
+    ChildWalk walk;
+    walk.mOuter = mChildWalks;
+    mChildWalks = &walk;
+    for (size_t i = 0; i < count; ++i)
+    {
+        ZNode2D* child = nullptr;
+        const std::vector<ZNode2D*>* list = walk.mCopied ? nullptr : &mChilds;
+        if (list ? i >= list->size() : i >= walk.mCopy.size())
+            break;
+        child = list ? (*list)[i] : walk.mCopy[i].get();
+        if (!child || child->mParent != self)
+            continue;
+        ptr<ZNode2D> keep(child);
+        fn(child);
+    }
+    if (!walk.mNodeGone)
+        mChildWalks = walk.mOuter;
+    return walk.mNodeGone;
+}
+
 void ZNode2D::OnEnterScene(ZScene* scene)
 {
     if (!scene)
@@ -779,6 +837,7 @@ void ZNode2D::OnResume()
 
 void ZNode2D::AfterDeserialize()
 {
+    KeepChildWalks();
     std::erase(mChilds, nullptr);
     for (ZNode2D* child : mChilds)
     {
@@ -811,13 +870,10 @@ void ZNode2D::Update(float dt)
     {
         UpdateMatrixIfNeeded();
         UpdateColorIfNeeded();
-        mComponents->Update(dt);
+        if (mHasComponents)
+            mComponents->Update(dt);
     }
-    for (const ptr<ZNode2D>& child : Snapshot(mChilds))
-    {
-        if (child->mParent == this)
-            child->Update(dt);
-    }
+    ForEachChild([dt](ZNode2D* child) { child->Update(dt); });
 }
 
 void ZNode2D::Visit()
@@ -826,16 +882,23 @@ void ZNode2D::Visit()
         return;
     UpdateMatrixIfNeeded();
     UpdateColorIfNeeded();
-    ptr<ZComponentSet> components = mComponents;
-    components->Draw(0);
+    // The set is held while its hooks run: the node may go during them or its children's visit.
+    // A node without components takes it up once one arrives (and the node is still there).
+    ptr<ZComponentSet> components;
+    if (mHasComponents)
+        components = mComponents;
+    if (components)
+        components->Draw(0);
     Draw();
-    components->Draw(1);
-    for (const ptr<ZNode2D>& child : Snapshot(mChilds))
-    {
-        if (child->mParent == this)
-            child->Visit();
-    }
-    components->Draw(2);
+    if (!components && mHasComponents)
+        components = mComponents;
+    if (components)
+        components->Draw(1);
+    const bool gone = ForEachChild([](ZNode2D* child) { child->Visit(); });
+    if (!components && !gone && mHasComponents)
+        components = mComponents;
+    if (components)
+        components->Draw(2);
 }
 
 bool ZNode2D::ContainsLocalPoint(const vec2& localPoint) const

@@ -105,7 +105,11 @@ public:
     void SetSizeXY(float x, float y);
     void SetAnchorXY(float x, float y);
     void ShouldUpdateMatrix();
-    void UpdateMatrixIfNeeded();
+    void UpdateMatrixIfNeeded()
+    {
+        if (mMatrixDirty)
+            RebuildMatrix();
+    }
     const mat4x4& GetWorldMatrix() const { return mWorldMatrix; }
     vec3 LocalToWorld(const vec3& point);
     vec3 WorldToLocal(const vec3& point);
@@ -121,7 +125,11 @@ public:
     bool IsVisibleInHierarchy() const;
 
     // ---- colour ----
-    void UpdateColorIfNeeded();
+    void UpdateColorIfNeeded()
+    {
+        if (mColorDirty)
+            RebuildColor();
+    }
     void ShouldUpdateColor();
     void UpdateDisplayedOpacity();
     std::string GetBlendModeName() const;
@@ -142,6 +150,9 @@ public:
     void DetachAllChilds();
     void RemoveAllChilds() { DetachAllChilds(); }
     void Enumerate(const std::function<void(ZNode2D*)>& fn);
+    // Called before anything changes mChilds: the walks over the children under way (update, visit)
+    // go on over the list as it stood when they began. The node's own tree operations call it.
+    void KeepChildWalks();
     bool IsStarted() const { return mStarted; }
     bool IsPaused() const { return mPaused; }
 
@@ -238,4 +249,20 @@ public:
     ZBlendMode mBlendMode = ZBlendMode::Normal;
     ptr<ZComponentSet> mComponents;
     ptr<ZActionHandle> mActionHandle;
+
+private:
+    // Update and visit walk the child list in place; a change of the list during the walk (a child
+    // attached, detached or moved by a hook) first hands the walk a copy of the list as it stood,
+    // holding a reference to each child, so the walk goes on as if it had copied the list at the start.
+    struct ChildWalk;
+    template <typename Fn>
+    bool ForEachChild(Fn&& fn);
+    ChildWalk* mChildWalks = nullptr;
+    // Kept by the component set: false while it holds no component, so that a frame passes plain
+    // nodes without calling into their empty set.
+    bool mHasComponents = false;
+    friend class ZComponentSet;
+
+    void RebuildMatrix();
+    void RebuildColor();
 };
