@@ -172,6 +172,32 @@ TEST_F(AnyLuaTest, MembersOfAnEngineObjectByName)
     EXPECT_EQ(mLamp->mName, "from any");
 }
 
+// Indexing reads a property at that moment (its getter runs once) and the "Any" keeps the value read;
+// a field stays a live reference. Keys made at run time and collected between reads find the same members.
+TEST_F(AnyLuaTest, IndexingReadsAPropertyOnceAndKeepsAFieldLive)
+{
+    Lamp::sNameReads = 0;
+    ASSERT_EQ(Run("held = lamp.Name power = lamp.mPower"), "");
+    EXPECT_EQ(Lamp::sNameReads, 1);
+    mLamp->mName = "changed";
+    mLamp->mPower = 3.0f;
+    ASSERT_EQ(Run("was = held:Get('string') now = lamp.Name:Get('string') p = power:Get('float')"), "");
+    EXPECT_EQ(Global<std::string>("was"), "lamp");
+    EXPECT_EQ(Global<std::string>("now"), "changed");
+    EXPECT_FLOAT_EQ(Global<float>("p"), 3.0f);
+
+    ASSERT_EQ(Run("ok = true "
+                  "for round = 1, 3 do "
+                  "  for i = 1, 300 do if not lamp['m' .. i]:IsNull() then ok = false end end "
+                  "  collectgarbage() "
+                  "  if lamp['mPow' .. 'er']:Get('float') ~= 3 or lamp['Na' .. 'me']:Get('string') ~= 'changed' then "
+                  "    ok = false end "
+                  "  if not lamp[round]:IsNull() or not Any.new(2)['Name']:IsNull() then ok = false end "
+                  "end"),
+              "");
+    EXPECT_TRUE(Global<bool>("ok"));
+}
+
 TEST_F(AnyLuaTest, AnObjectPropertyHoldingNullCanBeSet)
 {
     Lamp* other = new Lamp();

@@ -214,6 +214,41 @@ TEST_F(BindingTest, UnknownMembersReadAsNilAndRefuseAssignment)
     EXPECT_NE(Error("s.Twice = 1").find("the member 'Twice' of Square is read-only"), std::string::npos);
 }
 
+// A key that names no member goes to the class's own fallback, else to its bases' fallbacks; the first
+// result answers (nil for none). A plain C function and a bound function answer alike, and members,
+// base members included, come first.
+TEST_F(BindingTest, IndexFallbacksAnswerKeysThatNameNoMember)
+{
+    BindShapes();
+    ZLuaClass<Shape>::Extend(L).IndexFallback(
+        [](const Shape& shape, ZLuaStateArg state) { return shape.mLabel + ":" + lua_tostring(state.mState, 2); });
+    ASSERT_EQ(Error("s = Square.new() a = s.what side = s.mSide tag = s.mTag label = s.mLabel"), "");
+    EXPECT_EQ(Global<std::string>("a"), "shape:what");
+    EXPECT_FLOAT_EQ(Global<float>("side"), 2.0f);
+    EXPECT_EQ(Global<int>("tag"), 7);
+    EXPECT_EQ(Global<std::string>("label"), "shape");
+
+    ZLuaClass<Square>::Extend(L).IndexFallback(+[](lua_State*) -> int { return 0; });
+    ASSERT_EQ(Error("b = s.what side = s.mSide"), "");
+    lua_getglobal(L, "b");
+    EXPECT_TRUE(lua_isnil(L, -1));
+    lua_pop(L, 1);
+    EXPECT_FLOAT_EQ(Global<float>("side"), 2.0f);
+
+    ZLuaClass<Square>::Extend(L).IndexFallback(+[](lua_State* S) -> int {
+        lua_pushfstring(S, "%s?", lua_tostring(S, 2));
+        lua_pushinteger(S, 2);
+        return 2;
+    });
+    ASSERT_EQ(Error("c = s.what area = s:Area()"), "");
+    EXPECT_EQ(Global<std::string>("c"), "what?");
+    EXPECT_FLOAT_EQ(Global<float>("area"), 4.0f);
+
+    ZLuaClass<Square>::Extend(L).IndexFallback([](const Square&, ZLuaStateArg) { return std::string("bound"); });
+    ASSERT_EQ(Error("d = s.what"), "");
+    EXPECT_EQ(Global<std::string>("d"), "bound");
+}
+
 TEST_F(BindingTest, LateMembersReachObjectsOfDerivedClasses)
 {
     BindShapes();

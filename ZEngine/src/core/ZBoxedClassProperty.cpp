@@ -12,17 +12,22 @@ ZBoxedClassProperty::ZBoxedClassProperty(const Any& owner, const ZMetaProperty* 
 
 Any ZBoxedClassProperty::Evaluate()
 {
-    ZFunction* getter = mProperty->GetGetter();
+    return Read(mProperty, mOwner);
+}
+
+Any ZBoxedClassProperty::Read(const ZMetaProperty* property, const Any& owner)
+{
+    ZFunction* getter = property->GetGetter();
     if (!getter)
-        throw std::runtime_error("Property " + mProperty->GetName() + " is not readable!");
+        throw std::runtime_error("Property " + property->GetName() + " is not readable!");
     // A stored owner (the usual case) is used in place; a computed one is evaluated first.
-    ZBoxedValue* box = mOwner.GetBox();
+    ZBoxedValue* box = owner.GetBox();
     if (box && !box->IsComputed())
         return getter->CallMemberNoArgs(box->CastTo(getter->GetOwnerType()));
-    Any owner = mOwner.GetValue();
-    if (!owner.HasBox())
+    Any value = owner.GetValue();
+    if (!value.HasBox())
         return Any();
-    return getter->CallMemberNoArgs(owner.GetBox()->CastTo(getter->GetOwnerType()));
+    return getter->CallMemberNoArgs(value.GetBox()->CastTo(getter->GetOwnerType()));
 }
 
 void ZBoxedClassProperty::Assign(const Any& source)

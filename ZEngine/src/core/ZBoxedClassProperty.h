@@ -22,6 +22,8 @@ public:
     bool WriteFrom(ZMetaData* type, const void* in) override;
 
     const ZMetaProperty* GetProperty() const { return mProperty; }
+    // What Evaluate gives for `property` of the stored owner `owner`.
+    static Any Read(const ZMetaProperty* property, const Any& owner);
 
 private:
     // The owner as the accessor's class when the owner is stored (not computed), else null.

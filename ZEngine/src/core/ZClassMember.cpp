@@ -12,6 +12,13 @@ Any ZClassMember::Bind(const Any&) const
     return Any();
 }
 
+Any ZClassMember::ReadBound(const Any& owner) const
+{
+    const Any reference = Bind(owner);
+    // The copy constructor evaluates a computed reference.
+    return Any(reference);
+}
+
 void ZClassMember::SetAttribute(const std::string& key, const Any& value)
 {
     mAttributes.erase(key);

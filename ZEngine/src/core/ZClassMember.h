@@ -23,6 +23,9 @@ public:
 
     // A reference to this member of the owner's current value; the plain member gives an empty Any.
     virtual Any Bind(const Any& owner) const;
+    // What a copy of Bind(owner) holds: a property's value read now, a live field or method reference,
+    // a pointer field's object. A property makes it without making the reference first.
+    virtual Any ReadBound(const Any& owner) const;
 
     const std::string& GetName() const { return mName; }
     ZMetaData* GetType() const { return mType; }

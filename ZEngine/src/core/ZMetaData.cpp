@@ -78,10 +78,21 @@ void ZMetaData::Reflect()
     mOperations->Reflect(*this);
 }
 
+namespace
+{
+uint64_t sMemberGeneration = 0;
+} // namespace
+
+uint64_t ZMetaData::GetMemberGeneration()
+{
+    return sMemberGeneration;
+}
+
 ZMetaData& ZMetaData::AddMember(ZClassMember* member)
 {
     if (!member)
         return *this;
+    ++sMemberGeneration;
     switch (member->GetKind())
     {
     case ZMemberKind_Field:
@@ -103,7 +114,10 @@ ZMetaData& ZMetaData::AddMember(ZClassMember* member)
 ZMetaData& ZMetaData::AddInheritanceHelper(ZInheritanceHelperBase* helper)
 {
     if (helper)
+    {
+        ++sMemberGeneration;
         mBases.push_back(helper);
+    }
     return *this;
 }
 

@@ -64,6 +64,9 @@ public:
 
     // Own members first, then each base in order; a derived member hides a base member of its name.
     ZClassMember* FindMember(const std::string& name) const;
+    // Changes whenever any record gains a member or a base, so a remembered FindMember result is
+    // still the answer while this stays the same.
+    static uint64_t GetMemberGeneration();
     const std::vector<ZMetaMethod*>& GetMethods() const { return mMethods; }
     const std::vector<ZClassFieldBase*>& GetFields() const { return mFields; }
     const std::vector<ZMetaProperty*>& GetProperties() const { return mProperties; }

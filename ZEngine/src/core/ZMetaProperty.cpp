@@ -12,3 +12,10 @@ Any ZMetaProperty::Bind(const Any& owner) const
 {
     return Any(new ZBoxedClassProperty(owner, this));
 }
+
+Any ZMetaProperty::ReadBound(const Any& owner) const
+{
+    // The reference would hold a copy of the owner: its current value.
+    const Any stored(owner);
+    return ZBoxedClassProperty::Read(this, stored);
+}

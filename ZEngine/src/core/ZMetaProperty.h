@@ -12,6 +12,8 @@ public:
 
     // A property reference over the owner's value.
     Any Bind(const Any& owner) const override;
+    // The getter's result on the owner's value, as reading a reference from Bind gives it.
+    Any ReadBound(const Any& owner) const override;
 
     ZFunction* GetGetter() const { return mGetter; }
     ZFunction* GetSetter() const { return mSetter; }

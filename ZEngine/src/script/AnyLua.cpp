@@ -16,7 +16,9 @@
 #include "script/ZLuaState.h"
 #include "script/ZLuaTypeOperations.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace
 {
@@ -222,6 +224,53 @@ std::string KeyOf(lua_State* L, int index)
 {
     return lua_type(L, index) == LUA_TSTRING ? ZLuaStack<std::string>::Get(L, index) : std::string();
 }
+
+// The member of `type` named by a key's text, remembered by the record and the Lua string's own text
+// (stable while the string lives), so reading the same member again scans no member list. An entry
+// holds while no record has gained members, and only for a key of the member's very name (text
+// reused by another string at the same address does not match).
+ZClassMember* FindMemberByKey(ZMetaData* type, const char* key, size_t length)
+{
+    struct Entry
+    {
+        const ZMetaData* type = nullptr;
+        const char* key = nullptr;
+        uint64_t generation = 0;
+        ZClassMember* member = nullptr;
+    };
+    static Entry sEntries[256];
+    const uintptr_t mix = reinterpret_cast<uintptr_t>(type) ^ (reinterpret_cast<uintptr_t>(key) >> 3);
+    Entry& entry = sEntries[(mix ^ (mix >> 8)) & 255];
+    const uint64_t generation = ZMetaData::GetMemberGeneration();
+    if (entry.type == type && entry.key == key && entry.generation == generation)
+    {
+        const std::string& name = entry.member->GetName();
+        if (name.size() == length && std::memcmp(name.data(), key, length) == 0)
+            return entry.member;
+    }
+    ZClassMember* member = type->FindMember(std::string(key, length));
+    if (member)
+        entry = Entry{type, key, generation, member};
+    return member;
+}
+
+// __index for a key that names no method: a new "Any" made with the copy constructor from the
+// member's reference (a property's value read now, a field or method reference, or empty). A plain C
+// function, so the class lookup calls it in place.
+int IndexMember(lua_State* L)
+{
+    return ZLuaDetail::Guarded(L, [L] {
+        const Any& self = ZLuaDetail::CheckedElement<const Any&>(L, 1, 1, "__index");
+        size_t length = 0;
+        const char* key = lua_type(L, 2) == LUA_TSTRING ? lua_tolstring(L, 2, &length) : "";
+        const Any value = self.GetValue();
+        ZMetaData* type = value.HasBox() ? value.GetBox()->GetType() : nullptr;
+        ZClassMember* member = type ? FindMemberByKey(type, key, length) : nullptr;
+        const Any read = member ? member->ReadBound(value) : Any();
+        ZLuaStack<Any>::Push(L, read);
+        return 1;
+    });
+}
 } // namespace
 
 void RegisterAnyLua(lua_State* L)
@@ -234,9 +283,7 @@ void RegisterAnyLua(lua_State* L)
         .Static("New", [](const std::string& name) { return Any::New(name); })
         .Static("new", &New)
         .Meta("__call", &Invoke)
-        .IndexFallback([](const Any& self, ZLuaStateArg state) {
-            return Any(self.GetMember(KeyOf(state.mState, 2)));
-        })
+        .IndexFallback(&IndexMember)
         .NewIndexFallback([](Any& self, ZLuaStateArg state) { AssignProperty(self, KeyOf(state.mState, 2), state.mState, 3); });
 }
 

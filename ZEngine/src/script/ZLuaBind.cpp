@@ -67,6 +67,23 @@ void RefreshIndex(lua_State* L, ZLuaTypeInfo* type)
         lua_pushvalue(L, -1);
         lua_setfield(L, meta, "zlua.index");
     }
+    // The lookup calls the class's own fallback in place when it is a plain C function (no upvalues).
+    const int lookup = meta + 1;
+    lua_rawgeti(L, record, 5);
+    bool direct = lua_iscfunction(L, -1);
+    if (direct && lua_getupvalue(L, -1, 1) != nullptr)
+    {
+        lua_pop(L, 1);
+        direct = false;
+    }
+    if (!direct)
+    {
+        lua_pop(L, 1);
+        lua_pushnil(L);
+    }
+    if (!lua_setupvalue(L, lookup, 4))
+        lua_pop(L, 1);
+    lua_settop(L, lookup);
     lua_rawgeti(L, record, 2);
     lua_pushnil(L);
     bool hasGetters = lua_next(L, -2) != 0;

@@ -112,7 +112,8 @@ bool Lookup(lua_State* L, const ZLuaTypeInfo* type, int slot)
     return true;
 }
 
-// __index of class objects. Upvalues: class table, getters, type record.
+// __index of class objects. Upvalues: class table, getters, type record, and the class's own fallback
+// when it is a plain C function (kept there by RefreshIndex), which is then called in place.
 int Index(lua_State* L)
 {
     lua_pushvalue(L, 2);
@@ -140,6 +141,16 @@ int Index(lua_State* L)
             lua_call(L, 1, 1);
             return 1;
         }
+    }
+    if (lua_CFunction fallback = lua_tocfunction(L, lua_upvalueindex(4)))
+    {
+        // As a call with the object and the key and one result: the first, or nil.
+        const int results = fallback(L);
+        if (results < 1)
+            lua_pushnil(L);
+        else if (results > 1)
+            lua_pop(L, results - 1);
+        return 1;
     }
     if (CallFallback(L, type, 5, 2) >= 0)
         return 1;
@@ -363,7 +374,8 @@ void ZLuaRegisterClass(lua_State* L, ZLuaTypeInfo* type, const char* name, bool 
     lua_pushvalue(L, -4);
     lua_pushvalue(L, -4);
     lua_pushlightuserdata(L, type);
-    lua_pushcclosure(L, Index, 3);
+    lua_pushnil(L);
+    lua_pushcclosure(L, Index, 4);
     lua_setfield(L, -2, "__index");
     lua_pushvalue(L, -2);
     lua_pushlightuserdata(L, type);
