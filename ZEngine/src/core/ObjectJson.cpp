@@ -534,15 +534,17 @@ private:
         // its elements without checking them. Such an element is dropped and the rest is read.
         ZMetaData* const object = GetMetaData<ZObject>();
         const bool objects = convert && (elementType == object || elementType->DerivesFrom(object));
-        // A method "PushBack" is called on the list itself, as its bound reference would call it on
-        // each element; any other member named so is called through its reference.
-        const ZFunction* pushFunction = facts.pushBack->GetKind() == ZMemberKind_Method
-                                            ? static_cast<ZMetaMethod*>(facts.pushBack)->GetFunction()
-                                            : nullptr;
+        // A method "PushBack" of a list that stands as it is (not computed) is called on the list
+        // itself, as its bound reference would call it for each element; anything else goes through
+        // the reference.
+        const ZFunction* pushFunction =
+            facts.pushBack->GetKind() == ZMemberKind_Method && instance.HasBox() && !instance.GetBox()->IsComputed()
+                ? static_cast<ZMetaMethod*>(facts.pushBack)->GetFunction()
+                : nullptr;
         Any pushBack = pushFunction ? Any() : facts.pushBack->Bind(instance);
         void* list = nullptr;
-        if (pushFunction && pushFunction->GetOwnerType() && instance.HasBox())
-            list = instance.GetValue().GetBox()->CastTo(pushFunction->GetOwnerType());
+        if (pushFunction && pushFunction->GetOwnerType())
+            list = instance.GetBox()->CastTo(pushFunction->GetOwnerType());
         // A read that stops drops the list; the references its elements hold go back first.
         struct ReleaseOnAbort
         {
