@@ -74,7 +74,7 @@ void NoSleep(ZPhysicsWorld& world)
         body->mCanSleep = false;
 }
 
-ptr<ZPhysicsWorld> OursPile(int count, ZWarmStarting mode = ZWarmStarting::Carry)
+ptr<ZPhysicsWorld> OursPile(int count, ZWarmStarting mode = ZWarmStarting::Apply)
 {
     ptr<ZPhysicsWorld> world = NewWorld();
     world->SetWarmStarting(mode);
@@ -378,8 +378,8 @@ StackResult B2Stack(int count)
 
 void PrintQuality()
 {
-    std::printf("Settings: ours 1/120 s steps of 4 sub-steps, one solver pass each, Verlet damping 0.999 per "
-                "sub-step, sleeping off; Box2D 1/120 s, 8 velocity and 3 position iterations, no damping, "
+    std::printf("Settings: ours 1/120 s steps of 4 sub-steps, one solver pass each (warm started), Verlet damping "
+                "0.999 per sub-step, sleeping off; Box2D 1/120 s, 8 velocity and 3 position iterations, no damping, "
                 "sleeping off; both gravity 46.08, unit boxes of mass 1, friction 0.5\n");
     for (int count : kPileSizes)
     {
@@ -395,8 +395,8 @@ void PrintQuality()
                     static_cast<float>(count) - 0.5f, b.drift);
     }
     // Ours with each way of treating the impulses a contact carries from the previous sub-step.
-    const std::pair<ZWarmStarting, const char*> modes[] = { { ZWarmStarting::Carry, "carried only" },
-                                                            { ZWarmStarting::Apply, "carried and applied" },
+    const std::pair<ZWarmStarting, const char*> modes[] = { { ZWarmStarting::Apply, "carried and applied (default)" },
+                                                            { ZWarmStarting::Carry, "carried only" },
                                                             { ZWarmStarting::None, "not carried" } };
     for (const auto& [mode, name] : modes)
     {

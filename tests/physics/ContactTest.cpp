@@ -54,13 +54,62 @@ TEST(Collision, TwoUnitSquaresOverlappingByATenth)
                   c.mBodyA->mParticles.end());
         EXPECT_NE(std::find(c.mBodyB->mParticles.begin(), c.mBodyB->mParticles.end(), c.mEdgeParticle1),
                   c.mBodyB->mParticles.end());
-        EXPECT_EQ(c.mPoint, c.mVertexParticle->mPosition);
+        // The edge is the face of B turned toward A; A's whole face touches it, so the contact acts at
+        // the middle of that face (level with the vertex) and reaches half a side either way.
+        EXPECT_GT((c.mEdgeParticle1->mPosition - c.mBodyB->GetPosition()).Dot(c.mNormal), 0.4f);
+        EXPECT_GT((c.mEdgeParticle2->mPosition - c.mBodyB->GetPosition()).Dot(c.mNormal), 0.4f);
+        EXPECT_NEAR(c.mPoint.x, c.mVertexParticle->mPosition.x, 1e-6f);
+        EXPECT_NEAR(c.mPoint.y, 0.0f, 1e-6f);
+        EXPECT_NEAR(c.mSpan, 0.5f, 1e-6f);
     }
 
     ptr<ZBody> far(MakeBox(vec2(1.2f, 0), vec2(1, 1), true));
     std::vector<ZContact> none;
     EXPECT_FALSE(CollideBodies(left.get(), far.get(), none));
     EXPECT_TRUE(none.empty());
+}
+
+// Where the one contact of a part pair acts: at a lone corner, the corner; where a face touches, the
+// middle of that face clipped to the reference edge, reaching half the clipped length either way.
+TEST(Collision, TheContactActsAtTheMiddleOfTheSupportingSegment)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<vec2> incident;
+        vec2 point;
+        float span;
+    };
+    const Case cases[] = {
+        { "face on the ground", { vec2(-0.5f, -0.01f), vec2(0.5f, -0.01f), vec2(0.5f, 0.99f), vec2(-0.5f, 0.99f) },
+          vec2(0.0f, -0.01f), 0.5f },
+        { "face hanging over the end", { vec2(2.5f, -0.01f), vec2(3.5f, -0.01f), vec2(3.5f, 0.99f), vec2(2.5f, 0.99f) },
+          vec2(2.75f, -0.01f), 0.25f },
+        { "slightly tilted face", { vec2(-0.5f, -0.01f), vec2(0.5f, -0.005f), vec2(0.5f, 0.995f), vec2(-0.5f, 0.99f) },
+          vec2(0.0f, -0.0075f), 0.5f },
+        { "corner", { vec2(0.0f, -0.02f), vec2(1.0f, 0.5f), vec2(0.5f, 1.5f), vec2(-0.5f, 0.5f) }, vec2(0.0f, -0.02f),
+          0.0f },
+    };
+    ptr<ZBody> ground(MakeBox(vec2(0, -1), vec2(6, 2), false));
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ptr<ZBody> body(MakePolygonBody(c.incident, true));
+        std::vector<ZContact> contacts;
+        ASSERT_TRUE(CollideBodies(ground.get(), body.get(), contacts));
+        ASSERT_EQ(contacts.size(), 1u);
+        const ZContact& contact = contacts[0];
+        EXPECT_EQ(contact.mBodyA, body.get());
+        // The vertex particle stays the deepest particle of the incident part.
+        for (const ZParticle* p : body->mParticles)
+            EXPECT_GE(p->mPosition.y, contact.mVertexParticle->mPosition.y);
+        EXPECT_NEAR(contact.mPoint.x, c.point.x, 1e-5f);
+        EXPECT_NEAR(contact.mPoint.y, c.point.y, 1e-5f);
+        EXPECT_NEAR(contact.mSpan, c.span, 1e-5f);
+        // The ground's top edge is the one touched.
+        EXPECT_EQ(contact.mEdgeParticle1->mPosition.y, 0.0f);
+        EXPECT_EQ(contact.mEdgeParticle2->mPosition.y, 0.0f);
+    }
 }
 
 TEST(Collision, AZeroLengthEdgeIsNoAxisSoThePartStillCollides)
@@ -96,7 +145,8 @@ TEST(Contacts, ABoxRestsOnStaticGroundWithBoundedPenetration)
 }
 
 // One solve of a box on static ground: the normal impulse stops the approach; below a depth of 0.005
-// nothing moves the positions, and a deep contact's correction is clamped to 0.2 / K.
+// nothing moves the positions; a deep contact also asks for a separating velocity (a fifth of the
+// excess depth, at most 0.001 per sub-step), and its correction is clamped to 0.2 / K.
 TEST(Contacts, TheSolverStopsTheApproachAndCorrectsOnlyBeyondTheSlop)
 {
     for (float depth : { 0.003f, 0.505f })
@@ -121,10 +171,16 @@ TEST(Contacts, TheSolverStopsTheApproachAndCorrectsOnlyBeyondTheSlop)
         PrepareContact(c, handler);
         SolveContact(c, handler);
 
-        // The box approached at 0.001 along the normal: the impulse is what stops that, and a corner
-        // contact turns the box as well (K = 1 + 2 * 0.5^2).
-        EXPECT_NEAR(c.mNormalMass, 1.0f / 1.5f, 1e-6f);
-        EXPECT_NEAR(c.mNormalImpulse, 0.001f * c.mNormalMass, 1e-8f);
+        // The box approached at 0.001 along the normal: the impulse is what stops that (and, when deep,
+        // what sends it back out). The contact acts at the middle of the bottom face, so it does not
+        // turn the box (K = 1), while friction there would (1 + 2 * 0.5^2).
+        EXPECT_NEAR(c.mNormalMass, 1.0f, 1e-6f);
+        EXPECT_NEAR(c.mTangentMass, 1.0f / 1.5f, 1e-6f);
+        const float bias = depth < 0.005f ? 0.0f : 0.001f;
+        EXPECT_NEAR(c.mBias, bias, 1e-7f);
+        EXPECT_NEAR(c.mNormalImpulse, (0.001f + bias) * c.mNormalMass, 1e-7f);
+        EXPECT_NEAR(box->mLinearVelocity.y, bias, 1e-6f);
+        EXPECT_NEAR(box->GetRotation(), 0.0f, 1e-4f);
         const float k = c.mBodyA->mInvMass + c.mBodyB->mInvMass +
                         c.mBodyA->mInvInertia * std::pow(Cross(c.mRA, c.mNormal), 2.0f) +
                         c.mBodyB->mInvInertia * std::pow(Cross(c.mRB, c.mNormal), 2.0f);
@@ -258,6 +314,22 @@ TEST(Contacts, MergeCarriesImpulsesOfMatchingFeaturesOnly)
     EXPECT_EQ(handler.mContacts[0].mTangentImpulse, -0.125f);
     EXPECT_EQ(handler.mContacts[1].mNormalImpulse, 0.0f);
     EXPECT_EQ(handler.mContacts[1].mHandler, &handler);
+
+    // Alone, the contact whose vertex moved along the same face of the same body keeps the impulses
+    // (turning impulse too); one on another edge starts from zero.
+    handler.mContacts.resize(1);
+    handler.mContacts[0].mReservedImpulse = 0.0625f;
+    std::vector<ZContact> moved = { fresh[1], fresh[1] };
+    moved[1].mEdgeParticle1 = moved[1].mBodyB->mParticles[0];
+    moved[1].mEdgeParticle2 = moved[1].mBodyB->mParticles[1];
+    handler.Merge(moved);
+    ASSERT_EQ(handler.mContacts.size(), 2u);
+    EXPECT_EQ(handler.mContacts[0].mNormalImpulse, 0.25f);
+    EXPECT_EQ(handler.mContacts[0].mTangentImpulse, -0.125f);
+    EXPECT_EQ(handler.mContacts[0].mReservedImpulse, 0.0625f);
+    EXPECT_FALSE(handler.mContacts[0].IsResolved());
+    EXPECT_EQ(handler.mContacts[1].mNormalImpulse, 0.0f);
+    EXPECT_EQ(handler.mContacts[1].mReservedImpulse, 0.0f);
 }
 
 TEST(Contacts, AccumulatedImpulsesStayWithinTheirBounds)
@@ -273,6 +345,7 @@ TEST(Contacts, AccumulatedImpulsesStayWithinTheirBounds)
         world->ForEachContact(box, [&](ZContact& c) {
             EXPECT_GE(c.mNormalImpulse, 0.0f);
             EXPECT_LE(std::fabs(c.mTangentImpulse), c.mHandler->mFriction * c.mNormalImpulse + 1e-7f);
+            EXPECT_LE(std::fabs(c.mReservedImpulse), c.mSpan * c.mNormalImpulse + 1e-7f);
             EXPECT_TRUE(c.IsResolved());
         });
     }
@@ -299,6 +372,56 @@ TEST(Contacts, AZeroEffectiveMassMakesAContactDoNothing)
     EXPECT_NEAR(massless->GetPosition().y, 0.4f, 1e-6f);
 }
 
+// Ten boxes at the world's gravity with sleeping off, so that only the solver holds them: a column
+// placed exactly, and one whose boxes are staggered sideways and dropped from small gaps. Each must
+// stand for ten seconds: no topple, little drift, and no box sunk into the next.
+TEST(Contacts, AStackOfTenBoxesStandsForTenSeconds)
+{
+    struct Case
+    {
+        const char* name;
+        float stagger;
+        float gap;
+    };
+    for (const Case& c : { Case{ "exact", 0.0f, 0.0f }, Case{ "staggered and dropped", 0.05f, 0.02f } })
+    {
+        SCOPED_TRACE(c.name);
+        ptr<ZPhysicsWorld> world = RunningWorld();
+        AddGround(*world, 40.0f);
+        std::vector<ZBody*> boxes;
+        std::vector<float> startX;
+        for (int i = 0; i < 10; ++i)
+        {
+            const float x = (i % 2 ? c.stagger : -c.stagger);
+            boxes.push_back(MakeBox(vec2(x, 0.5f + static_cast<float>(i) * (1.0f + c.gap)), vec2(1, 1), true));
+            world->AddBody(boxes.back());
+            boxes.back()->mCanSleep = false;
+            startX.push_back(x);
+        }
+        float deepest = 0.0f;
+        std::vector<vec2> halfway;
+        for (int step = 0; step < 1200; ++step)
+        {
+            RunSteps(*world, 1);
+            if (step >= 120)
+                deepest = std::max(deepest, MaxPenetration(*world));
+            if (step == 599)
+                for (ZBody* box : boxes)
+                    halfway.push_back(box->GetPosition());
+        }
+        for (size_t i = 0; i < boxes.size(); ++i)
+        {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(boxes[i]->GetPosition().x, startX[i], 0.06f);
+            EXPECT_NEAR(boxes[i]->GetPosition().y, 0.5f + static_cast<float>(i), 0.05f);
+            EXPECT_NEAR(boxes[i]->GetRotation(), 0.0f, 1.0f);
+            // At rest: it hardly moved in the last five seconds.
+            EXPECT_LT((boxes[i]->GetPosition() - halfway[i]).Length(), 0.01f);
+        }
+        EXPECT_LT(deepest, 0.01f);
+    }
+}
+
 TEST(Contacts, AStackOfFiveBoxesStandsForTenSeconds)
 {
     ptr<ZPhysicsWorld> world = RunningWorld();
@@ -313,14 +436,16 @@ TEST(Contacts, AStackOfFiveBoxesStandsForTenSeconds)
     }
 }
 
-// Carried impulses only seed the clamping: a box lifted off its resting contact leaves as freely as
-// when every sub-step starts from zero impulses (no sticky contact pulls it back).
+// Carried impulses applied as a warm start (the default) never hold a box lifted off its resting
+// contact: it leaves as freely as when every sub-step starts from zero impulses (no sticky contact
+// pulls it back).
 TEST(Contacts, CarriedImpulsesDoNotHoldALiftedBoxDown)
 {
     float lifted[2] = {};
     int k = 0;
-    for (ZWarmStarting mode : { ZWarmStarting::Carry, ZWarmStarting::None })
+    for (ZWarmStarting mode : { ZWarmStarting::Apply, ZWarmStarting::None })
     {
+        SCOPED_TRACE(static_cast<int>(mode));
         ptr<ZPhysicsWorld> world = RunningWorld();
         world->SetWarmStarting(mode);
         AddGround(*world, 40.0f);

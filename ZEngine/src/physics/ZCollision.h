@@ -1,6 +1,7 @@
 // The default collision test of body pairs: a separating-axis test of every pair of convex parts,
 // giving one contact per colliding part pair (the deepest vertex of the incident part against the
-// reference edge of least overlap).
+// facing reference edge of least overlap, acting at the middle of the supporting segment where a
+// whole face touches).
 #pragma once
 
 #include "physics/ZContact.h"

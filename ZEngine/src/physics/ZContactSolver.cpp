@@ -11,6 +11,21 @@
 
 namespace
 {
+// No correction below this depth.
+constexpr float kSlop = 0.005f;
+// A contact deeper than the slop asks for this share of the excess as separating velocity per
+// sub-step, at most kMaxBias. Gravity moves positions before the contacts act, so a resting stack
+// only stays up when the velocity pass (warm started, so it converges over the sub-steps) pushes
+// back: the single position pass alone lets each box sink further than the one below it.
+constexpr float kBiasFactor = 0.2f;
+constexpr float kMaxBias = 0.001f;
+// Position correction: this share of the excess depth, at most kMaxCorrection before division by K.
+constexpr float kCorrectionFactor = 0.4f;
+constexpr float kMaxCorrection = 0.2f;
+// The angular position correction is radian-sized but RotateKeepingVelocity reads degrees: the turn
+// applied is pi/180 of the rigid-body value. Bodies are tuned to this.
+constexpr float kAngularCorrectionInDegrees = 1.0f;
+
 // Velocity of the body point at offset r (angular velocity clockwise per sub-step).
 vec2 PointVelocity(const ZBody* body, const vec2& r)
 {
@@ -25,6 +40,13 @@ void ApplyImpulse(ZBody* a, const vec2& rA, ZBody* b, const vec2& rB, const vec2
     a->SubAngularVelocity(a->mInvInertia * Cross(rA, impulse));
     b->SubLinearVelocity(impulse * b->mInvMass);
     b->AddAngularVelocity(b->mInvInertia * Cross(rB, impulse));
+}
+
+// A turning impulse, counter-clockwise on A and clockwise on B.
+void ApplyTurn(ZBody* a, ZBody* b, float turn)
+{
+    a->SubAngularVelocity(a->mInvInertia * turn);
+    b->AddAngularVelocity(b->mInvInertia * turn);
 }
 } // namespace
 
@@ -44,13 +66,14 @@ void PrepareContact(ZContact& c, ZContactHandler&)
     // Two massless bodies: a zero effective mass makes the contact do nothing (no 1/0).
     c.mNormalMass = normal > 0.0f ? 1.0f / normal : 0.0f;
     c.mTangentMass = tangent > 0.0f ? 1.0f / tangent : 0.0f;
-    c.mBias = 0.0f;
+    c.mBias = std::min(kBiasFactor * std::max(c.mDepth - kSlop, 0.0f), kMaxBias);
 
     const ZPhysicsWorld* world = a->GetWorld();
-    if (world && world->GetWarmStarting() == ZWarmStarting::Apply)
+    if (!world || world->GetWarmStarting() == ZWarmStarting::Apply)
     {
         const vec2 t(c.mNormal.y, -c.mNormal.x);
         ApplyImpulse(a, rA, b, rB, c.mNormal * c.mNormalImpulse + t * c.mTangentImpulse);
+        ApplyTurn(a, b, c.mReservedImpulse);
     }
 }
 
@@ -82,17 +105,27 @@ void SolveContact(ZContact& c, ZContactHandler& handler)
     lambdaT = c.mTangentImpulse - oldTangent;
     ApplyImpulse(a, c.mRA, b, c.mRB, t * lambdaT);
 
+    // A face contact also stops the bodies turning against each other, as long as the normal impulse
+    // could do that acting anywhere on the supporting segment.
+    const float turnMass = IA + IB;
+    if (turnMass > 0.0f)
+    {
+        const float relativeTurn = b->mAngularVelocity - a->mAngularVelocity;
+        const float limitTurn = c.mSpan * c.mNormalImpulse;
+        const float oldTurn = c.mReservedImpulse;
+        c.mReservedImpulse = std::clamp(oldTurn - relativeTurn / turnMass, -limitTurn, limitTurn);
+        ApplyTurn(a, b, c.mReservedImpulse - oldTurn);
+    }
+
     const float crossA = Cross(c.mRA, n);
     const float crossB = Cross(c.mRB, n);
     const float k = iA + iB + IA * crossA * crossA + IB * crossB * crossB;
     if (k <= 0.0f)
         return;
-    const float correction = std::clamp(0.4f * (c.mDepth - 0.005f), 0.0f, 0.2f) / k;
+    const float correction = std::clamp(kCorrectionFactor * (c.mDepth - kSlop), 0.0f, kMaxCorrection) / k;
     const vec2 push = n * correction;
-    // The angular correction is radian-sized but RotateKeepingVelocity reads degrees: the turn applied
-    // is pi/180 of the rigid-body value. Bodies are tuned to this.
     a->Move(push * iA);
-    a->RotateKeepingVelocity(-IA * Cross(c.mRA, push));
+    a->RotateKeepingVelocity(-IA * Cross(c.mRA, push) * kAngularCorrectionInDegrees);
     b->Move(push * -iB);
-    b->RotateKeepingVelocity(IB * Cross(c.mRB, push));
+    b->RotateKeepingVelocity(IB * Cross(c.mRB, push) * kAngularCorrectionInDegrees);
 }

@@ -31,9 +31,11 @@ class ZPhysicsWorldEntity;
 // What the contact solver does with the impulses a contact carries from the previous sub-step.
 enum class ZWarmStarting
 {
-    // Carried and used only as the start of the accumulated clamping.
+    // Carried and used only as the start of the accumulated clamping. The clamp then lets a sub-step
+    // pull by as much as was carried: a resting box lifted off is held back.
     Carry,
-    // Carried and applied to the bodies before solving (the usual warm start).
+    // Carried and applied to the bodies before solving (the usual warm start; the default: stacks
+    // stand and piles rest shallow only with it).
     Apply,
     // Every sub-step starts from zero impulses.
     None,
@@ -231,6 +233,6 @@ private:
     std::vector<Pending> mPending;
     std::vector<std::function<void()>> mAfterStep;
     int mStepping = 0;
-    ZWarmStarting mWarmStarting = ZWarmStarting::Carry;
+    ZWarmStarting mWarmStarting = ZWarmStarting::Apply;
     ZPhysicsCounters mCounters;
 };
