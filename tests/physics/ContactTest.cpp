@@ -144,9 +144,10 @@ TEST(Contacts, ABoxRestsOnStaticGroundWithBoundedPenetration)
     EXPECT_NEAR(box->GetRotation(), 0.0f, 0.5f);
 }
 
-// One solve of a box on static ground: the normal impulse stops the approach; below a depth of 0.005
-// nothing moves the positions; a deep contact also asks for a separating velocity (a fifth of the
-// excess depth, at most 0.001 per sub-step), and its correction is clamped to 0.2 / K.
+// One solve of a box on static ground: the normal impulse stops the approach and leaves the box the
+// separating velocity that cancels the next sub-step's gravity shift (the shift, carried on by the
+// Verlet step, over its damping); below a depth of 0.005 nothing moves the positions, and a deep
+// contact's correction is clamped to 0.2 / K.
 TEST(Contacts, TheSolverStopsTheApproachAndCorrectsOnlyBeyondTheSlop)
 {
     for (float depth : { 0.003f, 0.505f })
@@ -171,12 +172,12 @@ TEST(Contacts, TheSolverStopsTheApproachAndCorrectsOnlyBeyondTheSlop)
         PrepareContact(c, handler);
         SolveContact(c, handler);
 
-        // The box approached at 0.001 along the normal: the impulse is what stops that (and, when deep,
-        // what sends it back out). The contact acts at the middle of the bottom face, so it does not
-        // turn the box (K = 1), while friction there would (1 + 2 * 0.5^2).
+        // The box approached at 0.001 along the normal: the impulse is what stops that. The contact
+        // acts at the middle of the bottom face, so it does not turn the box (K = 1), while friction
+        // there would (1 + 2 * 0.5^2).
         EXPECT_NEAR(c.mNormalMass, 1.0f, 1e-6f);
         EXPECT_NEAR(c.mTangentMass, 1.0f / 1.5f, 1e-6f);
-        const float bias = depth < 0.005f ? 0.0f : 0.001f;
+        const float bias = world->GetGravity() * (1.0f + 0.999f) / 0.999f;
         EXPECT_NEAR(c.mBias, bias, 1e-7f);
         EXPECT_NEAR(c.mNormalImpulse, (0.001f + bias) * c.mNormalMass, 1e-7f);
         EXPECT_NEAR(box->mLinearVelocity.y, bias, 1e-6f);

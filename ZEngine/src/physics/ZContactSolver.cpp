@@ -13,18 +13,29 @@ namespace
 {
 // No correction below this depth.
 constexpr float kSlop = 0.005f;
-// A contact deeper than the slop asks for this share of the excess as separating velocity per
-// sub-step, at most kMaxBias. Gravity moves positions before the contacts act, so a resting stack
-// only stays up when the velocity pass (warm started, so it converges over the sub-steps) pushes
-// back: the single position pass alone lets each box sink further than the one below it.
-constexpr float kBiasFactor = 0.2f;
-constexpr float kMaxBias = 0.001f;
+// Gravity shifts a body's particles before the contacts act, and the Verlet step carries the shift on
+// as velocity, so a body at rest sinks by (1 + damping) shifts in every sub-step. The velocity pass
+// asks for the separating velocity that cancels the difference of the two bodies' shifts along the
+// normal in the next sub-step ((1 + damping) / damping shifts): a resting contact then holds its depth
+// instead of leaving the sinking to the position pass, which hands its push up a stack only one box
+// per sub-step (each box would rest deeper than the one above it).
+constexpr float kVerletDamping = 0.999f;
+constexpr float kGravityLead = (1.0f + kVerletDamping) / kVerletDamping;
 // Position correction: this share of the excess depth, at most kMaxCorrection before division by K.
 constexpr float kCorrectionFactor = 0.4f;
 constexpr float kMaxCorrection = 0.2f;
 // The angular position correction is radian-sized but RotateKeepingVelocity reads degrees: the turn
 // applied is pi/180 of the rigid-body value. Bodies are tuned to this.
 constexpr float kAngularCorrectionInDegrees = 1.0f;
+
+// What the world's gravity shifts every particle of the body by in a sub-step (ZBody::ApplyForces).
+vec2 GravityShift(const ZBody* body)
+{
+    const ZPhysicsWorld* world = body->GetWorld();
+    if (!world || !body->mGravityEnabled || body->mType == ZBody::Static || body->mFreezeed)
+        return vec2();
+    return world->GetGravityDirection() * (world->GetGravity() * body->mGravityScale);
+}
 
 // Velocity of the body point at offset r (angular velocity clockwise per sub-step).
 vec2 PointVelocity(const ZBody* body, const vec2& r)
@@ -66,7 +77,7 @@ void PrepareContact(ZContact& c, ZContactHandler&)
     // Two massless bodies: a zero effective mass makes the contact do nothing (no 1/0).
     c.mNormalMass = normal > 0.0f ? 1.0f / normal : 0.0f;
     c.mTangentMass = tangent > 0.0f ? 1.0f / tangent : 0.0f;
-    c.mBias = std::min(kBiasFactor * std::max(c.mDepth - kSlop, 0.0f), kMaxBias);
+    c.mBias = std::max((GravityShift(a) - GravityShift(b)).Dot(c.mNormal), 0.0f) * kGravityLead;
 
     const ZPhysicsWorld* world = a->GetWorld();
     if (!world || world->GetWarmStarting() == ZWarmStarting::Apply)
