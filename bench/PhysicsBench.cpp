@@ -3,10 +3,10 @@
 // points resting on the ground, B4 cloth and rope (springs only, ours alone). Each benchmark times one
 // fixed step of 1/120 s of a settled scene with sleeping off on both sides. Box2D: bodies of the same
 // size, mass (density 1) and friction, gravity 46.08, its default 8 velocity and 3 position iterations.
-// Prints the counters per step; resting penetration of the piles and the height and drift of five- and
-// ten-box stacks after 10 s, ours once for each way of treating the impulses a contact carries from the
-// previous sub-step; then the ratio ours / Box2D per scene last. F1 runs whole frames of the N = 100 pile
-// at 60 and 30 Hz.
+// Prints the counters per step; resting penetration of the piles and the height and drift of five-,
+// ten- and twenty-box stacks after 10 s, ours once for each way of treating the impulses a contact
+// carries from the previous sub-step; then the ratio ours / Box2D per scene last. F1 runs whole frames
+// of the N = 100 pile at 60 and 30 Hz.
 #include "support/PhysicsScenes.h"
 
 #include "physics/ZBody.h"
@@ -58,6 +58,7 @@ constexpr float kStep = 1.0f / 120.0f;
 constexpr int kSettleSteps = 360;
 const int kPileSizes[] = { 25, 100, 400 };
 const int kEllipsePoints[] = { 8, 16, 32, 64 };
+const int kStackSizes[] = { 5, 10, 20 };
 
 // --- our scenes -----------------------------------------------------------------------------------
 
@@ -388,7 +389,7 @@ void PrintQuality()
         std::printf("B1 N=%d resting penetration (box side 1): Box2D max %.4f mean %.4f over %d points\n", count,
                     b.max, b.mean, b.contacts);
     }
-    for (int count : { 5, 10 })
+    for (int count : kStackSizes)
     {
         const StackResult b = B2Stack(count);
         std::printf("%d-box stack after 10 s: Box2D top at y %.3f (%.1f at rest), drift %.4f\n", count, b.top,
@@ -408,7 +409,7 @@ void PrintQuality()
                         "contacts\n",
                         count, name, a.max, a.mean, a.contacts);
         }
-        for (int count : { 5, 10 })
+        for (int count : kStackSizes)
         {
             const StackResult a = OursStack(count, mode);
             std::printf("%d-box stack after 10 s, impulses %s: ours top at y %.3f (%.1f at rest), drift %.3f\n",

@@ -146,11 +146,11 @@ TEST(Contacts, ABoxRestsOnStaticGroundWithBoundedPenetration)
 
 // One solve of a box on static ground: the normal impulse stops the approach and leaves the box the
 // separating velocity that cancels the next sub-step's gravity shift (the shift, carried on by the
-// Verlet step, over its damping); below a depth of 0.005 nothing moves the positions, and a deep
-// contact's correction is clamped to 0.2 / K.
+// Verlet step, over its damping); below a depth of 0.005 nothing moves the positions, beyond it the
+// positions move by 0.4 of the excess over K, clamped to 0.2 / K.
 TEST(Contacts, TheSolverStopsTheApproachAndCorrectsOnlyBeyondTheSlop)
 {
-    for (float depth : { 0.003f, 0.505f })
+    for (float depth : { 0.003f, 0.007f, 0.505f })
     {
         SCOPED_TRACE(depth);
         ptr<ZPhysicsWorld> world = RunningWorld();
@@ -191,7 +191,13 @@ TEST(Contacts, TheSolverStopsTheApproachAndCorrectsOnlyBeyondTheSlop)
             EXPECT_EQ(box->mParticles[0]->mPosition.y, corner.y);
         }
         else
-            EXPECT_NEAR(box->GetPosition().y - centre.y, 0.2f / k, 1e-6f);
+        {
+            // A shallow excess is corrected too, although its push (0.0008) is below what a body's Move
+            // would ignore.
+            const float push = std::min(0.4f * (depth - 0.005f), 0.2f) / k;
+            EXPECT_NEAR(box->GetPosition().y - centre.y, push, 1e-6f);
+            EXPECT_NEAR(box->mParticles[0]->mPosition.y - corner.y, push, 1e-6f);
+        }
     }
 }
 

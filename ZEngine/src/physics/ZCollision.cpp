@@ -168,19 +168,16 @@ size_t FacingEdge(const PartView& reference, const vec2& normal, const vec2& cen
     size_t best = recorded;
     float farthest = -FLT_MAX;
     const size_t n = reference.Count();
-    for (size_t k = 0; k < n; ++k)
+    for (const ZConvexPartCache::Axis& axis : reference.Axes())
     {
-        const vec2& s = reference.Point(k);
-        const vec2& e = reference.Point(k + 1 < n ? k + 1 : 0);
-        const vec2 edge = e - s;
-        const float length = edge.Length();
-        if (!(length > 0.0f) || std::fabs(vec2(-edge.y, edge.x).Dot(normal)) < 0.9999f * length)
+        if (std::fabs(axis.mNormal.Dot(normal)) < 0.9999f)
             continue;
-        const float along = ((s + e) * 0.5f - centre).Dot(normal);
+        const vec2 middle = (reference.Point(axis.mEdge) + reference.Point(axis.mEdge + 1 < n ? axis.mEdge + 1 : 0)) * 0.5f;
+        const float along = (middle - centre).Dot(normal);
         if (along > farthest)
         {
             farthest = along;
-            best = k;
+            best = axis.mEdge;
         }
     }
     return best;
@@ -264,7 +261,7 @@ bool CollideConvexParts(const PartView& p, const PartView& q, ZContact& contact,
                 contact.mNoCollision = true;
                 return false;
             }
-            const bool shallower = side == 1 && found && edgeOfP
+            const bool shallower = side == 1 && best && edgeOfP
                                        ? std::fabs(gap) < kReferenceRelativeMargin * contact.mDepth - kReferenceAbsoluteMargin
                                        : std::fabs(gap) < contact.mDepth;
             if (shallower)
@@ -284,9 +281,6 @@ bool CollideConvexParts(const PartView& p, const PartView& q, ZContact& contact,
     // Body B owns the reference edge, body A the incident vertex.
     const PartView& incident = edgeOfP ? q : p;
     const PartView& reference = edgeOfP ? p : q;
-    const size_t edgeEnd = best->mEdge + 1 < reference.Count() ? best->mEdge + 1 : 0;
-    contact.mEdgeParticle1 = reference.Particle(best->mEdge);
-    contact.mEdgeParticle2 = reference.Particle(edgeEnd);
     contact.mBodyA = incident.body;
     contact.mBodyB = reference.body;
     const vec2 centreA = incident.Mean();
@@ -294,10 +288,7 @@ bool CollideConvexParts(const PartView& p, const PartView& q, ZContact& contact,
     if (contact.mNormal.Dot(centreA - centreB) < 0.0f)
         contact.mNormal = -contact.mNormal;
     // The edge touched is the facing one of the parallel pair (the axis is the same for both).
-    size_t recorded = 0;
-    while (recorded + 1 < reference.Count() && reference.Particle(recorded) != contact.mEdgeParticle1)
-        ++recorded;
-    const size_t face = FacingEdge(reference, contact.mNormal, centreB, recorded);
+    const size_t face = FacingEdge(reference, contact.mNormal, centreB, best->mEdge);
     const size_t faceEnd = face + 1 < reference.Count() ? face + 1 : 0;
     contact.mEdgeParticle1 = reference.Particle(face);
     contact.mEdgeParticle2 = reference.Particle(faceEnd);

@@ -5,6 +5,7 @@
 #include "physics/ZConstraint.h"
 #include "physics/ZContact.h"
 #include "physics/ZContactHandler.h"
+#include "physics/ZParticle.h"
 #include "physics/ZPhysicsWorld.h"
 
 #include <algorithm>
@@ -35,6 +36,23 @@ vec2 GravityShift(const ZBody* body)
     if (!world || !body->mGravityEnabled || body->mType == ZBody::Static || body->mFreezeed)
         return vec2();
     return world->GetGravityDirection() * (world->GetGravity() * body->mGravityScale);
+}
+
+// The position correction's move: ZBody::Move without its threshold. A resting contact's correction
+// is mostly below the 0.001 that Move ignores, and contacts would then rest up to 0.01 deep. It wakes
+// the body when Move would have.
+void Push(ZBody* body, const vec2& d)
+{
+    if (d.x == 0.0f && d.y == 0.0f)
+        return;
+    for (ZParticle* particle : body->mParticles)
+    {
+        particle->mPosition += d;
+        particle->mPrevPosition += d;
+    }
+    body->mPosition += d;
+    if (d.LengthSq() >= 1e-6f)
+        body->mFreezeed = false;
 }
 
 // Velocity of the body point at offset r (angular velocity clockwise per sub-step).
@@ -135,8 +153,8 @@ void SolveContact(ZContact& c, ZContactHandler& handler)
         return;
     const float correction = std::clamp(kCorrectionFactor * (c.mDepth - kSlop), 0.0f, kMaxCorrection) / k;
     const vec2 push = n * correction;
-    a->Move(push * iA);
+    Push(a, push * iA);
     a->RotateKeepingVelocity(-IA * Cross(c.mRA, push) * kAngularCorrectionInDegrees);
-    b->Move(push * -iB);
+    Push(b, push * -iB);
     b->RotateKeepingVelocity(IB * Cross(c.mRB, push) * kAngularCorrectionInDegrees);
 }
