@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -123,6 +124,39 @@ TEST(Collision, AZeroLengthEdgeIsNoAxisSoThePartStillCollides)
     ASSERT_TRUE(CollideBodies(ground.get(), doubled.get(), contacts));
     EXPECT_NEAR(contacts[0].mDepth, 0.1f, 1e-5f);
     EXPECT_EQ(contacts[0].mBodyA, doubled.get());
+}
+
+// The test keeps what it measured of each part between calls: a part whose particles moved since must
+// be measured again. Parts of 8 points and more are projected four points at a time (13: with three
+// left over).
+TEST(Collision, EveryTestReadsThePartsWhereTheirParticlesAreNow)
+{
+    for (int points : { 4, 13, 64 })
+    {
+        SCOPED_TRACE(points);
+        ptr<ZBody> ground(MakeBox(vec2(0, -1), vec2(10, 2), false));
+        ptr<ZBody> body(MakeEllipse(vec2(0.3f, 0.5f), vec2(1.0f, 0.6f), points, true));
+        float lowest = FLT_MAX;
+        for (const ZParticle* particle : body->mParticles)
+            lowest = std::min(lowest, particle->mPosition.y);
+        std::vector<ZContact> first;
+        ASSERT_TRUE(CollideBodies(ground.get(), body.get(), first));
+        ASSERT_EQ(first.size(), 1u);
+        EXPECT_NEAR(first[0].mDepth, -lowest, 1e-5f);
+        EXPECT_EQ(first[0].mVertexParticle->mPosition.y, lowest);
+
+        body->Translate(vec2(0.0f, 5.0f));
+        std::vector<ZContact> lifted;
+        EXPECT_FALSE(CollideBodies(ground.get(), body.get(), lifted));
+        EXPECT_FALSE(CollideBodies(body.get(), ground.get(), lifted));
+
+        body->Translate(vec2(0.0f, -5.2f));
+        std::vector<ZContact> lowered;
+        ASSERT_TRUE(CollideBodies(ground.get(), body.get(), lowered));
+        ASSERT_EQ(lowered.size(), 1u);
+        EXPECT_NEAR(lowered[0].mDepth, 0.2f - lowest, 1e-5f);
+        EXPECT_EQ(lowered[0].mVertexParticle, first[0].mVertexParticle);
+    }
 }
 
 TEST(Contacts, ABoxRestsOnStaticGroundWithBoundedPenetration)

@@ -23,8 +23,10 @@ bool SameBits(const vec2& a, const vec2& b)
 }
 
 // The least and greatest of point.Dot(axis) over the points (FLT_MAX and -FLT_MAX when there are none;
-// a NaN never wins), one point after the other from `first`.
-void ProjectFrom(const std::vector<vec2>& points, size_t first, const vec2& axis, float& low, float& high)
+// a NaN never wins), one point after the other from `first`. Inlined into the axis loop, where a box's
+// four points are projected for every axis.
+[[gnu::always_inline]] inline void ProjectFrom(const std::vector<vec2>& points, size_t first, const vec2& axis,
+                                               float& low, float& high)
 {
     for (size_t k = first; k < points.size(); ++k)
     {
@@ -71,7 +73,7 @@ void ProjectWide(const std::vector<vec2>& points, const vec2& axis, float& low, 
 }
 #endif
 
-void Project(const std::vector<vec2>& points, const vec2& axis, float& low, float& high)
+[[gnu::always_inline]] inline void Project(const std::vector<vec2>& points, const vec2& axis, float& low, float& high)
 {
 #if defined(__SSE2__)
     // A box's four points are quicker one by one.
@@ -98,14 +100,12 @@ public:
         const size_t n = part.mIndices.size();
         bool changed = !cache.mValid || cache.mPoints.size() != n;
         cache.mPoints.resize(n);
+        vec2* cached = cache.mPoints.data();
         for (size_t k = 0; k < n; ++k)
         {
             const vec2 point = Particle(k)->mPosition + offset;
-            if (changed || !SameBits(point, cache.mPoints[k]))
-            {
-                cache.mPoints[k] = point;
-                changed = true;
-            }
+            changed |= !SameBits(point, cached[k]);
+            cached[k] = point;
         }
         if (changed)
             Rebuild();
@@ -255,7 +255,10 @@ bool CollideConvexParts(const PartView& p, const PartView& q, ZContact& contact,
                 minQ = axis.mLow;
                 maxQ = axis.mHigh;
             }
-            const float gap = minP <= minQ ? minQ - maxP : minP - maxQ;
+            // Both sides are worked out and one is picked, without a branch.
+            const float below = minQ - maxP;
+            const float above = minP - maxQ;
+            const float gap = minP <= minQ ? below : above;
             if (gap >= 0.0f)
             {
                 contact.mNoCollision = true;

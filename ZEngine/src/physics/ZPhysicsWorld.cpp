@@ -13,7 +13,6 @@
 #include <cfloat>
 #include <cmath>
 #include <functional>
-#include <iterator>
 
 namespace
 {
@@ -140,23 +139,23 @@ void ZPhysicsWorld::SubStep(const ZSignal::Arguments& arguments)
         }
     }
 
-    for (auto& entry : mContacts)
-        entry.second->mTouched = false;
+    for (LiveContacts& live : mLive)
+        live.mHandler->mTouched = false;
     mTouched.clear();
 
     FindPairs();
     for (uint64_t pair : mPairs)
         CollidePair(mBodies[pair >> 32], mBodies[pair & 0xffffffffu]);
 
-    for (auto it = mContacts.begin(); it != mContacts.end();)
+    for (size_t i = 0; i < mLive.size();)
     {
-        auto next = std::next(it);
-        if (!it->second->mTouched)
+        if (!mLive[i].mHandler->mTouched)
         {
-            EraseContacts(it);
+            EraseContacts(i);
             ++mCounters.mErases;
         }
-        it = next;
+        else
+            ++i;
     }
     for (ZContactHandler* handler : mTouched)
     {
@@ -188,7 +187,7 @@ void ZPhysicsWorld::CollidePair(ZBody* first, ZBody* second)
     {
         if (found != mContacts.end())
         {
-            EraseContacts(found);
+            EraseContacts(found->second);
             ++mCounters.mErases;
         }
         return;
@@ -199,7 +198,8 @@ void ZPhysicsWorld::CollidePair(ZBody* first, ZBody* second)
     if (found == mContacts.end())
     {
         handler = NewHandler();
-        mContacts[key] = handler;
+        mContacts[key] = static_cast<uint32_t>(mLive.size());
+        mLive.push_back({ key, handler });
         handler->mBodyA = first;
         handler->mBodyB = second;
         handler->mContacts.assign(mScratch.begin(), mScratch.end());
@@ -211,7 +211,7 @@ void ZPhysicsWorld::CollidePair(ZBody* first, ZBody* second)
     }
     else
     {
-        handler = found->second;
+        handler = mLive[found->second].mHandler;
         handler->Merge(mScratch);
         ++mCounters.mMerges;
     }
@@ -232,21 +232,29 @@ ZContactHandler* ZPhysicsWorld::NewHandler()
     return handler;
 }
 
-void ZPhysicsWorld::EraseContacts(google::dense_hash_map<PairKey, ZContactHandler*, PairKeyHash>::iterator it)
+void ZPhysicsWorld::EraseContacts(size_t live)
 {
-    ZContactHandler* handler = it->second;
+    ZContactHandler* handler = mLive[live].mHandler;
     handler->mContacts.clear();
     mFreeHandlers.push_back(handler);
-    mContacts.erase(it);
+    mContacts.erase(mLive[live].mKey);
+    // The last set takes the freed place.
+    if (live + 1 != mLive.size())
+    {
+        mLive[live] = mLive.back();
+        mContacts.find(mLive[live].mKey)->second = static_cast<uint32_t>(live);
+    }
+    mLive.pop_back();
 }
 
 void ZPhysicsWorld::ClearContacts()
 {
-    for (auto& entry : mContacts)
+    for (LiveContacts& live : mLive)
     {
-        entry.second->mContacts.clear();
-        mFreeHandlers.push_back(entry.second);
+        live.mHandler->mContacts.clear();
+        mFreeHandlers.push_back(live.mHandler);
     }
+    mLive.clear();
     mContacts.clear();
 }
 
@@ -305,23 +313,33 @@ void ZPhysicsWorld::FindPairs()
         mSweepBoxes[i] = mBodies[mSweepOrder[i]]->mBoundingBox;
         mSweepBoxes[i].mMin.x = mSweepKeys[mSweepOrder[i]];
     }
+    // Boxes overlapping in x are gathered as (i << 32 | j) of sweep positions, kept without a branch
+    // when they overlap in y too (a coin toss for the predictor), then passed through the filters.
     const ZBoundingBox* boxes = mSweepBoxes.data();
+    size_t overlaps = 0;
     for (size_t i = 0; i < bounded; ++i)
     {
         const ZBoundingBox& boxA = boxes[i];
-        for (size_t j = i + 1; j < bounded; ++j)
+        size_t end = i + 1;
+        while (end < bounded && !(boxes[end].mMin.x > boxA.mMax.x))
+            ++end;
+        if (mOverlaps.size() < overlaps + (end - i))
+            mOverlaps.resize(2 * (overlaps + (end - i)));
+        uint64_t* out = mOverlaps.data();
+        for (size_t j = i + 1; j < end; ++j)
         {
             const ZBoundingBox& boxB = boxes[j];
-            if (boxB.mMin.x > boxA.mMax.x)
-                break;
-            if (boxA.mMin.y > boxB.mMax.y || boxB.mMin.y > boxA.mMax.y)
-                continue;
-            ++mCounters.mBroadPhasePairs;
-            const uint32_t ia = mSweepOrder[i];
-            const uint32_t ib = mSweepOrder[j];
-            if (PairPasses(mBodies[ia], mBodies[ib]))
-                mPairs.push_back(PairCode(ia, ib));
+            out[overlaps] = (uint64_t(i) << 32) | j;
+            overlaps += !(boxA.mMin.y > boxB.mMax.y) & !(boxB.mMin.y > boxA.mMax.y);
         }
+    }
+    mCounters.mBroadPhasePairs += overlaps;
+    for (size_t k = 0; k < overlaps; ++k)
+    {
+        const uint32_t ia = mSweepOrder[mOverlaps[k] >> 32];
+        const uint32_t ib = mSweepOrder[mOverlaps[k] & 0xffffffffu];
+        if (PairPasses(mBodies[ia], mBodies[ib]))
+            mPairs.push_back(PairCode(ia, ib));
     }
     // A box that is not finite overlaps everything, as the plain comparisons would have it.
     for (uint32_t u : mUnbounded)
@@ -580,16 +598,16 @@ void ZPhysicsWorld::RemoveContactsOf(ZBody* body)
         RunAfterStep([this, kept] { RemoveContactsOf(kept.get()); });
         return;
     }
-    for (auto it = mContacts.begin(); it != mContacts.end();)
+    for (size_t i = 0; i < mLive.size();)
     {
-        auto next = std::next(it);
-        if (it->first.mFirst == body || it->first.mSecond == body)
+        if (mLive[i].mKey.mFirst == body || mLive[i].mKey.mSecond == body)
         {
-            ZContactHandler* handler = it->second;
+            ZContactHandler* handler = mLive[i].mHandler;
             mTouched.erase(std::remove(mTouched.begin(), mTouched.end(), handler), mTouched.end());
-            EraseContacts(it);
+            EraseContacts(i);
         }
-        it = next;
+        else
+            ++i;
     }
 }
 

@@ -119,7 +119,7 @@ public:
     // Every contact of every pair that includes the body, pair by pair in solving order. An empty
     // function does nothing.
     void ForEachContact(ZBody* body, const std::function<void(ZContact&)>& fn);
-    size_t GetContactPairCount() const { return mContacts.size(); }
+    size_t GetContactPairCount() const { return mLive.size(); }
 
     // The nearest hit of the ray on any accepted body's outline springs within maxDistance; ties keep
     // the earlier body. An empty filter accepts every body.
@@ -175,7 +175,8 @@ private:
     void SubStep(const ZSignal::Arguments& arguments);
     void CollidePair(ZBody* first, ZBody* second);
     ZContactHandler* NewHandler();
-    void EraseContacts(google::dense_hash_map<PairKey, ZContactHandler*, PairKeyHash>::iterator it);
+    // Drops the set at position `live` of mLive.
+    void EraseContacts(size_t live);
     void ClearContacts();
     void SleepTest();
     const TypeFlags& FlagsOf(const ZBody* a, const ZBody* b) const;
@@ -209,7 +210,15 @@ private:
     // The contact sets, keyed by the two bodies in list order. The sets live in the store, where they
     // never move while their contacts point at them; a dropped set goes to the free list and is reused
     // (emptied first), so touching pairs that come and go allocate nothing.
-    google::dense_hash_map<PairKey, ZContactHandler*, PairKeyHash> mContacts;
+    // The map gives a set's position in mLive, which holds the sets side by side for the walks over
+    // all of them (their order there decides nothing).
+    struct LiveContacts
+    {
+        PairKey mKey;
+        ZContactHandler* mHandler;
+    };
+    google::dense_hash_map<PairKey, uint32_t, PairKeyHash> mContacts;
+    std::vector<LiveContacts> mLive;
     std::deque<ZContactHandler> mHandlerStore;
     std::vector<ZContactHandler*> mFreeHandlers;
     // The sets touched in the current sub-step, in broad-phase order (pairs by list positions): they
@@ -220,6 +229,7 @@ private:
     std::vector<uint32_t> mSweepOrder;
     std::vector<float> mSweepKeys;
     std::vector<ZBoundingBox> mSweepBoxes;
+    std::vector<uint64_t> mOverlaps;
     std::vector<uint32_t> mUnbounded;
     // Pairs to test this sub-step as (lower position << 32 | higher position), in ascending order.
     std::vector<uint64_t> mPairs;
