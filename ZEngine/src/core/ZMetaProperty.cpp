@@ -16,6 +16,9 @@ Any ZMetaProperty::Bind(const Any& owner) const
 Any ZMetaProperty::ReadBound(const Any& owner) const
 {
     // The reference would hold a copy of the owner: its current value.
+    ZBoxedValue* box = owner.GetBox();
+    if (!box || !box->IsComputed())
+        return ZBoxedClassProperty::Read(this, owner);
     const Any stored(owner);
     return ZBoxedClassProperty::Read(this, stored);
 }

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace
 {
@@ -260,14 +261,22 @@ ZClassMember* FindMemberByKey(ZMetaData* type, const char* key, size_t length)
 int IndexMember(lua_State* L)
 {
     return ZLuaDetail::Guarded(L, [L] {
-        const Any& self = ZLuaDetail::CheckedElement<const Any&>(L, 1, 1, "__index");
+        // The object of __index is an "Any" block; anything else gets the full check and its message.
+        ZLuaObjectBlock* block = ZLuaGetBlock(L, 1);
+        const Any& self = block && block->mType == ZLuaTypeOf<Any>() && block->mObject && !ZLuaIsDestroyed(block)
+                              ? *static_cast<const Any*>(block->mObject)
+                              : ZLuaDetail::CheckedElement<const Any&>(L, 1, 1, "__index");
         size_t length = 0;
         const char* key = lua_type(L, 2) == LUA_TSTRING ? lua_tolstring(L, 2, &length) : "";
         const Any value = self.GetValue();
         ZMetaData* type = value.HasBox() ? value.GetBox()->GetType() : nullptr;
         ZClassMember* member = type ? FindMemberByKey(type, key, length) : nullptr;
-        const Any read = member ? member->ReadBound(value) : Any();
-        ZLuaStack<Any>::Push(L, read);
+        Any read = member ? member->ReadBound(value) : Any();
+        // The script's value is a copy (copy constructor): a computed result is evaluated.
+        if (read.HasBox() && read.GetBox()->IsComputed())
+            ZLuaStack<Any>::Push(L, static_cast<const Any&>(read));
+        else
+            ZLuaStack<Any>::Push(L, std::move(read));
         return 1;
     });
 }

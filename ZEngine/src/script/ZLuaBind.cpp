@@ -90,6 +90,9 @@ void RefreshIndex(lua_State* L, ZLuaTypeInfo* type)
     if (hasGetters)
         lua_pop(L, 2);
     lua_pop(L, 1);
+    lua_pushboolean(L, hasGetters);
+    if (!lua_setupvalue(L, lookup, 5))
+        lua_pop(L, 1);
     bool hasFallback = lua_rawgeti(L, record, 5) != LUA_TNIL;
     lua_pop(L, 1);
     if (type->mBases.empty() && !hasGetters && !hasFallback)

@@ -112,22 +112,26 @@ bool Lookup(lua_State* L, const ZLuaTypeInfo* type, int slot)
     return true;
 }
 
-// __index of class objects. Upvalues: class table, getters, type record, and the class's own fallback
-// when it is a plain C function (kept there by RefreshIndex), which is then called in place.
+// __index of class objects. Upvalues: class table, getters, type record, then two kept by RefreshIndex
+// (which runs whenever getters or a fallback are added): the class's own fallback when it is a plain C
+// function, which is then called in place, and whether the class has getters at all.
 int Index(lua_State* L)
 {
     lua_pushvalue(L, 2);
     if (lua_rawget(L, lua_upvalueindex(1)) != LUA_TNIL)
         return 1;
     lua_pop(L, 1);
-    lua_pushvalue(L, 2);
-    if (lua_rawget(L, lua_upvalueindex(2)) != LUA_TNIL)
+    if (lua_toboolean(L, lua_upvalueindex(5)))
     {
-        lua_pushvalue(L, 1);
-        lua_call(L, 1, 1);
-        return 1;
+        lua_pushvalue(L, 2);
+        if (lua_rawget(L, lua_upvalueindex(2)) != LUA_TNIL)
+        {
+            lua_pushvalue(L, 1);
+            lua_call(L, 1, 1);
+            return 1;
+        }
+        lua_pop(L, 1);
     }
-    lua_pop(L, 1);
     auto* type = static_cast<const ZLuaTypeInfo*>(lua_touserdata(L, lua_upvalueindex(3)));
     lua_settop(L, 2);
     for (const ZLuaBaseLink& link : type->mBases)
@@ -375,7 +379,8 @@ void ZLuaRegisterClass(lua_State* L, ZLuaTypeInfo* type, const char* name, bool 
     lua_pushvalue(L, -4);
     lua_pushlightuserdata(L, type);
     lua_pushnil(L);
-    lua_pushcclosure(L, Index, 4);
+    lua_pushboolean(L, 0);
+    lua_pushcclosure(L, Index, 5);
     lua_setfield(L, -2, "__index");
     lua_pushvalue(L, -2);
     lua_pushlightuserdata(L, type);
