@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 void (*gStartActionHook)(ZNode2D* node, ZAction* action) = nullptr;
 
@@ -321,14 +322,28 @@ void ZNode2D::UpdateMatrix()
         const float ntx = cs * tx + sn * ty, nty = -sn * tx + cs * ty;
         a = na, b = nb, c = nc, d = nd, tx = ntx, ty = nty;
     }
-    mat4x4 local;
-    float* e = local.m;
-    e[0] = a, e[1] = b, e[2] = 0.0f, e[3] = 0.0f;
-    e[4] = c, e[5] = d, e[6] = 0.0f, e[7] = 0.0f;
-    e[8] = 0.0f, e[9] = 0.0f, e[10] = 1.0f, e[11] = 0.0f;
-    e[12] = tx + position.x, e[13] = ty + position.y, e[14] = position.z, e[15] = 1.0f;
-
-    mWorldMatrix = mParent ? mParent->mWorldMatrix * local : local;
+    const float ptx = tx + position.x, pty = ty + position.y;
+    float* world = mWorldMatrix.m;
+    if (!mParent)
+    {
+        const float local[16] = { a, b, 0.0f, 0.0f, c, d, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, ptx, pty, position.z, 1.0f };
+        std::memcpy(world, local, sizeof(local));
+        return;
+    }
+    // The parent's matrix times the local one, each element summed as the matrix product sums it
+    // (0 + p0 l0 + p1 l1 + p2 l2 + p3 l3), four rows at a time straight from the values above.
+    using Column = float __attribute__((vector_size(16)));
+    Column p[4];
+    std::memcpy(p, mParent->mWorldMatrix.m, sizeof(p));
+    const Column zero = { 0.0f, 0.0f, 0.0f, 0.0f };
+    const Column w0 = zero + p[0] * a + p[1] * b + p[2] * 0.0f + p[3] * 0.0f;
+    const Column w1 = zero + p[0] * c + p[1] * d + p[2] * 0.0f + p[3] * 0.0f;
+    const Column w2 = zero + p[0] * 0.0f + p[1] * 0.0f + p[2] * 1.0f + p[3] * 0.0f;
+    const Column w3 = zero + p[0] * ptx + p[1] * pty + p[2] * position.z + p[3] * 1.0f;
+    std::memcpy(world, &w0, sizeof(w0));
+    std::memcpy(world + 4, &w1, sizeof(w1));
+    std::memcpy(world + 8, &w2, sizeof(w2));
+    std::memcpy(world + 12, &w3, sizeof(w3));
 }
 
 vec3 ZNode2D::LocalToWorld(const vec3& point)
@@ -749,7 +764,7 @@ void ZNode2D::KeepChildWalks()
 // its turn comes, holding a reference to it meanwhile. The node itself may go during the walk: it
 // is then only compared with, never read, and the answer is true.
 template <typename Fn>
-bool ZNode2D::ForEachChild(Fn&& fn)
+bool ZNode2D::ForEachChild(bool forDraw, Fn&& fn)
 {
     const size_t count = mChilds.size();
     if (count == 0)
@@ -758,8 +773,30 @@ bool ZNode2D::ForEachChild(Fn&& fn)
     ChildWalk walk;
     walk.mOuter = mChildWalks;
     mChildWalks = &walk;
+    // A frame spends much of its walk waiting for children to come in from memory: the ones a few
+    // places ahead are asked for early.
+    // A visit asks for the memory the child's draw reads, too, once the child itself has come in.
+    constexpr size_t kAhead = 6;
+    constexpr size_t kDrawAhead = 3;
+    constexpr int kLines = 8;
     for (size_t i = 0; i < count; ++i)
     {
+        if (!walk.mCopied && i + kAhead < mChilds.size())
+        {
+            const char* ahead = reinterpret_cast<const char*>(mChilds[i + kAhead]);
+            for (int line = 0; line < kLines; ++line)
+                __builtin_prefetch(ahead + 64 * line);
+        }
+        if (forDraw && !walk.mCopied && i + kDrawAhead < mChilds.size())
+        {
+            if (const ZNode2D* ahead = mChilds[i + kDrawAhead])
+            {
+                const char* vertices = static_cast<const char*>(ahead->mDrawData[0]);
+                for (int line = 0; line < 3; ++line)
+                    __builtin_prefetch(vertices + 64 * line);
+                __builtin_prefetch(ahead->mDrawData[1]);
+            }
+        }
         ZNode2D* child = nullptr;
         const std::vector<ZNode2D*>* list = walk.mCopied ? nullptr : &mChilds;
         if (list ? i >= list->size() : i >= walk.mCopy.size())
@@ -873,7 +910,7 @@ void ZNode2D::Update(float dt)
         if (mHasComponents)
             mComponents->Update(dt);
     }
-    ForEachChild([dt](ZNode2D* child) { child->Update(dt); });
+    ForEachChild(false, [dt](ZNode2D* child) { child->Update(dt); });
 }
 
 void ZNode2D::Visit()
@@ -894,7 +931,7 @@ void ZNode2D::Visit()
         components = mComponents;
     if (components)
         components->Draw(1);
-    const bool gone = ForEachChild([](ZNode2D* child) { child->Visit(); });
+    const bool gone = ForEachChild(true, [](ZNode2D* child) { child->Visit(); });
     if (!components && !gone && mHasComponents)
         components = mComponents;
     if (components)

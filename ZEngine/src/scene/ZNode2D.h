@@ -221,6 +221,10 @@ public:
     ZNode2D* mParent = nullptr;
     // Each child holds one reference, taken on attach and released on detach.
     std::vector<ZNode2D*> mChilds;
+    // Kept by the component set (read it, never write it): false while the set holds no component,
+    // so that a frame passes plain nodes without calling into their empty set. It lies beside the
+    // other fields every frame reads.
+    bool mHasComponents = false;
     bool mIsAnchorPercent = false;
     bool mIsPositionPercent = false;
     bool mIsSizePercent = false;
@@ -249,6 +253,10 @@ public:
     ZBlendMode mBlendMode = ZBlendMode::Normal;
     ptr<ZComponentSet> mComponents;
     ptr<ZActionHandle> mActionHandle;
+    // Where the node's draw reads besides the node (a drawable's vertices and indices), noted by the
+    // drawable as it draws; a visit of the parent asks for it a little ahead. Only a hint: memory is
+    // never read through it, so a stale address costs nothing.
+    const void* mDrawData[2] = { nullptr, nullptr };
 
 private:
     // Update and visit walk the child list in place; a change of the list during the walk (a child
@@ -256,12 +264,8 @@ private:
     // holding a reference to each child, so the walk goes on as if it had copied the list at the start.
     struct ChildWalk;
     template <typename Fn>
-    bool ForEachChild(Fn&& fn);
+    bool ForEachChild(bool forDraw, Fn&& fn);
     ChildWalk* mChildWalks = nullptr;
-    // Kept by the component set: false while it holds no component, so that a frame passes plain
-    // nodes without calling into their empty set.
-    bool mHasComponents = false;
-    friend class ZComponentSet;
 
     void RebuildMatrix();
     void RebuildColor();

@@ -264,5 +264,7 @@ void ZSprite2D::Draw()
     gRender.SetBlendMode(GetBlendMode());
     gRender.SetShader(mSelected ? gRender.mShaderTexturedSelected : gRender.mMaterialTextured);
     gRender.BindTexture(mTexture.get(), 0);
+    mDrawData[0] = mMesh.mVertices.data();
+    mDrawData[1] = mMesh.mIndices.data();
     mMesh.Draw();
 }
