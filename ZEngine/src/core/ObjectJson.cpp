@@ -44,6 +44,31 @@ bool IsJsonScalar(ZMetaData* type)
            type == GetMetaData<bool>() || type == GetMetaData<std::string>();
 }
 
+// A list method ("PushBack", "At") of a list that stands as it is (not computed) is called on the
+// list itself, as its bound reference would call it for each element; anything else goes through
+// the bound reference.
+struct ListCall
+{
+    const ZFunction* function = nullptr;
+    void* list = nullptr;
+    Any bound;
+};
+
+ListCall PrepareListCall(ZClassMember* member, const Any& instance)
+{
+    ListCall call;
+    if (member->GetKind() == ZMemberKind_Method && instance.HasBox() && !instance.GetBox()->IsComputed())
+        call.function = static_cast<ZMetaMethod*>(member)->GetFunction();
+    if (!call.function)
+    {
+        call.bound = member->Bind(instance);
+        return call;
+    }
+    if (call.function->GetOwnerType())
+        call.list = instance.GetBox()->CastTo(call.function->GetOwnerType());
+    return call;
+}
+
 // What object JSON needs of a type, found once per call.
 struct TypeFacts
 {
@@ -534,17 +559,7 @@ private:
         // its elements without checking them. Such an element is dropped and the rest is read.
         ZMetaData* const object = GetMetaData<ZObject>();
         const bool objects = convert && (elementType == object || elementType->DerivesFrom(object));
-        // A method "PushBack" of a list that stands as it is (not computed) is called on the list
-        // itself, as its bound reference would call it for each element; anything else goes through
-        // the reference.
-        const ZFunction* pushFunction =
-            facts.pushBack->GetKind() == ZMemberKind_Method && instance.HasBox() && !instance.GetBox()->IsComputed()
-                ? static_cast<ZMetaMethod*>(facts.pushBack)->GetFunction()
-                : nullptr;
-        Any pushBack = pushFunction ? Any() : facts.pushBack->Bind(instance);
-        void* list = nullptr;
-        if (pushFunction && pushFunction->GetOwnerType())
-            list = instance.GetBox()->CastTo(pushFunction->GetOwnerType());
+        ListCall pushBack = PrepareListCall(facts.pushBack, instance);
         // A read that stops drops the list; the references its elements hold go back first.
         struct ReleaseOnAbort
         {
@@ -585,10 +600,10 @@ private:
             {
                 if (convert && !objects && item.HasBox())
                     item = item.ConvertTo(elementType);
-                if (pushFunction)
-                    pushFunction->CallMember(list, &item, 1);
+                if (pushBack.function)
+                    pushBack.function->CallMember(pushBack.list, &item, 1);
                 else
-                    pushBack.InvokeWithArgs({item});
+                    pushBack.bound.InvokeWithArgs({item});
             }
             catch (const std::exception& error)
             {
@@ -796,15 +811,7 @@ private:
         const int count = AnyCast<int>(facts.size->Bind(value).Invoke());
         if (count < 1)
             return;
-        // A method "At" of a list that stands as it is (not computed) is called on the list itself, as
-        // its bound reference would call it for each element; anything else goes through the reference.
-        const ZFunction* atFunction = facts.at->GetKind() == ZMemberKind_Method && !value.GetBox()->IsComputed()
-                                          ? static_cast<ZMetaMethod*>(facts.at)->GetFunction()
-                                          : nullptr;
-        Any at = atFunction ? Any() : facts.at->Bind(value);
-        void* list = nullptr;
-        if (atFunction && atFunction->GetOwnerType())
-            list = value.GetBox()->CastTo(atFunction->GetOwnerType());
+        ListCall at = PrepareListCall(facts.at, value);
         mWriter.Key("Elements");
         mWriter.StartArray();
         // The elements sit in the "Elements" array, one level below this object.
@@ -815,7 +822,7 @@ private:
         {
             args.clear();
             args.emplace_back(i);
-            Write(atFunction ? atFunction->CallMember(list, args) : at.InvokeWithArgs(args), depth + 2);
+            Write(at.function ? at.function->CallMember(at.list, args) : at.bound.InvokeWithArgs(args), depth + 2);
         }
         mWriter.EndArray();
     }
