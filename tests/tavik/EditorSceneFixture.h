@@ -5,12 +5,17 @@
 #include "core/NotificationManager.h"
 #include "core/ZTaskManager.h"
 #include "core/ZTypeManager.h"
+#include "editor/ZEditorView.h"
 #include "editor/ZGameEditorScene.h"
 #include "platform/ZPlatformLinux.h"
 #include "render/ZRender.h"
 #include "resources/ZResourceManager.h"
+#include "scene/ZCameraNode.h"
 #include "script/ZLua.h"
 #include "support/TempFolder.h"
+#include "widgets/ZDynamicTable.h"
+#include "widgets/ZMenu.h"
+#include "widgets/ZTableCell.h"
 #include "widgets/ZUIManager.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +94,30 @@ protected:
     {
         gRender.SetViewport(0, 0, width, height);
         Start();
+    }
+
+    // The scene for a 400 x 200 window with the panels around the view closed, so that the view covers
+    // the window and its pixels are the window's; the editor camera sized as the view sizes it when it
+    // draws.
+    void StartWithTheViewAlone()
+    {
+        gRender.SetViewport(0, 0, 400, 200);
+        Start();
+        ZDynamicTable* layout = mScene->GetMainLayout();
+        layout->GetRow(0)->SetHeight(false, 0.0f);
+        layout->GetRow(2)->SetHeight(false, 0.0f);
+        auto* middle = dynamic_cast<ZTable*>(layout->GetCell(1, 0)->GetChild());
+        for (int column : { 0, 2 })
+            middle->GetCol(column)->SetWidth(false, 0.0f);
+        mScene->GetToolMenu()->SetVisible(false);
+        mScene->GetBottomMenu()->SetVisible(false);
+        layout->UpdateLayout();
+        middle->UpdateLayout();
+        ZCameraNode* camera = mScene->GetEditorCamera();
+        const vec2 size = mScene->GetEditorView()->GetViewSize();
+        camera->SetWidth(size.x);
+        camera->SetHeight(size.y);
+        camera->UpdateProjection();
     }
 
     std::string Journal()

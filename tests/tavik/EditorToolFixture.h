@@ -31,14 +31,9 @@ protected:
         EditorSceneFixture::SetUp();
         if (IsSkipped())
             return;
-        gRender.SetViewport(0, 0, 400, 200);
-        Start();
+        StartWithTheViewAlone();
         mView = mScene->GetEditorView();
-        CloseThePanels();
         mCamera = mScene->GetEditorCamera();
-        mCamera->SetWidth(mView->GetViewSize().x);
-        mCamera->SetHeight(mView->GetViewSize().y);
-        mCamera->UpdateProjection();
         mTools = mScene->GetToolManager();
         mSelection = mScene->GetSelection();
         mSelection->Clear(true);
@@ -50,21 +45,6 @@ protected:
         for (int key : { 129, 130 })
             ReleaseKey(key);
         EditorSceneFixture::TearDown();
-    }
-
-    // The panels around the view close, so that it covers the window and its pixels are the window's.
-    void CloseThePanels()
-    {
-        ZDynamicTable* layout = mScene->GetMainLayout();
-        layout->GetRow(0)->SetHeight(false, 0.0f);
-        layout->GetRow(2)->SetHeight(false, 0.0f);
-        auto* middle = dynamic_cast<ZTable*>(layout->GetCell(1, 0)->GetChild());
-        for (int column : { 0, 2 })
-            middle->GetCol(column)->SetWidth(false, 0.0f);
-        mScene->GetToolMenu()->SetVisible(false);
-        mScene->GetBottomMenu()->SetVisible(false);
-        layout->UpdateLayout();
-        middle->UpdateLayout();
     }
 
     // The window point (y down) where a world point appears.

@@ -45,27 +45,9 @@ protected:
         EditorSceneFixture::SetUp();
         if (IsSkipped())
             return;
-        gRender.SetViewport(0, 0, 400, 200);
-        Start();
+        // These tests are about the view itself: it covers the window.
+        StartWithTheViewAlone();
         mView = mScene->GetEditorView();
-        // These tests are about the view itself: the panels around it close, so that it covers the window.
-        ZDynamicTable* layout = mScene->GetMainLayout();
-        layout->GetRow(0)->SetHeight(false, 0.0f);
-        layout->GetRow(2)->SetHeight(false, 0.0f);
-        auto* middle = dynamic_cast<ZTable*>(layout->GetCell(1, 0)->GetChild());
-        middle->GetCol(0)->SetWidth(false, 0.0f);
-        middle->GetCol(2)->SetWidth(false, 0.0f);
-        mScene->GetToolMenu()->SetVisible(false);
-        mScene->GetBottomMenu()->SetVisible(false);
-        layout->UpdateLayout();
-        middle->UpdateLayout();
-        // The camera sizes the view gives it when it draws.
-        for (ZCameraNode* camera : { mScene->GetEditorCamera() })
-        {
-            camera->SetWidth(mView->GetViewSize().x);
-            camera->SetHeight(mView->GetViewSize().y);
-            camera->UpdateProjection();
-        }
     }
 
     bool Send(ZMouseEventType type, ZMouseButton button, vec2 position, float wheel = 0.0f)
