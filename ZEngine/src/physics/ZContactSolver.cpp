@@ -43,16 +43,10 @@ vec2 GravityShift(const ZBody* body)
 // the body when Move would have.
 void Push(ZBody* body, const vec2& d)
 {
-    if (d.x == 0.0f && d.y == 0.0f)
-        return;
-    for (ZParticle* particle : body->mParticles)
-    {
-        particle->mPosition += d;
-        particle->mPrevPosition += d;
-    }
-    body->mPosition += d;
     if (d.LengthSq() >= 1e-6f)
-        body->mFreezeed = false;
+        body->Move(d);
+    else if (d.x != 0.0f || d.y != 0.0f)
+        body->Shift(d);
 }
 
 // Velocity of the body point at offset r (angular velocity clockwise per sub-step).
