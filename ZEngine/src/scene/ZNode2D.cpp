@@ -641,14 +641,8 @@ void ZNode2D::ReleaseChild(ZNode2D* child)
         child->Dereference();
         return;
     }
-    // What DetachChild does, the list entry being gone already.
-    child->mParent = nullptr;
-    if (child->mScene)
-        child->OnExitScene();
-    child->ShouldUpdateMatrix();
-    if (mStarted)
-        child->Stop();
-    child->Dereference();
+    // The node's own detach: the entry has left the list already, so it finds nothing to erase.
+    ZNode2D::DetachChild(child);
 }
 
 bool ZNode2D::InsertChild(ZNode2D* child, int index)
