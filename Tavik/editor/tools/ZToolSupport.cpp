@@ -65,22 +65,27 @@ bool IsOrtho(const ZCameraNode* camera)
     return camera && camera->GetProjection() == ZCameraNode::kOrtho;
 }
 
-vec2 AnchorInPoints(ZNode2D* node)
+namespace
+{
+// The node's anchor read in points or in fractions of its size, whichever way the node keeps it.
+vec2 AnchorAs(ZNode2D* node, bool fractions)
 {
     const bool percent = node->IsAnchorPercent();
-    node->SetIsAnchorPercent(false);
+    node->SetIsAnchorPercent(fractions);
     const vec2 anchor = node->GetAnchor();
     node->SetIsAnchorPercent(percent);
     return anchor;
 }
+} // namespace
+
+vec2 AnchorInPoints(ZNode2D* node)
+{
+    return AnchorAs(node, false);
+}
 
 vec2 AnchorFractions(ZNode2D* node)
 {
-    const bool percent = node->IsAnchorPercent();
-    node->SetIsAnchorPercent(true);
-    const vec2 anchor = node->GetAnchor();
-    node->SetIsAnchorPercent(percent);
-    return anchor;
+    return AnchorAs(node, true);
 }
 
 vec3 AnchorWorldPoint(ZNode2D* node)
