@@ -11,6 +11,7 @@ PACKAGES=(
   libcgal-dev libgmp-dev libmpfr-dev
   libgtest-dev libgmock-dev libbenchmark-dev libbox2d-dev
   fonts-dejavu-core python3
+  xvfb xdotool
   clang libclang-rt-14-dev
 )
 
