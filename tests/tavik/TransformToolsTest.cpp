@@ -322,6 +322,97 @@ TEST_F(TransformTools, TwoSelectedNodesAreNotScaled)
     EXPECT_EQ(a->GetScale(), vec2(1, 1));
 }
 
+namespace
+{
+// What a drag may change on a node.
+struct Placement
+{
+    vec3 position;
+    float rotation;
+    vec2 scale;
+    vec2 anchor;
+    bool anchorPercent;
+};
+
+Placement PlacementOf(const ZNode2D* node)
+{
+    return { node->GetPosition(), node->GetRotation(), node->GetScale(), node->GetAnchor(), node->IsAnchorPercent() };
+}
+
+bool Moved(const ZNode2D* node, const Placement& before)
+{
+    const Placement p = PlacementOf(node);
+    return (p.position - before.position).Length() > 1e-3f || std::fabs(p.rotation - before.rotation) > 1e-3f ||
+           (p.scale - before.scale).Length() > 1e-3f;
+}
+
+void ExpectPlacement(const ZNode2D* node, const Placement& expected, const char* what)
+{
+    const Placement p = PlacementOf(node);
+    EXPECT_NEAR(p.position.x, expected.position.x, 1e-4f) << what;
+    EXPECT_NEAR(p.position.y, expected.position.y, 1e-4f) << what;
+    EXPECT_NEAR(p.rotation, expected.rotation, 1e-4f) << what;
+    EXPECT_NEAR(p.scale.x, expected.scale.x, 1e-4f) << what;
+    EXPECT_NEAR(p.scale.y, expected.scale.y, 1e-4f) << what;
+    EXPECT_NEAR(p.anchor.x, expected.anchor.x, 1e-4f) << what;
+    EXPECT_NEAR(p.anchor.y, expected.anchor.y, 1e-4f) << what;
+    EXPECT_EQ(p.anchorPercent, expected.anchorPercent) << what;
+}
+} // namespace
+
+TEST_F(TransformTools, ASwitchAwayAndBackInTheMiddleOfADragPutsTheNodesBackAndEndsTheDrag)
+{
+    ZNode2D* a = SelectCentred(vec2(2, 2), vec3(-1, 0, 0));
+    ZNode2D* b = AddNode(vec2(2, 2), vec3(2, 1, 0));
+    b->SetIsAnchorPercent(true);
+    b->SetAnchor(vec2(0.5f, 0.5f));
+    struct Case
+    {
+        const char* tool;
+        std::vector<ZNode2D*> selected;
+    };
+    const Case cases[] = {
+        { "Translation", { a } },
+        { "Rotation", { a, b } },
+        { "Scale", { a } },
+    };
+    for (const Case& c : cases)
+    {
+        mSelection->SetNodes(c.selected);
+        const Placement before[] = { PlacementOf(a), PlacementOf(b) };
+        ASSERT_TRUE(mTools->SetActiveTool(c.tool));
+        ZToolEx* tool = mTools->GetActiveTool();
+        tool->Update(0.0f);
+        tool->Draw();
+        vec2 from;
+        if (auto* translate = dynamic_cast<ZToolTranslateEx*>(tool))
+            from = AlongAxis(translate->GetGizmo(), translate->GetGizmo().mAxisEndX, 0.7f);
+        else if (auto* rotate = dynamic_cast<ZToolRotateEx*>(tool))
+            from = FromScreen(rotate->GetGizmo().mHandleXY[0]);
+        else if (auto* scale = dynamic_cast<ZToolScaleEx*>(tool))
+            from = AlongAxis(scale->GetGizmo(), scale->GetGizmo().mAxisEndX, 0.5f);
+        Move(from);
+        Press(from);
+        Move(from + vec2(10, 25));
+        Move(from + vec2(-5, 40));
+        EXPECT_TRUE(Moved(a, before[0])) << c.tool << ": the drag changed the node";
+
+        NotificationManager::Instance().Notify("SetActiveTool", Any(std::string("Selection")));
+        NotificationManager::Instance().Notify("SetActiveTool", Any(std::string(c.tool)));
+        ASSERT_EQ(mTools->GetActiveTool(), tool);
+        ExpectPlacement(a, before[0], c.tool);
+        ExpectPlacement(b, before[1], c.tool);
+
+        // The drag is over: moving without a button and the late release change nothing.
+        Move(from + vec2(30, 30));
+        Release(from + vec2(30, 30));
+        ExpectPlacement(a, before[0], c.tool);
+        ExpectPlacement(b, before[1], c.tool);
+        EXPECT_EQ(Count("UpdateKeyValues"), 0) << c.tool << ": no drag ended";
+        mTools->SetActiveTool("Selection");
+    }
+}
+
 class SelectionTool : public EditorToolFixture
 {
 protected:

@@ -106,6 +106,32 @@ vec3 PositionInWorld(ZNode2D* node)
     return parent ? parent->LocalToWorld(node->GetPosition()) : node->GetPosition();
 }
 
+void DragSnapshot::Take(const std::vector<ZNode2D*>& nodes)
+{
+    mEntries.clear();
+    for (ZNode2D* node : nodes)
+    {
+        if (node)
+            mEntries.push_back({ ptr<ZNode2D>(node), node->GetPosition(), node->GetRotation(), node->GetScale(),
+                                 node->GetAnchor(), node->IsPositionPercent(), node->IsAnchorPercent() });
+    }
+}
+
+void DragSnapshot::Restore()
+{
+    // The flags first: switching one converts the stored value, which is then written as it was.
+    for (const Entry& e : mEntries)
+    {
+        e.node->SetIsPositionPercent(e.positionPercent);
+        e.node->SetIsAnchorPercent(e.anchorPercent);
+        e.node->SetAnchor(e.anchor);
+        e.node->SetPosition(e.position);
+        e.node->SetRotation(e.rotation);
+        e.node->SetScale(e.scale);
+    }
+    mEntries.clear();
+}
+
 void ReAnchor(ZNode2D* node, const vec3& target)
 {
     const bool percent = node->IsAnchorPercent();

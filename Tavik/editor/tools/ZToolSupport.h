@@ -3,15 +3,16 @@
 // the point editors draw.
 #pragma once
 
+#include "core/ptr.h"
 #include "math/vec2.h"
 #include "math/vec3.h"
 #include "math/vec4.h"
+#include "scene/ZNode2D.h"
 
 #include <functional>
 #include <vector>
 
 class ZCameraNode;
-class ZNode2D;
 class ZSelection;
 class ZSwitcher;
 class ZTable;
@@ -65,6 +66,31 @@ vec2 ProjectToScreen(ZCameraNode* camera, const vec3& world);
 float MeanWorldZ(const std::vector<ZNode2D*>& nodes);
 // A rotation about +z by the given degrees, counter-clockwise.
 vec3 RotateZ(const vec3& v, float degrees);
+
+// What a drag may change on the nodes it moves (position, rotation, scale, anchor and their percent
+// flags), taken at the press so that a drag cut short by a tool change puts the nodes back. The nodes
+// are held for the drag's length: one deleted meanwhile is restored harmlessly outside the scene.
+class DragSnapshot
+{
+public:
+    void Take(const std::vector<ZNode2D*>& nodes);
+    // Puts every node back as it was at the press and forgets them.
+    void Restore();
+    void Clear() { mEntries.clear(); }
+
+private:
+    struct Entry
+    {
+        ptr<ZNode2D> node;
+        vec3 position;
+        float rotation;
+        vec2 scale;
+        vec2 anchor;
+        bool positionPercent;
+        bool anchorPercent;
+    };
+    std::vector<Entry> mEntries;
+};
 
 void PostUpdateKeyValues();
 void PostRefreshTreeView();

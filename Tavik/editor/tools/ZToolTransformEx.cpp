@@ -130,6 +130,22 @@ void ZToolTranslateEx::OnKeyboardEvent(ZKeyboardEvent* event)
         tools::PostUpdateKeyValues();
 }
 
+void ZToolTranslateEx::CancelDrag()
+{
+    if (!mDragging)
+        return;
+    mDragging = false;
+    mSnapshot.Restore();
+}
+
+void ZToolTranslateEx::Reset()
+{
+    CancelDrag();
+    // The key-up of an arrow held across the switch goes to another tool.
+    mKeyLeft = mKeyRight = mKeyUp = mKeyDown = 0.0f;
+    mOffsetSpeed = vec2(0.0f, 0.0f);
+}
+
 void ZToolTranslateEx::Draw()
 {
     UpdateGizmo(this, mGizmo);
@@ -153,6 +169,7 @@ void ZToolTranslateEx::OnMouseEvent(ZToolMouseInput* input)
         {
             mDragStart = mDragCurrent = hit;
             mDragging = true;
+            mSnapshot.Take(tools::SelectedNodes(this));
             e->SetHandled(true);
         }
         else if (e->mType == ZMouseEventType::MouseMove && any)
@@ -166,6 +183,7 @@ void ZToolTranslateEx::OnMouseEvent(ZToolMouseInput* input)
     if (IsRelease(e, ZMouseButton::Left))
     {
         mDragging = false;
+        mSnapshot.Clear();
         e->SetHandled(true);
         tools::PostUpdateKeyValues();
         return;
@@ -254,7 +272,20 @@ void ZToolRotateEx::OnActivate()
 
 void ZToolRotateEx::OnDeactivate()
 {
+    CancelDrag();
     mSavedAnchors.clear();
+}
+
+void ZToolRotateEx::CancelDrag()
+{
+    if (!mDragging)
+        return;
+    mDragging = false;
+    mSnapshot.Restore();
+    mStartAngle = mCurrentAngle;
+    mArc.clear();
+    if (mAngleText)
+        mAngleText->SetVisible(false);
 }
 
 void ZToolRotateEx::Update(float dt)
@@ -356,6 +387,7 @@ void ZToolRotateEx::OnMouseEvent(ZToolMouseInput* input)
             mAngleText->SetVisible(true);
         }
         mInitialAngles.clear();
+        mSnapshot.Take(nodes);
         mSavedAnchors.resize(nodes.size());
         for (size_t i = 0; i < nodes.size(); ++i)
         {
@@ -419,6 +451,7 @@ void ZToolRotateEx::OnMouseEvent(ZToolMouseInput* input)
     if (IsRelease(e, ZMouseButton::Left))
     {
         mDragging = false;
+        mSnapshot.Clear();
         e->SetHandled(true);
         mStartAngle = mCurrentAngle;
         mArc.clear();
@@ -460,6 +493,14 @@ void ZToolScaleEx::OnActivate()
         mGizmo.mSize = tools::IsOrtho(camera) ? 40.0f : 80.0f;
 }
 
+void ZToolScaleEx::CancelDrag()
+{
+    if (!mDragging)
+        return;
+    mDragging = false;
+    mSnapshot.Restore();
+}
+
 void ZToolScaleEx::Draw()
 {
     UpdateGizmo(this, mGizmo);
@@ -481,6 +522,7 @@ void ZToolScaleEx::OnMouseEvent(ZToolMouseInput* input)
             mGizmo.mPlanes.IntersectSelected(input->mRayNear, input->mRayFar, &mDragStart))
         {
             mDragging = true;
+            mSnapshot.Take({ node });
             const vec3 a = tools::AnchorWorldPoint(node);
             const vec2 size = node->GetSize();
             const vec2 f = tools::AnchorFractions(node);
@@ -509,6 +551,7 @@ void ZToolScaleEx::OnMouseEvent(ZToolMouseInput* input)
     if (IsRelease(e, ZMouseButton::Left))
     {
         mDragging = false;
+        mSnapshot.Clear();
         e->SetHandled(true);
         tools::PostUpdateKeyValues();
         return;

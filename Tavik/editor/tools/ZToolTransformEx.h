@@ -7,6 +7,7 @@
 #include "core/ptr.h"
 #include "editor/tools/ZOrigin.h"
 #include "editor/tools/ZToolEx.h"
+#include "editor/tools/ZToolSupport.h"
 
 #include <vector>
 
@@ -25,6 +26,9 @@ public:
     void OnMouseEvent(ZToolMouseInput* input) override;
     void OnKeyboardEvent(ZKeyboardEvent* event) override;
     void OnActivate() override;
+    // A drag still running ends, the nodes back where the press found them; Reset also stops a nudge.
+    void OnDeactivate() override { CancelDrag(); }
+    void Reset() override;
 
     // x and y of the selection's bounding-box centre, the mean world z of the selected origins.
     vec3 GetGizmoPosition() const;
@@ -43,6 +47,11 @@ public:
     float mKeyDown = 0.0f;
     ZTranslateOrigin mGizmo{ vec3(0.0f, 0.0f, 0.0f), 50.0f };
     int mActiveHandle = kHandleNone;
+
+private:
+    void CancelDrag();
+
+    tools::DragSnapshot mSnapshot;
 };
 
 class ZToolRotateEx : public ZToolEx
@@ -57,7 +66,9 @@ public:
     void DrawOverlay() override;
     void OnMouseEvent(ZToolMouseInput* input) override;
     void OnActivate() override;
+    // A drag still running ends, the nodes' anchors, positions and rotations back as at the press.
     void OnDeactivate() override;
+    void Reset() override { CancelDrag(); }
 
     ZRotateOrigin& GetGizmo() { return mGizmo; }
     ZText* GetAngleText() const { return mAngleText.get(); }
@@ -82,6 +93,9 @@ public:
 private:
     vec3 GizmoPosition() const;
     float PointerAngle(const ZToolMouseInput& input) const;
+    void CancelDrag();
+
+    tools::DragSnapshot mSnapshot;
 };
 
 class ZToolScaleEx : public ZToolEx
@@ -95,7 +109,9 @@ public:
     void DrawOverlay() override;
     void OnMouseEvent(ZToolMouseInput* input) override;
     void OnActivate() override;
-    void OnDeactivate() override {}
+    // A drag still running ends, the node's scale back as at the press.
+    void OnDeactivate() override { CancelDrag(); }
+    void Reset() override { CancelDrag(); }
 
     ZScaleOrigin& GetGizmo() { return mGizmo; }
 
@@ -110,4 +126,9 @@ public:
     vec3 mDirection{ 1.0f, 0.0f, 0.0f };
     ZScaleOrigin mGizmo{ vec3(0.0f, 0.0f, 0.0f), 50.0f };
     int mActiveHandle = kHandleNone;
+
+private:
+    void CancelDrag();
+
+    tools::DragSnapshot mSnapshot;
 };
