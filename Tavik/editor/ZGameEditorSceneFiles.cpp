@@ -233,8 +233,9 @@ bool ZGameEditorScene::LoadSceneTask(const std::string& path, bool applyCamera, 
     }
     if (wasStarted && root)
         StartScene();
-    // Only now do the loaded scene's cameras exist to be chosen.
-    if (root && applyCamera)
+    // Only now do the loaded scene's cameras exist to be chosen. Without a configured name the
+    // camera the game chose as play started stays: an empty name would select the editor's own.
+    if (root && applyCamera && !cameraName.empty())
         CallScriptGlobal("SetActiveCamera", cameraName);
     return root != nullptr;
 }

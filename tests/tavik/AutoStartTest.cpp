@@ -54,6 +54,27 @@ TEST_F(EditorSceneFixture, AutomaticStartHidesTheEditorAndPlaysTheLevel)
     EXPECT_NE(capture.Finish().find("Camera changed to view\n"), std::string::npos);
 }
 
+TEST_F(EditorSceneFixture, AutomaticStartWithoutACameraNameKeepsTheCameraTheGameChose)
+{
+    mRoots.content.Put("scenes/level.zsc", kLevelWithCamera);
+    ztest::CaptureStdout capture;
+    Start(R"({ "AutoStart": true, "AutoStartScene": "scenes/level.zsc" })");
+    // The game manager turns to the level's camera as play starts on the level (the load is queued;
+    // defined after the start, which runs root.lua in a fresh process).
+    ZLua::Instance().RunString(R"(
+        function StartGameManager(root)
+            if root:GetName() == "level" then SetActiveCamera("view") end
+        end)",
+                               nullptr);
+    ZTaskManager::Instance().Update(0.0f);
+    const std::string out = capture.Finish();
+    ASSERT_EQ(mScene->GetRoot()->GetName(), "level");
+    ASSERT_NE(mScene->GetActiveCamera(), nullptr);
+    EXPECT_EQ(mScene->GetActiveCamera()->GetUniqueName(), "view") << out;
+    EXPECT_NE(out.find("Camera changed to view\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Camera changed to default"), std::string::npos) << out;
+}
+
 TEST_F(EditorSceneFixture, AutomaticStartRegistersTheLevelsAtlasFramesBeforeItLoads)
 {
     ZSpriteAtlasData page;
