@@ -220,11 +220,11 @@ bool ZGameEditorScene::LoadSceneTask(const std::string& path, bool applyCamera, 
     {
         mSelectionEx->Clear(true);
         root->SetParent(nullptr);
+        CloseAnimationPanel();
         InstallRoot(root.get());
         ZTextureManager::Instance().RemoveUnused();
         mScenePath = path;
         UpdateWindowTitle();
-        CloseAnimationPanel();
         UpdateRightPanel();
     }
     else
@@ -252,6 +252,8 @@ void ZGameEditorScene::LoadSceneFromDialog()
         self->SetActiveCamera(self->mEditorCamera.get());
         self->mSelectionEx->Clear(true);
         root->SetParent(nullptr);
+        // The time line edits an animation of the scene that goes: it closes before that scene does.
+        self->CloseAnimationPanel();
         self->InstallRoot(root.get());
         self->mScenePath = path;
         self->UpdateWindowTitle();

@@ -269,8 +269,12 @@ TEST_F(EditorSceneFixture, TheOpenDialogLoadsAtOnceWithTheEditorCamera)
     mScene->GetSelection()->Clear(true);
     mScene->LoadSceneFromDialog(); // nothing queued: nothing happens
     EXPECT_EQ(mScene->GetRoot()->GetName(), "root");
+    // A time line open on the previous scene's animation closes with it.
+    mScene->OpenAnimationPanel(new ZWidget());
+    ASSERT_NE(mScene->GetTimeLine(), nullptr);
     mPlatform->QueueOpenDialogAnswer("scenes/level.zsc");
     mScene->LoadSceneFromDialog();
+    EXPECT_EQ(mScene->GetTimeLine(), nullptr);
     EXPECT_EQ(mScene->GetRoot()->GetName(), "level");
     EXPECT_EQ(mScene->GetScenePath(), "scenes/level.zsc");
     EXPECT_EQ(mScene->GetActiveCamera(), mScene->GetEditorCamera());
