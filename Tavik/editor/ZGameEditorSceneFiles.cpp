@@ -296,7 +296,7 @@ void ZGameEditorScene::PreloadSceneAtlases(const std::string& scenePath)
     {
         const std::string jsonPath = ZSpriteAtlasFiles::GetPagePath(scenePath, n, ".json");
         std::string text;
-        if (!FileExists(jsonPath) || !ReadFile(jsonPath, text))
+        if (!ZSpriteAtlasFiles::HasPage(scenePath, n) || !ReadFile(jsonPath, text))
             return;
         std::printf("Auto-preloading atlas: '%s'\n", jsonPath.c_str());
         ZSpriteAtlasData atlas;

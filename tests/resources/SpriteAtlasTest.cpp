@@ -188,13 +188,26 @@ TEST_F(SpriteAtlasFiles, SeriesEndsAtTheFirstMissingPage)
     EXPECT_EQ(read[1].mSpriteFrames.count("f1.png"), 1u);
 }
 
+TEST_F(SpriteAtlasFiles, AWritableSeriesIsNotExtendedByTheContentFolders)
+{
+    ztest::MountedRoots roots;
+    for (const char* page : { "atlases/atlas_woods_0.json", "atlases/atlas_woods_1.json", "atlases/atlas_woods_2.json" })
+        roots.content.Put(page, SerializeToJson(Any(ZSpriteAtlasData())));
+    EXPECT_EQ(ZSpriteAtlasFiles::Load("woods.zsc").size(), 3u) << "the shipped series alone";
+    // A regeneration wrote one page under the writable folder: the shipped pages 1 and 2 are not its.
+    ASSERT_TRUE(ZSpriteAtlasFiles::Save("woods.zsc", std::vector<ZSpriteAtlasData>(1)));
+    EXPECT_EQ(ZSpriteAtlasFiles::Load("woods.zsc").size(), 1u);
+    EXPECT_TRUE(ZSpriteAtlasFiles::HasPage("woods.zsc", 0));
+    EXPECT_FALSE(ZSpriteAtlasFiles::HasPage("woods.zsc", 1));
+}
+
 TEST_F(SpriteAtlasFiles, PageOfAnotherTypeEndsTheSeriesWithAnError)
 {
     ztest::MountedRoots roots;
     std::vector<ZSpriteAtlasData> pages(1);
     ASSERT_TRUE(ZSpriteAtlasFiles::Save("broken.zsc", pages));
-    roots.content.Put("atlases/atlas_broken_1.json", SerializeToJson(Any(vec2i(1, 2))));
-    roots.content.Put("atlases/atlas_broken_2.json", SerializeToJson(Any(ZSpriteAtlasData())));
+    roots.writable.Put("atlases/atlas_broken_1.json", SerializeToJson(Any(vec2i(1, 2))));
+    roots.writable.Put("atlases/atlas_broken_2.json", SerializeToJson(Any(ZSpriteAtlasData())));
     ztest::CaptureStdout capture;
     const std::vector<ZSpriteAtlasData> read = ZSpriteAtlasFiles::Load("broken.zsc");
     const std::string output = capture.Finish();

@@ -2,6 +2,7 @@
 // it writes for the scene's base name and what it prints.
 #include "EditorSceneFixture.h"
 
+#include "core/ObjectJson.h"
 #include "resources/ZImageData.h"
 #include "resources/ZResourceManager.h"
 #include "scene/ZAnimatedSprite2D.h"
@@ -10,6 +11,7 @@
 #include "scene/ZSprite2D.h"
 #include "scene/ZUICanvas.h"
 #include "resources/ZSpriteAtlasFiles.h"
+#include "resources/ZTextureManager.h"
 #include "support/CaptureOutput.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +114,12 @@ TEST_F(AtlasGeneration, ForestGetsItsNumberedPagesAndStalePagesGo)
     for (const char* stale : { "atlases/atlas_forest_1.json", "atlases/atlas_forest_1.png", "atlases/atlas_forest_2.json" })
         mRoots.writable.Put(stale, "old");
     mRoots.writable.Put("atlases/atlas_forest_4.json", "not next in the series");
+    // The content folder, which is never written, still holds a longer series of its own.
+    ZSpriteAtlasData shipped;
+    shipped.mAtlasImageSize = vec2i(8, 8);
+    shipped.mSpriteFrames["shipped.png"] = ZSpriteFrameInfo();
+    for (const char* page : { "atlases/atlas_forest_0.json", "atlases/atlas_forest_1.json" })
+        mRoots.content.Put(page, SerializeToJson(MakeValue(shipped)));
     mRoots.writable.Put("atlases/atlas_forestry_1.json", "another scene's");
 
     mPlatform->QueueConfirmAnswer(0);
@@ -131,8 +139,16 @@ TEST_F(AtlasGeneration, ForestGetsItsNumberedPagesAndStalePagesGo)
 
     // What was written is what loading the scene registers.
     const std::vector<ZSpriteAtlasData> pages = ZSpriteAtlasFiles::Load("forest.zsc");
-    ASSERT_EQ(pages.size(), 1u);
+    ASSERT_EQ(pages.size(), 1u) << "the content folder's page 1 does not extend the new series";
     EXPECT_EQ(pages[0].mSpriteFrames.size(), 2u);
+    ztest::CaptureStdout preload;
+    mScene->PreloadSceneAtlases("forest.zsc");
+    const std::string preloaded = preload.Finish();
+    EXPECT_NE(preloaded.find("Auto-preloading atlas: 'atlases/atlas_forest_0.json'\n"), std::string::npos) << preloaded;
+    EXPECT_EQ(preloaded.find("atlas_forest_1"), std::string::npos) << preloaded;
+    EXPECT_EQ(ZTextureManager::Instance().FindTexture("shipped.png"), nullptr);
+    for (const auto& [name, frame] : pages[0].mSpriteFrames)
+        ZTextureManager::Instance().RemoveTextureByName(name);
 }
 
 TEST_F(AtlasGeneration, AnEmptySceneStillEndsWithTheClosingLine)

@@ -17,6 +17,22 @@ std::string ZSpriteAtlasFiles::GetPagePath(const std::string& scenePath, int pag
     return "atlases/atlas_" + GetFileBaseName(scenePath) + "_" + std::to_string(page) + extension;
 }
 
+bool ZSpriteAtlasFiles::HasPage(const std::string& scenePath, int page)
+{
+    const std::string path = GetPagePath(scenePath, page, ".json");
+    const ZFileSystem* files = ZFileSystem::Instance();
+    if (files->GetWritablePath().empty())
+        return FileExists(path);
+    const std::string first = files->ResolveWritePath(GetPagePath(scenePath, 0, ".json"));
+    std::error_code error;
+    if (!first.empty() && std::filesystem::exists(first, error))
+    {
+        const std::string own = files->ResolveWritePath(path);
+        return !own.empty() && std::filesystem::exists(own, error);
+    }
+    return FileExists(path);
+}
+
 bool ZSpriteAtlasFiles::Save(const std::string& scenePath, const std::vector<ZSpriteAtlasData>& pages)
 {
     // The folder lives under the writable root; a fresh install has none yet.
@@ -45,7 +61,7 @@ std::vector<ZSpriteAtlasData> ZSpriteAtlasFiles::Load(const std::string& scenePa
     {
         const std::string path = GetPagePath(scenePath, n, ".json");
         std::string text;
-        if (!ReadFile(path, text))
+        if (!HasPage(scenePath, n) || !ReadFile(path, text))
             break;
         // A damaged description must not end the program: the series stops at it.
         try
