@@ -9,6 +9,7 @@
 #include "scene/ZBezierCurve.h"
 #include "scene/ZBezierMesh.h"
 #include "math/MathUtils.h"
+#include "math/PolygonGeometry.h"
 
 #include <cmath>
 
@@ -270,6 +271,43 @@ TEST_F(Cutter, AStrokeAcrossARectangleGivesTwoPiecesInTheOldColour)
     // The gap is one view pixel wide (mCutWidth) across the rectangle's height of 2.
     const float pixel = (World(vec2(1, 0)) - World(vec2(0, 0))).Length();
     EXPECT_NEAR(std::fabs(area), 8.0f - pixel * mTool->mCutWidth * 2.0f, 0.05f);
+}
+
+TEST_F(Cutter, TheChildrenOfACutColliderStayWhereTheyWereUnderThePieceThatHoldsThem)
+{
+    struct Case
+    {
+        vec3 world;
+        float rotation;
+    };
+    const Case cases[] = { { vec3(1.2f, 1.0f, 0.0f), 30.0f }, { vec3(-1.5f, 0.5f, 0.0f), 0.0f } };
+    std::vector<ZNode2D*> children;
+    mQuad->ShouldUpdateMatrix();
+    mQuad->UpdateMatrix();
+    for (const Case& c : cases)
+    {
+        ZNode2D* child = AddNode(vec2(1, 1), mQuad->WorldToLocal(c.world), mQuad.get());
+        child->SetRotation(c.rotation);
+        children.push_back(child);
+    }
+    Drag(Window(vec3(0.3f, 3, 0)), Window(vec3(-0.3f, -1, 0)));
+    ASSERT_EQ(mQuad->GetParent(), nullptr);
+    EXPECT_EQ(mQuad->GetChildsCount(), 0);
+    const std::vector<ZNode2D*> pieces = Shapes();
+    ASSERT_EQ(pieces.size(), 2u);
+    for (size_t i = 0; i < children.size(); ++i)
+    {
+        ZNode2D* child = children[i];
+        auto* piece = dynamic_cast<ZColliderShape*>(child->GetParent());
+        ASSERT_NE(piece, nullptr) << i;
+        EXPECT_EQ(piece->GetParent(), mParent);
+        EXPECT_TRUE(IsPointInPolygon(piece->GetWorldPolygon(), vec2(cases[i].world.x, cases[i].world.y))) << i;
+        const vec3 world = child->GetWorldPosition();
+        EXPECT_NEAR(world.x, cases[i].world.x, 1e-4f) << i;
+        EXPECT_NEAR(world.y, cases[i].world.y, 1e-4f) << i;
+        EXPECT_NEAR(child->GetWorldRotation(), cases[i].rotation, 1e-4f) << i;
+    }
+    EXPECT_NE(children[0]->GetParent(), children[1]->GetParent()) << "one child on each side of the cut";
 }
 
 TEST_F(Cutter, AStrokeThatMissesOrAnEmptyStrokeLeavesTheColliderWhole)

@@ -67,13 +67,66 @@ void ZToolPolygonCutterEx::OnMouseEvent(ZToolMouseInput* input)
     }
 }
 
+namespace
+{
+// The piece whose outline holds the point, else the one whose centre lies nearest to it.
+ZNode2D* PieceAt(const std::vector<ZNode2D*>& pieces, const vec2& point)
+{
+    ZNode2D* nearest = nullptr;
+    float best = 0.0f;
+    for (ZNode2D* node : pieces)
+    {
+        auto* piece = static_cast<ZCollider2D*>(node);
+        const std::vector<vec2> outline = piece->GetWorldPolygon();
+        if (IsPointInPolygon(outline, point))
+            return piece;
+        vec2 centre(0.0f, 0.0f);
+        for (const vec2& p : outline)
+            centre = centre + p / float(outline.size());
+        const float distance = (centre - point).Length();
+        if (!nearest || distance < best)
+        {
+            nearest = piece;
+            best = distance;
+        }
+    }
+    return nearest;
+}
+} // namespace
+
+// The children of a cut collider stay in the level: each moves under the piece that holds its
+// position, keeping its place in the world.
+void ZToolPolygonCutterEx::KeepChildren(ZNode2D* collider, const std::vector<ZNode2D*>& pieces)
+{
+    const std::vector<ZNode2D*> children = collider->GetChilds();
+    for (ZNode2D* child : children)
+    {
+        const vec3 world = collider->LocalToWorld(child->GetPosition());
+        ZNode2D* piece = PieceAt(pieces, vec2(world.x, world.y));
+        ZNode2D* target = piece ? piece : collider->GetParent();
+        if (!target)
+            continue;
+        ptr<ZNode2D> held(child);
+        collider->DetachChild(child);
+        target->AttachChild(child);
+        target->ShouldUpdateMatrix();
+        target->UpdateMatrix();
+        const vec3 local = target->WorldToLocal(world);
+        child->SetPosition(vec3(local.x, local.y, child->GetPosition().z));
+        child->SetRotation(child->GetRotation() + collider->GetRotation());
+        const vec2 scale = child->GetScale(), outer = collider->GetScale();
+        child->SetScale(vec2(scale.x * outer.x, scale.y * outer.y));
+    }
+}
+
 void ZToolPolygonCutterEx::Cut()
 {
     ZSelection* selection = tools::SelectionOf(this);
     if (!tools::CameraOf(this) || !selection || selection->GetCount() == 0)
         return;
     std::vector<ZNode2D*> pieces;
-    std::vector<ZNode2D*> removed;
+    // Each cut collider with the index of its first piece.
+    std::vector<std::pair<ZNode2D*, size_t>> removed;
     std::vector<ZNode2D*> whole;
     for (ZNode2D* node : tools::SelectedNodes(this))
     {
@@ -91,7 +144,7 @@ void ZToolPolygonCutterEx::Cut()
         ZPolygonSet result;
         if (!PolygonDifference(outline, mCutQuad, kFillNonZero, &result))
             continue;
-        removed.push_back(collider);
+        removed.emplace_back(collider, pieces.size());
         ZNode2D* parent = collider->GetParent();
         for (const std::vector<vec2>& part : result)
         {
@@ -114,8 +167,11 @@ void ZToolPolygonCutterEx::Cut()
             pieces.push_back(piece);
         }
     }
-    for (ZNode2D* node : removed)
+    for (size_t i = 0; i < removed.size(); ++i)
     {
+        ZNode2D* node = removed[i].first;
+        const size_t end = i + 1 < removed.size() ? removed[i + 1].second : pieces.size();
+        KeepChildren(node, std::vector<ZNode2D*>(pieces.begin() + removed[i].second, pieces.begin() + end));
         if (ZNode2D* parent = node->GetParent())
             parent->DetachChild(node);
     }

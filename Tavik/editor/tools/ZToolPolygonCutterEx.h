@@ -1,12 +1,15 @@
 // ZToolPolygonCutterEx ("PolygonCutter"): cuts the selected colliders along a stroke. The stroke,
 // drawn in view pixels, becomes a rectangle mCutWidth pixels wide; each collider it crosses is
 // replaced by free polygon colliders for the pieces of its outline outside the rectangle, in the
-// old collider's colour, and the pieces become the selection.
+// old collider's colour, and the pieces become the selection. The children of a cut collider move
+// under the piece that holds them, where they were.
 #pragma once
 
 #include "editor/tools/ZToolEx.h"
 
 #include <vector>
+
+class ZNode2D;
 
 class ZToolPolygonCutterEx : public ZToolEx
 {
@@ -28,4 +31,5 @@ public:
 
 private:
     void Cut();
+    void KeepChildren(ZNode2D* collider, const std::vector<ZNode2D*>& pieces);
 };
