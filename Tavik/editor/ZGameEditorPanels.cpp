@@ -132,8 +132,9 @@ void OpenCornerPopup(ZButton* opener, const Any& object, const std::string& memb
                     const vec3 current = AnyCast<vec3>(value);
                     const bool percent = node->IsPositionPercent();
                     const vec2 size = parent ? parent->GetSize() : vec2(0.0f, 0.0f);
-                    const vec3 placed = percent ? vec3(corner.fx, -corner.fy, current.z)
-                                                : vec3(size.x * corner.fx, -size.y * corner.fy, current.z);
+                    // Positions grow upwards, so the rows go down from 0; the top row is 0, never -0.
+                    const float down = percent ? corner.fy : size.y * corner.fy;
+                    const vec3 placed(percent ? corner.fx : size.x * corner.fx, down == 0.0f ? 0.0f : -down, current.z);
                     WriteEditorText(editor, ToString<vec3>(placed));
                     value = Any(placed);
                 });

@@ -128,6 +128,13 @@ TEST_F(DropDownGrid, ThePositionPopupPlacesTheNodeInsideItsParent)
     Click(Corner(popup, "Center"));
     EXPECT_EQ(child->GetPosition(), vec3(150.0f, -100.0f, 7.0f)) << "depth kept";
     EXPECT_EQ(dynamic_cast<ZTextBox*>(Row(grid, "Position")->mEditor)->GetText(), L"150 -100 7");
+    const std::pair<const char*, const wchar_t*> topRow[] = {
+        { "LeftTop", L"0 0 7" }, { "Top", L"150 0 7" }, { "RightTop", L"300 0 7" }, { "RightBottom", L"300 -200 7" } };
+    for (const auto& [corner, text] : topRow)
+    {
+        Click(Corner(popup, corner));
+        EXPECT_EQ(dynamic_cast<ZTextBox*>(Row(grid, "Position")->mEditor)->GetText(), text) << corner;
+    }
 
     ZNode2D* root = mScene->GetRoot();
     root->SetPosition(vec3(4.0f, 4.0f, 2.0f));
