@@ -5,6 +5,8 @@
 #include "MenuLabels.h"
 
 #include "animation/ZAnimation.h"
+#include "core/StringConversions.h"
+#include "core/ZFileSystem.h"
 #include "animation/ZAnimationChannel.h"
 #include "animation/ZAnimationDescriptor.h"
 #include "animation/ZAnimationKeyInterface.h"
@@ -15,12 +17,19 @@
 #include "editor/ZEditorView.h"
 #include "editor/ZSelection.h"
 #include "editor/panels/ZCurveEditor.h"
+#include "editor/panels/ZPropertyGrid.h"
 #include "editor/panels/ZTimeLine.h"
 #include "platform/ZKeyboard.h"
 #include "platform/ZKeyboardEvent.h"
 #include "platform/ZMouseEvent.h"
+#include "render/ZRender.h"
+#include "support/HeadlessGL.h"
+#include "widgets/ZButton.h"
 #include "widgets/ZContextMenuItem.h"
+#include "widgets/ZMenu.h"
 #include "widgets/ZTable.h"
+#include "widgets/ZTableCell.h"
+#include "widgets/ZTextBox.h"
 #include "widgets/ZTreeView.h"
 
 #include <gtest/gtest.h>
@@ -378,4 +387,149 @@ TEST(CurveEditor, PressesNearAControlPointDragItClampedToTheUnitSquare)
     editor->SetInterpolator(linear.get());
     EXPECT_EQ(editor->GetDraggedHandle(), 0);
     EXPECT_FALSE(send(ZMouseEventType::MouseDown, vec2(0.0f, 100.0f)));
+}
+
+namespace
+{
+// The demo level in the editor, drawn into the headless context: the time line is opened on the
+// coin's animation the way a user opens it, from the view's menu.
+class DemoCoinTimeLine : public EditorSceneFixture
+{
+protected:
+    void SetUp() override
+    {
+        EditorSceneFixture::SetUp();
+        if (IsSkipped())
+            return;
+        if (!ztest::HeadlessGL::MakeCurrent() || !ztest::HeadlessGL::InitRenderer())
+            GTEST_SKIP() << "no EGL context";
+        StartInWindow(ztest::HeadlessGL::kWidth, ztest::HeadlessGL::kHeight);
+        // After the start, so that the scratch configuration and scripts are the ones read.
+        ZFileSystem::Instance()->AddSearchPath("built", ZORVANE_DEFAULT_CONTENT_DIR, -3);
+        mScene->LoadScene("scenes/demo.zsc");
+        ZTaskManager::Instance().Update(0.0f);
+        ASSERT_EQ(mScene->GetScenePath(), "scenes/demo.zsc");
+        mCoin = mScene->GetRoot()->FindNode("root/coin");
+        ASSERT_NE(mCoin, nullptr);
+    }
+
+    // "Animation", "Edit existing", then the coin's animation by its name.
+    ZTimeLine* OpenFromTheMenu()
+    {
+        mScene->GetSelection()->Set(mCoin);
+        ptr<ZContextMenu> menu(new ZContextMenu());
+        mScene->GetEditorView()->OnContextMenu(menu.get());
+        for (const wchar_t* label : { L"Animation", L"Edit existing" })
+        {
+            ZContextMenuItem* item = Item(menu.get(), label);
+            EXPECT_NE(item, nullptr) << WideToUTF8(label);
+            if (!item)
+                return nullptr;
+            ptr<ZContextMenu> submenu(new ZContextMenu());
+            item->mFillSubmenu(submenu.get());
+            menu = submenu;
+        }
+        ZContextMenuItem* coin = Item(menu.get(), L"coin drift");
+        EXPECT_NE(coin, nullptr);
+        if (!coin)
+            return nullptr;
+        coin->mOnClick(coin);
+        return dynamic_cast<ZTimeLine*>(mScene->GetTimeLine());
+    }
+
+    static ZContextMenuItem* Item(ZContextMenu* menu, const std::wstring& label)
+    {
+        const std::vector<std::wstring> labels = MenuLabels(menu);
+        for (size_t i = 0; i < labels.size(); ++i)
+        {
+            if (labels[i] == label)
+                return menu->GetItems()[i];
+        }
+        return nullptr;
+    }
+
+    static const ZPropertyRow* Row(ZPropertyGrid* grid, const std::string& name)
+    {
+        for (const ZPropertyRow& row : grid->GetRows())
+        {
+            if (row.mName == name)
+                return &row;
+        }
+        return nullptr;
+    }
+
+    static std::wstring Text(const ZPropertyRow* row)
+    {
+        auto* box = row ? dynamic_cast<ZTextBox*>(row->mEditor) : nullptr;
+        return box ? box->GetText() : std::wstring(L"<none>");
+    }
+
+    ZNode2D* mCoin = nullptr;
+};
+
+constexpr uint32_t kOrangePixel = 0xFFA500FFu;
+} // namespace
+
+TEST_F(DemoCoinTimeLine, ShowsTheDescriptorAndAChannelsValueAndItsDurationMovesTheKeys)
+{
+    ZTimeLine* opened = OpenFromTheMenu();
+    ASSERT_NE(opened, nullptr);
+    ptr<ZTimeLine> timeLine(opened);
+    auto* table = dynamic_cast<ZTable*>(timeLine->GetChilds()[0]);
+    ASSERT_NE(table, nullptr);
+    auto* descriptorGrid = dynamic_cast<ZPropertyGrid*>(table->GetCell(1, 3)->GetChild());
+    ASSERT_NE(descriptorGrid, nullptr);
+    EXPECT_EQ(Text(Row(descriptorGrid, "Name")), L"coin drift");
+    EXPECT_EQ(Text(Row(descriptorGrid, "Duration")), L"2");
+
+    // Drawn alone at the frame's left edge: the panel (column 1) starts near x 0, about 240 wide.
+    mScene->GetAnimationTab()->GetContent()->DetachChild(timeLine.get());
+    mScene->CloseAnimationPanel();
+    timeLine->SetDockType(ZDockType::None);
+    timeLine->SetPosition(vec3(-100.0f, 0.0f, 0.0f));
+    timeLine->SetSize(vec2(740.0f, 250.0f));
+    table->UpdateLayout();
+    const int w = timeLine->GetPanelWidth();
+    ASSERT_GT(w, 200);
+    ZUIManager::Instance()->AddWidget(timeLine.get());
+
+    ZTreeViewAnimationNode* position = nullptr;
+    timeLine->GetLayersView()->ForEachItem([&](ZTreeViewItem* item) {
+        auto* row = dynamic_cast<ZTreeViewAnimationNode*>(item);
+        if (!position && row && row->mChannel && row->mChannel->GetName() == "Position")
+            position = row;
+    });
+    ASSERT_NE(position, nullptr);
+    // The user opens the coin's row with its "+" and clicks the channel's row.
+    auto* layerRow = dynamic_cast<ZTreeViewAnimationNode*>(position->GetParent());
+    ASSERT_NE(layerRow, nullptr);
+    layerRow->GetExpander()->mOnClick(layerRow->GetExpander());
+    ASSERT_TRUE(layerRow->IsExpanded());
+    position->mOnClick();
+    // The coin's position at time 0, its x, y and z each in a row.
+    EXPECT_EQ(Text(Row(timeLine->GetValueGrid(), "x")), L"880");
+    EXPECT_EQ(Text(Row(timeLine->GetValueGrid(), "y")), L"560");
+
+    // Duration 4 through the grid: the key at 2 s moves from the ruler's end to its middle.
+    auto* duration = dynamic_cast<ZTextBox*>(Row(descriptorGrid, "Duration")->mEditor);
+    ASSERT_NE(duration, nullptr);
+    duration->SetTextUtf8("4");
+    ZKeyboardEvent enter(ZKeyboardEventType::KeyUp, ZPropertyGrid::kCommitKey);
+    duration->OnKeyEvent(&enter);
+    EXPECT_EQ(timeLine->GetDescriptor()->GetDuration(), 4.0f);
+    EXPECT_EQ(timeLine->TimeToX(2.0f), w / 2);
+
+    gRender.SetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    gRender.Clear(GL_COLOR_BUFFER_BIT);
+    ZUIManager::Instance()->Draw();
+    gRender.Flush();
+    glFinish();
+    const ZRectF panel = timeLine->GetPanel()->GetWorldRect();
+    const auto [top, height] = timeLine->GetRowSpan(position);
+    const int x = int(panel.mPosition.x) + w / 2;
+    const int y = int(panel.mPosition.y + top + height / 2.0f);
+    // Filled: orange inside the diamond on both sides of its centre, not only on its edges.
+    for (const int dx : { -2, 0, 2 })
+        EXPECT_EQ(ztest::HeadlessGL::PixelFromTop(x + dx, y + (dx == 0 ? 2 : 0)), kOrangePixel) << dx;
+    ZUIManager::Instance()->RemoveWidget(timeLine.get());
 }

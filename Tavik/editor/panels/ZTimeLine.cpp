@@ -272,6 +272,7 @@ ZTimeLine::ZTimeLine(ZAnimation* animation, const std::string& filePath)
     descriptorGrid->SetDockType(ZDockType::Fill);
     if (mDescriptor)
         descriptorGrid->SetObject(Any(mDescriptor.get()));
+    descriptorGrid->Update();
     table->GetCell(1, 3)->SetChild(descriptorGrid);
     table->GetCell(1, 0)->SetChild(mLayersView);
     table->GetCell(1, 1)->SetChild(mPanel);
@@ -377,6 +378,7 @@ ZTreeViewAnimationNode* ZTimeLine::AddChannelRow(ZTreeViewAnimationNode* layerRo
         if (!mAnimation || !mValueGrid)
             return;
         mValueGrid->SetObject(channel->GetValueAt(mAnimation->CurrentTime()));
+        mValueGrid->Update();
     };
     layerRow->AttachChild(row);
     return row;
@@ -704,8 +706,8 @@ void ZTimeLine::DrawPanel()
             const float x = float(TimeToX(key->GetTime()));
             const vec2 left(x - 5.0f, yk), up(x, yk - 5.0f), right(x + 5.0f, yk), down(x, yk + 5.0f);
             const vec4 fill = key == atCursor ? kGrey : key == mDuplicatedKey.get() ? kCyan : kOrange;
-            gRender.DrawTriangle(left, up, right, fill);
-            gRender.DrawTriangle(left, right, down, fill);
+            gRender.FillTriangle(left, up, right, fill);
+            gRender.FillTriangle(left, right, down, fill);
             const vec4 outline = IsKeySelected(key) ? kRed : kBlack;
             gRender.DrawLine(left, up, outline);
             gRender.DrawLine(up, right, outline);
@@ -722,7 +724,7 @@ void ZTimeLine::DrawPanel()
         if (std::sqrt(moved.x * moved.x + moved.y * moved.y) > 2.0f)
             gRender.DrawRect(mPressPosition, moved, kRed);
     }
-    gRender.DrawTriangle(vec2(cx - 5.0f, y0 - 12.0f), vec2(cx, y0 - 2.0f), vec2(cx + 5.0f, y0 - 12.0f), kOrange);
+    gRender.FillTriangle(vec2(cx - 5.0f, y0 - 12.0f), vec2(cx, y0 - 2.0f), vec2(cx + 5.0f, y0 - 12.0f), kOrange);
 
     if (ZFont* font = ZFontManager::Instance().GetDefaultFont())
     {
