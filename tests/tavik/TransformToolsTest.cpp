@@ -5,6 +5,8 @@
 #include "core/ZFileSystem.h"
 #include "scene/ZText.h"
 #include "support/HeadlessGL.h"
+#include "widgets/ZTable.h"
+#include "widgets/ZTableCell.h"
 
 #include <cmath>
 
@@ -410,6 +412,34 @@ TEST_F(TransformTools, ASwitchAwayAndBackInTheMiddleOfADragPutsTheNodesBackAndEn
         ExpectPlacement(b, before[1], c.tool);
         EXPECT_EQ(Count("UpdateKeyValues"), 0) << c.tool << ": no drag ended";
         mTools->SetActiveTool("Selection");
+    }
+}
+
+TEST_F(TransformTools, TheOptionSwitchersAreAsHighAsTheirCellAtItsRightEdge)
+{
+    struct Case
+    {
+        const char* tool;
+        int column;
+        float width;
+    };
+    const Case cases[] = { { "Selection", 1, 75.0f }, { "Polygon", 0, 90.0f } };
+    for (const Case& c : cases)
+    {
+        ptr<ZWidget> panel(mTools->GetTool(c.tool)->GetGUI());
+        auto* table = dynamic_cast<ZTable*>(panel.get());
+        ASSERT_NE(table, nullptr) << c.tool;
+        table->SetDockType(ZDockType::None);
+        table->SetSize(vec2(300.0f, 40.0f));
+        table->UpdateLayout();
+        ZTableCell* cell = table->GetCell(0, c.column);
+        auto* switcher = dynamic_cast<ZWidget*>(cell->GetChild());
+        ASSERT_NE(switcher, nullptr) << c.tool;
+        EXPECT_EQ(switcher->GetSize(), vec2(c.width, cell->GetSize().y)) << c.tool;
+        EXPECT_FLOAT_EQ(cell->GetSize().y, 40.0f) << c.tool;
+        // Anchored at its right edge, placed at the cell's right edge.
+        EXPECT_FLOAT_EQ(switcher->GetAnchor().x, c.width) << c.tool;
+        EXPECT_FLOAT_EQ(switcher->GetPosition().x, cell->GetSize().x) << c.tool;
     }
 }
 

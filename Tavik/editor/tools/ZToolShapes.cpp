@@ -233,7 +233,9 @@ ZWidget* ZToolPolygonEx::GetGUI()
         { "pointMove", "images/editor_icons/edit_shape_move.png", [this] { mMode = kMovePoint; } },
         { "pointErase", "images/editor_icons/edit_shape_remove.png", [this] { mMode = kErasePoint; } },
     });
-    modes->SetSize(vec2(90.0f, 20.0f));
+    // 90 wide, as high as its cell, at the right edge of the cell.
+    modes->mSizePercent.y = true;
+    modes->SetSize(vec2(90.0f, 1.0f));
     modes->SetIsAnchorPercent(true);
     modes->SetAnchor(vec2(1.0f, 0.0f));
     modes->SetIsPositionPercent(true);

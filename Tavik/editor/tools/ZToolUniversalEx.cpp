@@ -133,8 +133,9 @@ ZWidget* ZToolUniversalEx::GetGUI()
         { "selModeAdd", "images/tools/select/AddSelect.png", [this] { mSelectMode = kAdd; } },
         { "selModeSub", "images/tools/select/SubSelect.png", [this] { mSelectMode = kSubtract; } },
     });
-    // 75 wide, as high as the buttons, at the right edge of its cell.
-    mode->SetSize(vec2(75.0f, 20.0f));
+    // 75 wide, as high as its cell, at the right edge of the cell.
+    mode->mSizePercent.y = true;
+    mode->SetSize(vec2(75.0f, 1.0f));
     mode->SetIsAnchorPercent(true);
     mode->SetAnchor(vec2(1.0f, 0.0f));
     mode->SetIsPositionPercent(true);
