@@ -7,6 +7,7 @@
 #include "platform/ZPlatformLinux.h"
 
 #include <cstdio>
+#include <cstring>
 
 ZSDLShell::~ZSDLShell()
 {
@@ -36,6 +37,12 @@ bool ZSDLShell::Open()
     }
     mVideoStarted = true;
     return true;
+}
+
+bool ZSDLShell::HasDisplay() const
+{
+    const char* driver = mVideoStarted ? SDL_GetCurrentVideoDriver() : nullptr;
+    return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
 }
 
 bool ZSDLShell::CreateContext(int width, int height)

@@ -15,6 +15,9 @@ public:
     // The last SDL error of a failed start, for the caller's message.
     const std::string& GetError() const { return mError; }
     bool Open();
+    // False when SDL's video driver shows nothing (the off-screen or dummy driver, taken where no
+    // display is found or asked for by SDL_VIDEODRIVER).
+    bool HasDisplay() const;
 
 protected:
     bool CreateContext(int width, int height) override;

@@ -27,6 +27,14 @@ namespace
 constexpr const char* kConsentPublisherId = "pub-zorvane";
 // Held fingers get touch identifiers far from those of a real screen.
 constexpr int64_t kHeldTouchId = int64_t(1) << 40;
+
+// The game clock of a run with a fixed frame step: frame n of the run reads n / 60 s.
+int64_t sFixedFrames = 0;
+
+int64_t FixedStepNanoseconds()
+{
+    return sFixedFrames * 1000000000 / ZShell::kFixedFramesPerSecond;
+}
 } // namespace
 
 ZShell::ZShell(ZShellSettings settings) : mSettings(std::move(settings))
@@ -222,6 +230,17 @@ int ZShell::Run(int frames, const std::string& screenshot)
         Terminate();
         return 1;
     }
+    const bool fixedStep = HasFixedFrameStep();
+    if (fixedStep)
+    {
+        sFixedFrames = 0;
+        ZFrameClock::Get().SetTimeSource(&FixedStepNanoseconds);
+    }
+    auto frame = [&] {
+        if (fixedStep)
+            ++sFixedFrames;
+        DrawFrame();
+    };
     int drawn = 0;
     int status = 0;
     bool captured = false;
@@ -234,7 +253,7 @@ int ZShell::Run(int frames, const std::string& screenshot)
         SendKeyHolds(drawn + 1, true);
         SendTouchHolds(drawn + 1, true);
         const auto begin = std::chrono::steady_clock::now();
-        DrawFrame();
+        frame();
         mFrameStats.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
         ++drawn;
         SendKeyHolds(drawn, false);
@@ -249,10 +268,12 @@ int ZShell::Run(int frames, const std::string& screenshot)
     // Stopped before the frame count: the screenshot shows one more frame.
     if (!screenshot.empty() && !captured)
     {
-        DrawFrame();
+        frame();
         status = Capture(screenshot);
     }
     Terminate();
+    if (fixedStep)
+        ZFrameClock::Get().SetTimeSource(nullptr);
     std::printf("%s\n", mFrameStats.Summary().c_str());
     std::fflush(stdout);
     return status;

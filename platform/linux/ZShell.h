@@ -7,6 +7,7 @@
 #include "ZDeviceProfile.h"
 #include "ZFrameStats.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -60,8 +61,11 @@ public:
     // Start, then frames until `frames` (when >= 0) are drawn, the events ask to stop or the
     // application requests its exit; the screenshot after the last frame when `screenshot` is not
     // empty; termination, then the frame statistics on one line of standard output. Returns the
-    // process status: 0, or 1 without a context or screenshot.
+    // process status: 0, or 1 without a context or screenshot. With a fixed frame step the game
+    // clock advances by 1 / kFixedFramesPerSecond before each frame, whatever the frame really took.
     int Run(int frames, const std::string& screenshot);
+
+    static constexpr int64_t kFixedFramesPerSecond = 60;
     // The frames Run has drawn so far and their times.
     const ZFrameStats& GetFrameStats() const { return mFrameStats; }
     // Keys pressed and released by frame number during Run, as if typed on the keyboard.
@@ -89,6 +93,10 @@ protected:
     virtual bool PumpEvents() { return true; }
     // Shows the frame just drawn.
     virtual void Present() {}
+    // True where nobody watches the frames (headless): Run then steps the game clock by a fixed
+    // 1/60 s a frame, as a recorder would, so a run gives the same frames on any machine. A window
+    // keeps the real clock.
+    virtual bool HasFixedFrameStep() const { return false; }
 
 private:
     void SetupGL();

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace
 {
@@ -118,8 +120,9 @@ bool ZShellOptions::Parse(int argc, const char* const* argv, std::string& error)
     for (int i = 1; i < argc; ++i)
     {
         const std::string option = argv[i];
+        // A value is the next argument unless that is another option ("--writable --headless").
         auto value = [&](std::string& out) {
-            if (i + 1 >= argc)
+            if (i + 1 >= argc || std::strncmp(argv[i + 1], "--", 2) == 0)
             {
                 error = "option " + option + " needs a value";
                 return false;
@@ -157,6 +160,12 @@ bool ZShellOptions::Parse(int argc, const char* const* argv, std::string& error)
             if (text.empty())
             {
                 error = "option " + option + " needs a folder";
+                return false;
+            }
+            std::error_code ignored;
+            if (option == "--content" && !std::filesystem::is_directory(text, ignored))
+            {
+                error = "bad value for --content: '" + text + "' (no such folder)";
                 return false;
             }
             (option == "--content" ? mContentDir : mWritableDir) = WithTrailingSlash(text);
@@ -237,6 +246,11 @@ bool ZShellOptions::Parse(int argc, const char* const* argv, std::string& error)
             error = "unknown option '" + option + "'";
             return false;
         }
+    }
+    if (!mSelect.empty() && !mEdit)
+    {
+        error = "option --select needs --edit";
+        return false;
     }
     return true;
 }

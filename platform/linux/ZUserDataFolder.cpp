@@ -6,10 +6,26 @@
 #include <filesystem>
 #include <system_error>
 
+namespace
+{
+std::string& ChosenFolder()
+{
+    static std::string folder;
+    return folder;
+}
+} // namespace
+
+void SetUserDataFolder(const std::string& folder)
+{
+    ChosenFolder() = folder;
+}
+
 std::string GetUserDataFolder()
 {
     std::filesystem::path folder;
-    if (const char* own = std::getenv("ZORVANE_USER_DATA_DIR"); own && *own)
+    if (!ChosenFolder().empty())
+        folder = ChosenFolder();
+    else if (const char* own = std::getenv("ZORVANE_USER_DATA_DIR"); own && *own)
         folder = own;
     else if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config)
         folder = std::filesystem::path(config) / "zorvane";

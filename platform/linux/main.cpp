@@ -5,6 +5,7 @@
 #include "ZPlatformSetup.h"
 #include "ZSDLShell.h"
 #include "ZShellOptions.h"
+#include "ZUserDataFolder.h"
 #include "editor/ZGameEditorScene.h"
 
 #include <cstdio>
@@ -30,6 +31,12 @@ std::string Absolute(const std::string& path)
         text += '/';
     return text;
 }
+int RunShell(ZShell& shell, const ZShellOptions& options)
+{
+    shell.SetKeyHolds(options.mKeyHolds);
+    shell.SetTouchHolds(options.mTouchHolds);
+    return shell.Run(options.FrameLimit(), options.mScreenshot);
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -48,6 +55,8 @@ int main(int argc, char** argv)
     settings.mContentDir = Absolute(options.mContentDir.empty() ? ZORVANE_DEFAULT_CONTENT_DIR : options.mContentDir);
     settings.mWritableDir = Absolute(options.mWritableDir.empty() ? ZShellOptions::DefaultWritableDir()
                                                                   : options.mWritableDir);
+    // User defaults and the analytics log are the run's too: under its writable folder.
+    SetUserDataFolder(settings.mWritableDir + "userdata/");
     if (!options.mDeviceFile.empty() && !settings.mProfile.LoadFromFile(options.mDeviceFile))
         return UsageError("bad value for --device: '" + options.mDeviceFile + "'");
     if (options.mWidth > 0)
@@ -64,26 +73,27 @@ int main(int argc, char** argv)
 
     std::error_code ignored;
     if (!std::filesystem::is_directory(settings.mContentDir, ignored))
-        std::fprintf(stderr, "zorvane: content folder '%s' does not exist\n", settings.mContentDir.c_str());
+    {
+        std::fprintf(stderr, "zorvane: content folder '%s' does not exist (build the program first)\n",
+                     settings.mContentDir.c_str());
+        return 1;
+    }
 
     ZGameEditorScene::SetOpenInEditor(options.mEdit);
     ZGameEditorScene::SetSelectOnOpen(options.mSelect);
 
-    const int frames = options.FrameLimit();
-    if (options.mHeadless)
+    if (!options.mHeadless)
     {
-        ZHeadlessShell shell(settings);
-        shell.SetKeyHolds(options.mKeyHolds);
-        shell.SetTouchHolds(options.mTouchHolds);
-        return shell.Run(frames, options.mScreenshot);
+        ZSDLShell shell(settings);
+        const bool opened = shell.Open();
+        if (opened && shell.HasDisplay())
+            return RunShell(shell, options);
+        // Without a display (SDL's off-screen driver opens windows nobody sees) the run is a
+        // headless one, with the headless frame limit.
+        std::fprintf(stderr, "zorvane: no display (%s); rendering headless\n",
+                     opened ? "no window can be shown" : shell.GetError().c_str());
+        options.mHeadless = true;
     }
-    ZSDLShell shell(settings);
-    if (!shell.Open())
-    {
-        std::fprintf(stderr, "zorvane: no display (%s); run with --headless\n", shell.GetError().c_str());
-        return 1;
-    }
-    shell.SetKeyHolds(options.mKeyHolds);
-    shell.SetTouchHolds(options.mTouchHolds);
-    return shell.Run(frames, options.mScreenshot);
+    ZHeadlessShell shell(settings);
+    return RunShell(shell, options);
 }

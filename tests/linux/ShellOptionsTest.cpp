@@ -19,11 +19,12 @@ TEST(ShellOptions, EveryOptionIsRead)
 {
     ZShellOptions options;
     std::string error;
-    ASSERT_TRUE(ParseArgs({ "--content", "/c", "--writable", "/w/", "--size", "640x480", "--headless", "--frames",
-                            "3", "--screenshot", "out.PNG", "--device", "phone.json" },
+    ASSERT_TRUE(ParseArgs({ "--content", "/", "--writable", "/w/", "--size", "640x480", "--headless", "--frames",
+                            "3", "--screenshot", "out.PNG", "--device", "phone.json", "--edit", "--select",
+                            "root/crate" },
                           options, error))
         << error;
-    EXPECT_EQ(options.mContentDir, "/c/");
+    EXPECT_EQ(options.mContentDir, "/");
     EXPECT_EQ(options.mWritableDir, "/w/");
     EXPECT_EQ(options.mWidth, 640);
     EXPECT_EQ(options.mHeight, 480);
@@ -31,6 +32,8 @@ TEST(ShellOptions, EveryOptionIsRead)
     EXPECT_EQ(options.FrameLimit(), 3);
     EXPECT_EQ(options.mScreenshot, "out.PNG");
     EXPECT_EQ(options.mDeviceFile, "phone.json");
+    EXPECT_TRUE(options.mEdit);
+    EXPECT_EQ(options.mSelect, "root/crate");
     EXPECT_FALSE(options.mHelp);
 }
 
@@ -73,6 +76,10 @@ TEST(ShellOptions, FrameLimitDefaults)
     std::string error;
     ASSERT_TRUE(ParseArgs({ "--headless" }, headless, error));
     EXPECT_EQ(headless.FrameLimit(), ZShellOptions::kDefaultHeadlessFrames);
+    // The editor opened headless ends too.
+    ZShellOptions editor;
+    ASSERT_TRUE(ParseArgs({ "--edit", "--headless" }, editor, error));
+    EXPECT_EQ(editor.FrameLimit(), ZShellOptions::kDefaultHeadlessFrames);
     ZShellOptions help;
     ASSERT_TRUE(ParseArgs({ "--help" }, help, error));
     EXPECT_TRUE(help.mHelp);
@@ -104,6 +111,11 @@ TEST(ShellOptions, BadCommandLinesAreRefusedWithOneLine)
         { { "--screenshot", "dir/.png" },
           "bad value for --screenshot: 'dir/.png' (expected a file name ending in .png)" },
         { { "--content", "" }, "option --content needs a folder" },
+        { { "--content", "/no/such/folder" }, "bad value for --content: '/no/such/folder' (no such folder)" },
+        { { "--writable", "--headless" }, "option --writable needs a value" },
+        { { "--frames", "--edit" }, "option --frames needs a value" },
+        { { "--select", "root/crate" }, "option --select needs --edit" },
+        { { "--select", "root/crate", "--headless" }, "option --select needs --edit" },
         { { "--device" }, "option --device needs a value" },
         { { "--press", "Right" }, "bad value for --press: 'Right' (expected KEY@FIRST-LAST, frames from 1)" },
         { { "--press", "Nope@1-2" }, "bad value for --press: 'Nope@1-2' (expected KEY@FIRST-LAST, frames from 1)" },
