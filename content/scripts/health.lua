@@ -1,5 +1,23 @@
--- The HUD's health bar: its fill is the share of health the creature has left.
+-- The HUD's health bar: while play runs its fill is the share of health the creature has left;
+-- play stopping gives it back its own fill.
 MetaData = { Name = "HealthBar" }
+
+local authored = nil
+
+local function Bar()
+    return CastToType(mOwner, "ZSpriteFillable")
+end
+
+function OnStart()
+    authored = Bar():GetFillValue()
+end
+
+function OnStop()
+    if authored then
+        Bar():SetFillValue(authored)
+        authored = nil
+    end
+end
 
 local function Creature()
     local root = mOwner:GetRoot()
@@ -11,6 +29,6 @@ end
 function OnUpdate(dt)
     local tavik = Creature()
     if tavik then
-        CastToType(mOwner, "ZSpriteFillable"):SetFillValue(tavik:GetHealth() / tavik:GetMaxHealth())
+        Bar():SetFillValue(tavik:GetHealth() / tavik:GetMaxHealth())
     end
 end

@@ -1,6 +1,7 @@
 -- The creature's home, the blue zone it starts in. A collision trigger on this zone and one on the
 -- creature's sensor call OnCollision here when the creature comes in ("Begin") and goes out
--- ("End"). While the creature is at home the zone is lit and heals it.
+-- ("End"). While the creature is at home the zone is lit and heals it. Play stopping gives it back
+-- its own colour.
 local util = require("scripts/lib/util")
 
 MetaData = { Name = "Home" }
@@ -18,9 +19,11 @@ local kIdle = Color(0.3, 0.6, 1.0, 0.3)
 local kLit = Color(0.4, 1.0, 0.5, 0.5)
 
 local guest = nil
+local authored = nil
 
 function OnStart()
     guest = nil
+    authored = mOwner:GetColor()
     mOwner:SetColor(kIdle)
 end
 
@@ -45,5 +48,8 @@ end
 
 function OnStop()
     guest = nil
-    mOwner:SetColor(kIdle)
+    if authored then
+        mOwner:SetColor(authored)
+        authored = nil
+    end
 end

@@ -1,6 +1,7 @@
 -- Moves its node to and fro above the ground while it bobs up and down (a repeated, eased sequence
 -- of two curves that add to the to-and-fro). Space turns it round; a notification it schedules for
--- itself half a second after the start makes it spin.
+-- itself half a second after the start makes it spin. When play stops it goes back to where and how
+-- it was placed.
 local util = require("scripts/lib/util")
 
 MetaData = { Name = "Mover" }
@@ -17,6 +18,7 @@ local kBobTag = 77
 local travelled = 0
 local direction = 1
 local spin = 0
+local placed = nil
 
 function OnAdd()
     NotificationManager_SubscribeComponent(mSelf, "Demo:Ping")
@@ -33,6 +35,8 @@ end
 
 function OnStart()
     util.Say(mSelf:GetScriptName() .. " started on " .. mOwner:GetName())
+    placed = { position = mOwner:GetPosition(), rotation = mOwner:GetRotation() }
+    travelled, direction, spin = 0, 1, 0
     mOwner:SetPositionXY(mOwner:GetPosition().x, Properties.homeY:Get("float"))
     local height = Properties.bob:Get("float")
     local bob = ZRepeatForever.Create(ZSequence.Create(HalfBob(height), HalfBob(-height)))
@@ -63,5 +67,10 @@ end
 
 function OnStop()
     mOwner:StopActionsByTag(kBobTag)
+    if placed then
+        mOwner:SetPosition(placed.position)
+        mOwner:SetRotation(placed.rotation)
+        placed = nil
+    end
     util.Say("Mover stopped")
 end

@@ -1,6 +1,6 @@
 -- A star to collect: the creature's sensor touching the star's collision trigger takes it once. It
 -- hides, and the level hears of it through the "Demo:StarCollected" notification (the HUD counts).
--- Play starting again puts it back.
+-- Play stopping puts it back.
 local util = require("scripts/lib/util")
 
 MetaData = { Name = "Pickup" }
@@ -9,7 +9,13 @@ local taken = false
 
 function OnStart()
     taken = false
-    mOwner:SetVisible(true)
+end
+
+function OnStop()
+    if taken then
+        mOwner:SetVisible(true)
+    end
+    taken = false
 end
 
 function OnCollision(state, other)

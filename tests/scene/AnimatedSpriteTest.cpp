@@ -127,7 +127,7 @@ TEST_F(AnimatedSpriteTest, RewindPlayPauseStopAndActive)
     sprite->Update(0.15f);
     EXPECT_EQ(sprite->GetCurrentFrame(), 3) << "continues where it paused";
 
-    sprite->Stop();
+    sprite->StopPlayback();
     EXPECT_FALSE(sprite->IsActive());
     EXPECT_EQ(sprite->GetCurrentFrame(), 0);
     EXPECT_FLOAT_EQ(sprite->GetTime(), 0.0f);
@@ -234,4 +234,16 @@ TEST_F(AnimatedSpriteTest, ObjectJsonStartsTheStoredAnimationFromItsFirstFrame)
     read->Update(0.0f);
     EXPECT_EQ(read->GetRealFrameCount(), 8);
     EXPECT_EQ(read->GetCurrentFrame(), 0);
+}
+
+TEST_F(AnimatedSpriteTest, TheScenesStopLeavesPlaybackAlone)
+{
+    ptr<ZNode2D> root(new ZNode2D());
+    ptr<ZAnimatedSprite2D> sprite = MakePlayer();
+    root->AttachChild(sprite.get());
+    root->Start();
+    ASSERT_TRUE(sprite->IsStarted());
+    root->Stop();
+    EXPECT_FALSE(sprite->IsStarted()) << "the node's own stop ran";
+    EXPECT_TRUE(sprite->IsActive()) << "the frame strip still plays, as authored";
 }

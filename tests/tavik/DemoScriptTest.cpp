@@ -6,7 +6,6 @@
 #include "application/ZApplication.h"
 #include "platform/ZKey.h"
 #include "platform/ZKeyboardEvent.h"
-#include "platform/ZMouseEvent.h"
 #include "resources/ZResourceManager.h"
 #include "scene/ZNode2D.h"
 #include "scene/ZScene.h"
@@ -14,7 +13,6 @@
 #include "game/ZComponentTavik.h"
 #include "script/ZLua.h"
 #include "support/CaptureOutput.h"
-#include "widgets/ZButton.h"
 
 #include <gtest/gtest.h>
 
@@ -82,7 +80,7 @@ TEST_F(DemoScriptTest, RootScriptRunsAndTheStarsScriptMovesItTurnsOnSpaceAndHear
     EXPECT_NE(out.find(", run " + count), std::string::npos) << "the last start read back what it wrote\n" << out;
 }
 
-TEST_F(DemoScriptTest, TheScriptsBuildTheHudFollowTheHealthAndRestartTheLevelFromTheButton)
+TEST_F(DemoScriptTest, TheScriptsBuildTheHudAndFollowTheHealth)
 {
     SetFrameStep(0.1);
     ztest::CaptureStdout capture;
@@ -94,36 +92,19 @@ TEST_F(DemoScriptTest, TheScriptsBuildTheHudFollowTheHealthAndRestartTheLevelFro
         creature->Hit(creature->GetMaxHealth() * 0.5f);
     Frames(3);
     const std::string hudHurt = Hud();
-    const bool placeholdersGone = !Find("lives") && !Find("heart");
-    auto* restart = dynamic_cast<ZButton*>(Find("restart"));
-    ZNode2D* rootBefore = Find("tavik") ? Find("tavik")->GetParent() : nullptr;
-    if (restart)
-    {
-        // A press and release in the middle of the button.
-        const vec2 size = restart->GetSizeInPoints();
-        const vec3 middle = restart->LocalToWorld(vec3(size.x * 0.5f, size.y * 0.5f, 0.0f));
-        ZMouseEvent down(ZMouseEventType::MouseDown, ZMouseButton::Left, vec2(middle.x, middle.y), 0.0f);
-        ZMouseEvent up(ZMouseEventType::MouseUp, ZMouseButton::Left, vec2(middle.x, middle.y), 0.0f);
-        restart->OnMouseEvent(&down);
-        restart->OnMouseEvent(&up);
-    }
-    Frames(3);
-    ZNode2D* rootAfter = Find("tavik") ? Find("tavik")->GetParent() : nullptr;
-    const std::string hudAfter = Hud();
+    const bool placeholdersHidden =
+        Find("lives") && !Find("lives")->IsVisible() && Find("heart") && !Find("heart")->IsVisible();
+    const bool canvasShown = Find("hud") && Find("hud")->IsVisible();
     ZResourceManager::Instance().WaitUntilIdle();
     ZResourceManager::Instance().Update();
     const std::string out = capture.Finish();
 
     ASSERT_NE(creature, nullptr) << out;
-    ASSERT_NE(restart, nullptr) << out;
     EXPECT_EQ(hudBefore, "3 hearts, Stars 0") << out;
     EXPECT_EQ(hudHurt, "2 hearts, Stars 0") << "half the health leaves two of three hearts\n" << out;
-    EXPECT_TRUE(placeholdersGone) << "the script's hearts replace the scene's placeholders";
-    EXPECT_NE(out.find("[demo] HUD built: 3 hearts, a star counter and a restart button"), std::string::npos) << out;
-    EXPECT_NE(out.find("[demo] restart pressed: loading scenes/demo.zsc again"), std::string::npos) << out;
-    EXPECT_NE(rootAfter, nullptr);
-    EXPECT_NE(rootAfter, rootBefore) << "the level was loaded again";
-    EXPECT_EQ(hudAfter, "3 hearts, Stars 0") << "the new level starts with a full HUD\n" << out;
+    EXPECT_TRUE(placeholdersHidden) << "the script's hearts stand in for the scene's placeholders";
+    EXPECT_TRUE(canvasShown) << "the HUD canvas, hidden outside play, shows while play runs";
+    EXPECT_NE(out.find("[demo] HUD built: 3 hearts and a star counter"), std::string::npos) << out;
     EXPECT_EQ(out.find("LUA ERROR"), std::string::npos) << out;
     EXPECT_EQ(out.find("[ERR]"), std::string::npos) << out;
 }

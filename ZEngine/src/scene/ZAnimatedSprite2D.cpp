@@ -79,7 +79,7 @@ void ZAnimatedSprite2D::SetFPS(int rate)
     mFramesDirty = true;
 }
 
-void ZAnimatedSprite2D::Stop()
+void ZAnimatedSprite2D::StopPlayback()
 {
     mActive = false;
     mCurrentFrame = 0;
@@ -88,7 +88,7 @@ void ZAnimatedSprite2D::Stop()
 
 void ZAnimatedSprite2D::SetActive(bool active)
 {
-    Stop();
+    StopPlayback();
     mActive = active;
 }
 

@@ -40,8 +40,9 @@ public:
     // Resumes where it paused.
     void Play() { mActive = true; }
     void Pause() { mActive = false; }
-    // Back to the first frame, not playing.
-    void Stop();
+    // Back to the first frame, not playing (scripts call it "Stop"). A name of its own: the node's
+    // Stop is the scene's lifecycle, which stops the components and children and keeps playback.
+    void StopPlayback();
     // True restarts from the first frame; false stops.
     void SetActive(bool active);
     bool IsActive() const { return mActive; }

@@ -33,7 +33,7 @@ void RegisterAnimatedSprite2DLua(ZLuaState* state)
         .Method("SetLoop", &A::SetLoop)
         .Method("Play", &A::Play)
         .Method("Pause", &A::Pause)
-        .Method("Stop", &A::Stop)
+        .Method("Stop", &A::StopPlayback)
         .Method("GetDuration", &A::GetDuration)
         .Method("Rewind", &A::Rewind)
         .Method("IsActive", &A::IsActive);

@@ -1,11 +1,14 @@
--- The demo's HUD, built and kept up to date by script: a row of hearts that follows the creature's
--- health, a star counter that counts each time the creature reaches the moving star or collects
--- one of the level's small stars, and a
--- "Restart" button on a canvas of its own that loads the level again.
+-- The demo's HUD, built and kept up to date by script when play starts: a row of hearts that follows
+-- the creature's health, a star counter that counts each time the creature reaches the moving star
+-- or collects one of the level's small stars. The level's HUD canvas "hud" stays hidden outside
+-- play, so that clicks in the editor reach the level under it. What the HUD makes carries the tag
+-- the editor removes when play stops; what it hides or shows of the level it puts back then.
 local util = require("scripts/lib/util")
 
 local hud = {}
 
+-- Nodes with this tag leave the level when play stops.
+local kRuntimeTag = 1000
 local kHearts = 3
 local kHeartStep = 44
 local kReach = 140
@@ -63,15 +66,21 @@ function hud.Build(root)
     if not canvas then
         return
     end
-    state = { hearts = {}, stars = 0, touching = false }
+    state = { hearts = {}, stars = 0, touching = false, canvas = canvas, placeholders = {} }
     state.creatureNode, state.creature = Creature(root)
     state.star = Child(root, "star")
+    canvas:SetVisible(true)
     -- The scene's placeholders give way to the script's own row of hearts and counter.
     for _, name in ipairs({ "heart", "lives", "stars" }) do
-        ZUtils_SafeDetachNode(Child(canvas, name))
+        local placeholder = Child(canvas, name)
+        if placeholder and placeholder:IsVisible() then
+            placeholder:SetVisible(false)
+            table.insert(state.placeholders, placeholder)
+        end
     end
     for i = 1, kHearts do
         local heart = ZUtils_CreateSprite()
+        heart:SetTag(kRuntimeTag)
         heart:SetName(ZUtils_GetUniqueName("hudHeart"))
         ZUtils_SetSpriteTexture(heart, "sprites/heart.png")
         heart:SetPositionXY(56 + (i - 1) * kHeartStep, -48)
@@ -86,26 +95,9 @@ function hud.Build(root)
     state.counter:SetColor(gold)
     ZUtils_SafeAttachNode(canvas, state.counter)
 
-    -- The restart button sits on a canvas of its own, drawn above the HUD.
-    local buttons = ZUtils_CreateCanvas()
-    buttons:SetName("buttons")
-    buttons:SetCanvasZOrder(1)
-    local panel = ZWidget.new()
-    panel:SetPosition(vec2.new(1700, -980))
-    panel:SetSize(vec2.new(180, 60))
-    buttons:AttachChild(panel)
-    state.restart = ZUtils_AttachButtonToWidget(panel, "restart", "Restart", function()
-        util.Say("restart pressed: loading " .. GetCurrentPath() .. " again")
-        LoadScene(GetCurrentPath())
-    end)
-    state.restart:SetSize(vec2.new(180, 60))
-    ZUtils_SafeAttachNode(root, buttons)
-    state.buttons = buttons
-    state.panel = panel
-
     Update()
     ZUtils_ScheduleInterval(Update, kUpdateMs)
-    util.Say("HUD built: " .. kHearts .. " hearts, a star counter and a restart button")
+    util.Say("HUD built: " .. kHearts .. " hearts and a star counter")
 end
 
 -- A star the creature collected (the HUD canvas's script hears "Demo:StarCollected" and calls this):
@@ -119,8 +111,15 @@ function hud.StarCollected()
     util.Say("HUD: stars " .. state.stars)
 end
 
--- Forgets the HUD: the scheduled update ends at its next run.
+-- Forgets the HUD and gives the level back its own: the canvas hidden again, the placeholders
+-- shown (the nodes the HUD made are gone with play). The scheduled update ends at its next run.
 function hud.Clear()
+    if state then
+        for _, placeholder in ipairs(state.placeholders) do
+            placeholder:SetVisible(true)
+        end
+        state.canvas:SetVisible(false)
+    end
     state = nil
 end
 
