@@ -4,8 +4,7 @@
 // fixed step of 1/120 s of a settled scene with sleeping off on both sides. Box2D: bodies of the same
 // size, mass (density 1) and friction, gravity 46.08, its default 8 velocity and 3 position iterations.
 // Prints the counters per step; resting penetration of the piles and the height and drift of five-,
-// ten- and twenty-box stacks after 10 s, ours once for each way of treating the impulses a contact
-// carries from the previous sub-step; then the ratio ours / Box2D per scene last. F1 runs whole frames
+// ten- and twenty-box stacks after 10 s on both sides; then the ratio ours / Box2D per scene last. F1 runs whole frames
 // of the N = 100 pile at 60 and 30 Hz.
 #include "support/PhysicsScenes.h"
 
@@ -75,10 +74,9 @@ void NoSleep(ZPhysicsWorld& world)
         body->mCanSleep = false;
 }
 
-ptr<ZPhysicsWorld> OursPile(int count, ZWarmStarting mode = ZWarmStarting::Apply)
+ptr<ZPhysicsWorld> OursPile(int count)
 {
     ptr<ZPhysicsWorld> world = NewWorld();
-    world->SetWarmStarting(mode);
     AddGround(*world, 400.0f);
     AddBoxPile(*world, count);
     NoSleep(*world);
@@ -348,10 +346,9 @@ struct StackResult
 
 // A column of unit boxes on the ground after 10 s with sleeping off: the top box's height and the
 // largest sideways drift of any box.
-StackResult OursStack(int count, ZWarmStarting mode)
+StackResult OursStack(int count)
 {
     ptr<ZPhysicsWorld> world = NewWorld();
-    world->SetWarmStarting(mode);
     AddGround(*world, 40.0f);
     const std::vector<ZBody*> boxes = AddBoxStack(*world, count);
     NoSleep(*world);
@@ -386,35 +383,19 @@ void PrintQuality()
     {
         auto theirs = B2Pile(count);
         const Penetration b = B2Penetration(*theirs);
-        std::printf("B1 N=%d resting penetration (box side 1): Box2D max %.4f mean %.4f over %d points\n", count,
-                    b.max, b.mean, b.contacts);
+        ptr<ZPhysicsWorld> ours = OursPile(count);
+        const Penetration a = OursPenetration(*ours);
+        std::printf("B1 N=%d resting penetration (box side 1): Box2D max %.4f mean %.4f over %d points; ours max "
+                    "%.4f mean %.4f over %d contacts\n",
+                    count, b.max, b.mean, b.contacts, a.max, a.mean, a.contacts);
     }
     for (int count : kStackSizes)
     {
         const StackResult b = B2Stack(count);
-        std::printf("%d-box stack after 10 s: Box2D top at y %.3f (%.1f at rest), drift %.4f\n", count, b.top,
-                    static_cast<float>(count) - 0.5f, b.drift);
-    }
-    // Ours with each way of treating the impulses a contact carries from the previous sub-step.
-    const std::pair<ZWarmStarting, const char*> modes[] = { { ZWarmStarting::Apply, "carried and applied (default)" },
-                                                            { ZWarmStarting::Carry, "carried only" },
-                                                            { ZWarmStarting::None, "not carried" } };
-    for (const auto& [mode, name] : modes)
-    {
-        for (int count : kPileSizes)
-        {
-            ptr<ZPhysicsWorld> ours = OursPile(count, mode);
-            const Penetration a = OursPenetration(*ours);
-            std::printf("B1 N=%d resting penetration (box side 1), impulses %s: ours max %.4f mean %.4f over %d "
-                        "contacts\n",
-                        count, name, a.max, a.mean, a.contacts);
-        }
-        for (int count : kStackSizes)
-        {
-            const StackResult a = OursStack(count, mode);
-            std::printf("%d-box stack after 10 s, impulses %s: ours top at y %.3f (%.1f at rest), drift %.3f\n",
-                        count, name, a.top, static_cast<float>(count) - 0.5f, a.drift);
-        }
+        const StackResult a = OursStack(count);
+        std::printf("%d-box stack after 10 s (%.1f at rest): Box2D top at y %.3f, drift %.4f; ours top at y %.3f, "
+                    "drift %.3f\n",
+                    count, static_cast<float>(count) - 0.5f, b.top, b.drift, a.top, a.drift);
     }
 }
 

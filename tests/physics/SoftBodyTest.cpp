@@ -61,11 +61,9 @@ TEST(SoftBody, OffsetsProbeWithoutMovingTheBodies)
     ASSERT_EQ(contacts.size(), 1u);
     EXPECT_NEAR(contacts[0].mDepth, 0.1f, 1e-5f);
     EXPECT_FLOAT_EQ(left->GetPosition().x, 0.0f);
-    // The point is where the middle of the touching face would be: level with the displaced vertex,
-    // halfway along the face.
+    // The point is where the vertex would be.
     const vec2 actual = contacts[0].mVertexParticle->mPosition + (contacts[0].mBodyA == left.get() ? push : vec2());
-    EXPECT_FLOAT_EQ(contacts[0].mPoint.x, actual.x);
-    EXPECT_NEAR(contacts[0].mPoint.y, 0.0f, 1e-6f);
+    EXPECT_EQ(contacts[0].mPoint, actual);
 }
 
 TEST(SoftBody, GroupPairsChooseTheirOwnTestsInEitherOrder)

@@ -252,18 +252,13 @@ void ZBody::Move(const vec2& d)
 {
     if (d.LengthSq() < 1e-6f)
         return;
-    Shift(d);
-    mFreezeed = false;
-}
-
-void ZBody::Shift(const vec2& d)
-{
     for (ZParticle* particle : mParticles)
     {
         particle->mPosition += d;
         particle->mPrevPosition += d;
     }
     mPosition += d;
+    mFreezeed = false;
 }
 
 void ZBody::Translate(const vec2& d)

@@ -98,8 +98,6 @@ public:
     // Moves ignore |d|^2 < 1e-6, turns ignore |degrees| < 1e-6.
     // Keeps the velocity; wakes the body.
     void Move(const vec2& d);
-    // Every particle and the centre by d however small, keeping the velocity; wakes nothing.
-    void Shift(const vec2& d);
     // Drops the velocity; wakes the body.
     void Translate(const vec2& d);
     // Clockwise degrees about the centre; drops the velocity; wakes the body.

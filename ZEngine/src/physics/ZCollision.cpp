@@ -152,15 +152,6 @@ private:
     ZConvexPartCache& mCache;
 };
 
-// An axis of q replaces one of p only when it is clearly shallower: two faces resting on each other
-// overlap equally on both parts' axes, and without this margin rounding would swap the reference and
-// incident roles from one sub-step to the next (and with them the contact's features).
-constexpr float kReferenceRelativeMargin = 0.98f;
-constexpr float kReferenceAbsoluteMargin = 0.001f;
-// Incident vertices within this share of the incident part's width of the deepest one belong to the
-// touching face.
-constexpr float kFaceTolerance = 0.02f;
-
 // Of the reference part's edges parallel to the axis of least overlap (a box has two), the one facing
 // the incident part: the edge the incident part touches. Returns its first point's index.
 size_t FacingEdge(const PartView& reference, const vec2& normal, const vec2& centre, size_t recorded)
@@ -181,47 +172,6 @@ size_t FacingEdge(const PartView& reference, const vec2& normal, const vec2& cen
         }
     }
     return best;
-}
-
-// Where the one contact acts. The incident vertices within the face tolerance of the deepest one form
-// the touching face (a lone vertex at a corner); their extent along the reference edge, clipped to
-// it, is the supporting segment. The point is its middle, at the touching vertices' mean depth, and
-// the span half its length.
-void SupportingSegment(const PartView& incident, const vec2& s, const vec2& e, float deepest, const vec2& centre,
-                       ZContact& contact)
-{
-    const vec2& n = contact.mNormal;
-    const vec2 t(n.y, -n.x);
-    float low = FLT_MAX;
-    float high = -FLT_MAX;
-    for (size_t k = 0; k < incident.Count(); ++k)
-    {
-        const float along = incident.Point(k).Dot(t);
-        low = std::min(low, along);
-        high = std::max(high, along);
-    }
-    const float tolerance = kFaceTolerance * (high - low);
-    const float edgeLow = std::min(s.Dot(t), e.Dot(t));
-    const float edgeHigh = std::max(s.Dot(t), e.Dot(t));
-    float first = FLT_MAX;
-    float last = -FLT_MAX;
-    float depthSum = 0.0f;
-    int count = 0;
-    for (size_t k = 0; k < incident.Count(); ++k)
-    {
-        const vec2& point = incident.Point(k);
-        if ((point - centre).Dot(n) > deepest + tolerance)
-            continue;
-        const float along = std::clamp(point.Dot(t), edgeLow, edgeHigh);
-        first = std::min(first, along);
-        last = std::max(last, along);
-        depthSum += point.Dot(n);
-        ++count;
-    }
-    if (count < 2)
-        return;
-    contact.mPoint = t * ((first + last) * 0.5f) + n * (depthSum / static_cast<float>(count));
-    contact.mSpan = (last - first) * 0.5f;
 }
 
 bool CollideConvexParts(const PartView& p, const PartView& q, ZContact& contact, uint64_t& axes)
@@ -264,10 +214,8 @@ bool CollideConvexParts(const PartView& p, const PartView& q, ZContact& contact,
                 contact.mNoCollision = true;
                 return false;
             }
-            const bool shallower = side == 1 && best && edgeOfP
-                                       ? std::fabs(gap) < kReferenceRelativeMargin * contact.mDepth - kReferenceAbsoluteMargin
-                                       : std::fabs(gap) < contact.mDepth;
-            if (shallower)
+            // Equal depths keep the earlier axis.
+            if (std::fabs(gap) < contact.mDepth)
             {
                 contact.mDepth = std::fabs(gap);
                 contact.mNormal = axis.mNormal;
@@ -308,8 +256,6 @@ bool CollideConvexParts(const PartView& p, const PartView& q, ZContact& contact,
             contact.mPoint = point;
         }
     }
-    contact.mSpan = 0.0f;
-    SupportingSegment(incident, reference.Point(face), reference.Point(faceEnd), deepest, centreB, contact);
     contact.mNoCollision = false;
     return true;
 }

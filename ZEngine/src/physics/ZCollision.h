@@ -1,7 +1,6 @@
 // The default collision test of body pairs: a separating-axis test of every pair of convex parts,
-// giving one contact per colliding part pair (the deepest vertex of the incident part against the
-// facing reference edge of least overlap, acting at the middle of the supporting segment where a
-// whole face touches).
+// giving one contact per colliding part pair: the deepest vertex of the incident part against the
+// facing reference edge of least overlap, acting at the vertex.
 #pragma once
 
 #include "physics/ZContact.h"

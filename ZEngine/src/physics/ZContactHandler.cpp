@@ -47,48 +47,18 @@ ZGroupPairCallbacks* ZContactHandler::Collect(ZBody* a, ZBody* b, std::vector<ZC
 
 void ZContactHandler::Merge(std::vector<ZContact>& contacts)
 {
-    const bool carry = !mBodyA->GetWorld() || mBodyA->GetWorld()->GetWarmStarting() != ZWarmStarting::None;
-    if (carry)
-    {
-        // Resolved flags mark, on both sides, the contacts already paired (the old set is replaced below
-        // and the new contacts are unresolved until solved).
-        for (ZContact& old : mContacts)
-            old.mResolved = false;
-        for (ZContact& contact : contacts)
-            contact.mResolved = false;
-        auto takeOver = [](ZContact& contact, ZContact& old) {
-            contact.mNormalImpulse = old.mNormalImpulse;
-            contact.mTangentImpulse = old.mTangentImpulse;
-            contact.mReservedImpulse = old.mReservedImpulse;
-            contact.mResolved = true;
-            old.mResolved = true;
-        };
-        for (ZContact& contact : contacts)
-            for (ZContact& old : mContacts)
-                if (old.mEdgeParticle1 == contact.mEdgeParticle1 && old.mEdgeParticle2 == contact.mEdgeParticle2 &&
-                    old.mVertexParticle == contact.mVertexParticle)
-                {
-                    takeOver(contact, old);
-                    break;
-                }
-        // A face resting on an edge has two deepest vertices that rounding alternates between: a contact
-        // on the same edge from the same body, whose vertex changed, is the same contact. It takes over
-        // an old one that no contact matched exactly.
-        for (ZContact& contact : contacts)
-        {
-            if (contact.mResolved)
-                continue;
-            for (ZContact& old : mContacts)
-                if (!old.mResolved && old.mEdgeParticle1 == contact.mEdgeParticle1 &&
-                    old.mEdgeParticle2 == contact.mEdgeParticle2 && old.mBodyA == contact.mBodyA)
-                {
-                    takeOver(contact, old);
-                    break;
-                }
-        }
-        for (ZContact& contact : contacts)
-            contact.mResolved = false;
-    }
+    // Warm start: a contact with the same features as an old one (the first such) takes over its
+    // accumulated impulses; any other keeps what the test gave it.
+    for (ZContact& contact : contacts)
+        for (const ZContact& old : mContacts)
+            if (old.mEdgeParticle1 == contact.mEdgeParticle1 && old.mEdgeParticle2 == contact.mEdgeParticle2 &&
+                old.mVertexParticle == contact.mVertexParticle)
+            {
+                contact.mNormalImpulse = old.mNormalImpulse;
+                contact.mTangentImpulse = old.mTangentImpulse;
+                contact.mReservedImpulse = old.mReservedImpulse;
+                break;
+            }
     mContacts.assign(contacts.begin(), contacts.end());
     mTouched = true;
     Adopt();

@@ -23,9 +23,7 @@ public:
     static ZGroupPairCallbacks* Collect(ZBody* a, ZBody* b, std::vector<ZContact>& contacts);
 
     // The new contacts replace the old ones; a new contact with the same edge and vertex particles as
-    // an old one takes over its impulses, and one left without takes over an untaken old contact on the
-    // same edge from the same incident body (a resting face's deepest vertex changes with rounding).
-    // Marks the set touched.
+    // an old one takes over its impulses. Marks the set touched.
     void Merge(std::vector<ZContact>& contacts);
     void Prepare();
     void Solve();

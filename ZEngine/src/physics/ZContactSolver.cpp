@@ -5,8 +5,6 @@
 #include "physics/ZConstraint.h"
 #include "physics/ZContact.h"
 #include "physics/ZContactHandler.h"
-#include "physics/ZParticle.h"
-#include "physics/ZPhysicsWorld.h"
 
 #include <algorithm>
 
@@ -14,40 +12,12 @@ namespace
 {
 // No correction below this depth.
 constexpr float kSlop = 0.005f;
-// Gravity shifts a body's particles before the contacts act, and the Verlet step carries the shift on
-// as velocity, so a body at rest sinks by (1 + damping) shifts in every sub-step. The velocity pass
-// asks for the separating velocity that cancels the difference of the two bodies' shifts along the
-// normal in the next sub-step ((1 + damping) / damping shifts): a resting contact then holds its depth
-// instead of leaving the sinking to the position pass, which hands its push up a stack only one box
-// per sub-step (each box would rest deeper than the one above it).
-constexpr float kVerletDamping = 0.999f;
-constexpr float kGravityLead = (1.0f + kVerletDamping) / kVerletDamping;
 // Position correction: this share of the excess depth, at most kMaxCorrection before division by K.
 constexpr float kCorrectionFactor = 0.4f;
 constexpr float kMaxCorrection = 0.2f;
 // The angular position correction is radian-sized but RotateKeepingVelocity reads degrees: the turn
 // applied is pi/180 of the rigid-body value. Bodies are tuned to this.
 constexpr float kAngularCorrectionInDegrees = 1.0f;
-
-// What the world's gravity shifts every particle of the body by in a sub-step (ZBody::ApplyForces).
-vec2 GravityShift(const ZBody* body)
-{
-    const ZPhysicsWorld* world = body->GetWorld();
-    if (!world || !body->mGravityEnabled || body->mType == ZBody::Static || body->mFreezeed)
-        return vec2();
-    return world->GetGravityDirection() * (world->GetGravity() * body->mGravityScale);
-}
-
-// The position correction's move: ZBody::Move without its threshold. A resting contact's correction
-// is mostly below the 0.001 that Move ignores, and contacts would then rest up to 0.01 deep. It wakes
-// the body when Move would have.
-void Push(ZBody* body, const vec2& d)
-{
-    if (d.LengthSq() >= 1e-6f)
-        body->Move(d);
-    else if (d.x != 0.0f || d.y != 0.0f)
-        body->Shift(d);
-}
 
 // Velocity of the body point at offset r (angular velocity clockwise per sub-step).
 vec2 PointVelocity(const ZBody* body, const vec2& r)
@@ -65,12 +35,6 @@ void ApplyImpulse(ZBody* a, const vec2& rA, ZBody* b, const vec2& rB, const vec2
     b->AddAngularVelocity(b->mInvInertia * Cross(rB, impulse));
 }
 
-// A turning impulse, counter-clockwise on A and clockwise on B.
-void ApplyTurn(ZBody* a, ZBody* b, float turn)
-{
-    a->SubAngularVelocity(a->mInvInertia * turn);
-    b->AddAngularVelocity(b->mInvInertia * turn);
-}
 } // namespace
 
 void PrepareContact(ZContact& c, ZContactHandler&)
@@ -89,15 +53,13 @@ void PrepareContact(ZContact& c, ZContactHandler&)
     // Two massless bodies: a zero effective mass makes the contact do nothing (no 1/0).
     c.mNormalMass = normal > 0.0f ? 1.0f / normal : 0.0f;
     c.mTangentMass = tangent > 0.0f ? 1.0f / tangent : 0.0f;
-    c.mBias = std::max((GravityShift(a) - GravityShift(b)).Dot(c.mNormal), 0.0f) * kGravityLead;
+    c.mBias = 0.0f;
 
-    const ZPhysicsWorld* world = a->GetWorld();
-    if (!world || world->GetWarmStarting() == ZWarmStarting::Apply)
-    {
-        const vec2 t(c.mNormal.y, -c.mNormal.x);
-        ApplyImpulse(a, rA, b, rB, c.mNormal * c.mNormalImpulse + t * c.mTangentImpulse);
-        ApplyTurn(a, b, c.mReservedImpulse);
-    }
+    // The impulses carried from the previous sub-step are applied before solving (warm start). Left
+    // unapplied, they would only loosen the accumulated clamp: a lifted box would be pulled back by
+    // all that was carried, and the normal impulse of a resting box would grow without bound.
+    const vec2 t(c.mNormal.y, -c.mNormal.x);
+    ApplyImpulse(a, rA, b, rB, c.mNormal * c.mNormalImpulse + t * c.mTangentImpulse);
 }
 
 void SolveContact(ZContact& c, ZContactHandler& handler)
@@ -128,18 +90,6 @@ void SolveContact(ZContact& c, ZContactHandler& handler)
     lambdaT = c.mTangentImpulse - oldTangent;
     ApplyImpulse(a, c.mRA, b, c.mRB, t * lambdaT);
 
-    // A face contact also stops the bodies turning against each other, as long as the normal impulse
-    // could do that acting anywhere on the supporting segment.
-    const float turnMass = IA + IB;
-    if (turnMass > 0.0f)
-    {
-        const float relativeTurn = b->mAngularVelocity - a->mAngularVelocity;
-        const float limitTurn = c.mSpan * c.mNormalImpulse;
-        const float oldTurn = c.mReservedImpulse;
-        c.mReservedImpulse = std::clamp(oldTurn - relativeTurn / turnMass, -limitTurn, limitTurn);
-        ApplyTurn(a, b, c.mReservedImpulse - oldTurn);
-    }
-
     const float crossA = Cross(c.mRA, n);
     const float crossB = Cross(c.mRB, n);
     const float k = iA + iB + IA * crossA * crossA + IB * crossB * crossB;
@@ -147,8 +97,8 @@ void SolveContact(ZContact& c, ZContactHandler& handler)
         return;
     const float correction = std::clamp(kCorrectionFactor * (c.mDepth - kSlop), 0.0f, kMaxCorrection) / k;
     const vec2 push = n * correction;
-    Push(a, push * iA);
+    a->Move(push * iA);
     a->RotateKeepingVelocity(-IA * Cross(c.mRA, push) * kAngularCorrectionInDegrees);
-    Push(b, push * -iB);
+    b->Move(push * -iB);
     b->RotateKeepingVelocity(IB * Cross(c.mRB, push) * kAngularCorrectionInDegrees);
 }

@@ -28,19 +28,6 @@ class ZBody;
 class ZJoint;
 class ZPhysicsWorldEntity;
 
-// What the contact solver does with the impulses a contact carries from the previous sub-step.
-enum class ZWarmStarting
-{
-    // Carried and used only as the start of the accumulated clamping. The clamp then lets a sub-step
-    // pull by as much as was carried: a resting box lifted off is held back.
-    Carry,
-    // Carried and applied to the bodies before solving (the usual warm start; the default: stacks
-    // stand and piles rest shallow only with it).
-    Apply,
-    // Every sub-step starts from zero impulses.
-    None,
-};
-
 // A ray cast's hit and the body it hit (null when nothing was hit).
 struct ZBodyRayCastInfo : ZRayCastInfo
 {
@@ -87,8 +74,6 @@ public:
     float GetStep() const { return mStep; }
     float GetAccumulator() const { return mAccumulator; }
     ZClock& GetClock() { return mClock; }
-    void SetWarmStarting(ZWarmStarting mode) { mWarmStarting = mode; }
-    ZWarmStarting GetWarmStarting() const { return mWarmStarting; }
 
     // Ignored for an entity that already belongs to a world or is in the list.
     void AddBody(ZBody* body);
@@ -243,6 +228,5 @@ private:
     std::vector<Pending> mPending;
     std::vector<std::function<void()>> mAfterStep;
     int mStepping = 0;
-    ZWarmStarting mWarmStarting = ZWarmStarting::Apply;
     ZPhysicsCounters mCounters;
 };
