@@ -211,6 +211,42 @@ TEST(PhysicsWorld, ContactDropsAndPausesFromInsideAStepWaitForItsEnd)
     box->mContactListener = nullptr;
 }
 
+// Inside a step the stored contacts are walked: a pair not yet tested again in this sub-step still
+// shows the last one's contacts. A body overlapping two sensors (reported, never solved) sees, from
+// its listener, 0 then 1 stored contacts in the first sub-step and 2 from then on, in either order.
+TEST(PhysicsWorld, ForEachContactInsideAStepWalksTheStoredContacts)
+{
+    for (bool bodyFirst : { true, false })
+    {
+        SCOPED_TRACE(bodyFirst);
+        ptr<ZPhysicsWorld> world = RunningWorld();
+        ZBody* body = MakeBox(vec2(0, 0), vec2(1, 1), true);
+        body->mGravityEnabled = false;
+        std::vector<ZBody*> sensors;
+        for (float x : { -0.9f, 0.9f })
+        {
+            sensors.push_back(MakeBox(vec2(x, 0), vec2(1, 1), false));
+            sensors.back()->mType = ZBody::Sensor;
+        }
+        if (bodyFirst)
+            world->AddBody(body);
+        for (ZBody* sensor : sensors)
+            world->AddBody(sensor);
+        if (!bodyFirst)
+            world->AddBody(body);
+        std::vector<int> seen;
+        ZContactListenerCustom listener([&](ZContact&) {
+            int stored = 0;
+            world->ForEachContact(body, [&](ZContact&) { ++stored; });
+            seen.push_back(stored);
+        });
+        body->mContactListener = &listener;
+        RunSteps(*world, 1);
+        body->mContactListener = nullptr;
+        EXPECT_EQ(seen, (std::vector<int>{ 0, 1, 2, 2, 2, 2, 2, 2 }));
+    }
+}
+
 TEST(PhysicsWorld, RemovalNotifiesOthersAndDropsContacts)
 {
     ptr<ZPhysicsWorld> world = RunningWorld();

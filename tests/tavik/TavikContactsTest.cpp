@@ -5,6 +5,7 @@
 #include "physics/ZContactHandler.h"
 #include "physics/ZParticle.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -121,6 +122,48 @@ TEST_F(TavikContactsTest, AWallSwitchesSpikesOnUnlessTaggedFour)
         TearDown();
         SetUp();
     }
+}
+
+// Whether something tagged 4 is touched is read from the stored contacts, which a sub-step keeps
+// until it has tested every pair again: rolling into a wall over a sensor tagged 4 (its contacts are
+// reported, never solved) posts the same spike notifications whichever order the bodies have in the
+// world, although the rolls themselves differ with the order in which the contacts are solved.
+TEST_F(TavikContactsTest, SpikeNotificationsDoNotDependOnTheOrderOfBodies)
+{
+    std::vector<std::vector<std::string>> runs;
+    for (int order = 0; order < 4; ++order)
+    {
+        SCOPED_TRACE(order);
+        const bool creatureFirst = order & 1;
+        const bool sensorFirst = order & 2;
+        auto addSensor = [this] {
+            ZBody* sensor = AddStatic(vec2(0.0f, -0.35f), vec2(200.0f, 1.0f));
+            sensor->mType = ZBody::Sensor;
+            sensor->AddTag(4);
+        };
+        ZComponentTavik* t = MakeCreature(vec2(0.0f, kRest), creatureFirst);
+        if (sensorFirst)
+            addSensor();
+        AddStatic(vec2(0.0f, -1.0f), vec2(200.0f, 2.0f));
+        AddStatic(vec2(3.0f, 3.0f), vec2(1.0f, 6.0f));
+        if (!sensorFirst)
+            addSensor();
+        if (!creatureFirst)
+        {
+            mWorld->SetPaused(false);
+            mNode->Start();
+        }
+        Play(30);
+        t->StartMoving(1.0f);
+        mPosted.clear();
+        Play(120);
+        runs.push_back(mPosted);
+        TearDown();
+        SetUp();
+    }
+    EXPECT_FALSE(runs[0].empty());
+    for (size_t i = 1; i < runs.size(); ++i)
+        EXPECT_EQ(runs[i], runs[0]) << i;
 }
 
 TEST_F(TavikContactsTest, ABodyTaggedThreeFarFromTheEquatorSwitchesSpikesOff)

@@ -615,12 +615,17 @@ void ZPhysicsWorld::ForEachContact(ZBody* body, const std::function<void(ZContac
 {
     if (!fn)
         return;
-    for (ZContactHandler* handler : mTouched)
+    // The stored sets: inside a sub-step, those not yet tested again still hold the previous sub-step's
+    // contacts (they go in the first pass over the sets). Walked by position: a function that drops
+    // contacts outside a step cuts the walk short instead of reading freed ones (sets stay in the
+    // store when dropped).
+    for (size_t i = 0; i < mLive.size(); ++i)
     {
-        if (handler->mBodyA != body && handler->mBodyB != body)
+        if (mLive[i].mKey.mFirst != body && mLive[i].mKey.mSecond != body)
             continue;
-        for (ZContact& contact : handler->mContacts)
-            fn(contact);
+        ZContactHandler* handler = mLive[i].mHandler;
+        for (size_t k = 0; k < handler->mContacts.size(); ++k)
+            fn(handler->mContacts[k]);
     }
 }
 

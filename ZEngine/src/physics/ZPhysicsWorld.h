@@ -101,8 +101,8 @@ public:
 
     // Asked for while a step runs, the contacts go when the step ends.
     void RemoveContactsOf(ZBody* body);
-    // Every contact of every pair that includes the body, pair by pair in solving order. An empty
-    // function does nothing.
+    // Every contact of every stored pair that includes the body, pair by pair in the store's order. An
+    // empty function does nothing.
     void ForEachContact(ZBody* body, const std::function<void(ZContact&)>& fn);
     size_t GetContactPairCount() const { return mLive.size(); }
 
