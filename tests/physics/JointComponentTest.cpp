@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 using namespace physics_nodes;
 
 namespace
@@ -20,6 +23,17 @@ struct Stage
     ~Stage() { root->Stop(); }
     ptr<ZNode2D> root;
 };
+
+// A rope on the curve node whose particle at the index is tied to the rigid body at the path.
+ZComponentPointBodyBallJoint* AddTiedRope(ZNode2D* curve, int index, const std::string& path)
+{
+    curve->AddComponent(new ZComponentRope());
+    auto* ball = new ZComponentPointBodyBallJoint();
+    curve->AddComponent(ball);
+    ball->SetParticleIndex(index);
+    ball->SetOtherBodyPath(path);
+    return ball;
+}
 } // namespace
 
 TEST(PinJointComponent, WithoutARigidBodyNothingIsBuilt)
@@ -94,6 +108,62 @@ TEST(PinJointComponent, AResetRebuildsTheBodyThenThePinAndTheAngleJointKeepsItsT
     EXPECT_EQ(angle->GetJoint()->mTargetAngle, target);
 }
 
+// A joint whose body is built after it, or rebuilt inside a step, rebuilds before it next solves:
+// the pin holds its crate whether the pin or the rigid body was attached first and after a reset
+// asked for in the middle of a step; the ball joint holds its rope up whether the peg's node comes
+// before or after the rope's.
+TEST(JointComponents, JointsHoldInEitherOrderAndAfterAResetInsideAStep)
+{
+    for (bool pinFirst : { false, true })
+    {
+        SCOPED_TRACE(pinFirst);
+        Stage stage;
+        auto* crate = new ZColliderQuad();
+        stage.root->AttachChild(crate);
+        crate->Setup(vec2(1, 1), vec3(0, 10, 0));
+        auto* pin = new ZComponentPinJoint();
+        if (pinFirst)
+            crate->AddComponent(pin);
+        crate->AddComponent(new ZComponentRigidBody(true));
+        if (!pinFirst)
+            crate->AddComponent(pin);
+        const float start = crate->GetPosition().y;
+        stage.root->Start();
+        int resets = 0;
+        World()->mOnSubStep.Subscribe(&resets, [&](Any, const ZSignal::Arguments&) {
+            if (resets++ == 40)
+            {
+                RigidBodyOf(crate)->OnReset();
+                pin->OnReset();
+            }
+        });
+        Play(stage.root.get(), 120);
+        World()->mOnSubStep.Unsubscribe(&resets);
+        EXPECT_GT(resets, 40);
+        EXPECT_NEAR(crate->GetPosition().y, start, 0.1f);
+        EXPECT_EQ(pin->GetJoint()->GetSprings()[0].mB, RigidBodyOf(crate)->GetBody()->mParticles[0]);
+    }
+    for (bool pegFirst : { false, true })
+    {
+        SCOPED_TRACE(pegFirst);
+        Stage stage;
+        auto* curve = new ZBezierCurve();
+        for (int i = 0; i < 4; ++i)
+            curve->AddPoint(ZBezierCurvePoint(vec2(static_cast<float>(i), 0)));
+        if (!pegFirst)
+            stage.root->AttachChild(curve);
+        ZColliderQuad* peg = AddCrate(stage.root.get(), "peg", vec2(0.5f, 0.5f), vec3(-0.25f, 0.25f, 0), false);
+        peg->SetUniqueName("Peg");
+        if (pegFirst)
+            stage.root->AttachChild(curve);
+        ZComponentPointBodyBallJoint* ball = AddTiedRope(curve, 0, "@Peg");
+        stage.root->Start();
+        Play(stage.root.get(), 120);
+        const vec2 tied = ball->GetOwnBody()->mParticles[0]->mPosition;
+        EXPECT_LT(std::fabs(tied.x) + std::fabs(tied.y), 0.2f) << tied.x << " " << tied.y;
+    }
+}
+
 TEST(BallJointComponent, TiesARopeEndToACrateFoundByUniqueName)
 {
     Stage stage;
@@ -105,12 +175,8 @@ TEST(BallJointComponent, TiesARopeEndToACrateFoundByUniqueName)
     stage.root->AttachChild(curve);
     for (int i = 0; i < 4; ++i)
         curve->AddPoint(ZBezierCurvePoint(vec2(static_cast<float>(i), 0)));
-    auto* rope = new ZComponentRope();
-    curve->AddComponent(rope);
-    auto* ball = new ZComponentPointBodyBallJoint();
-    curve->AddComponent(ball);
-    ball->SetParticleIndex(3);
-    ball->SetOtherBodyPath("@Crate");
+    ZComponentPointBodyBallJoint* ball = AddTiedRope(curve, 3, "@Crate");
+    auto* rope = dynamic_cast<ZComponentRope*>(curve->GetComponent("Rope"));
     EXPECT_EQ(ball->GetOwnBody(), rope->GetBody());
     EXPECT_EQ(ball->GetOtherBody(), RigidBodyOf(crate)->GetBody());
     EXPECT_EQ(ball->GetJoint()->GetParticle(), rope->GetBody()->mParticles[3]);

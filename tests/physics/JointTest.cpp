@@ -107,7 +107,8 @@ TEST(AngleJoint, TurnsAFractionOfTheErrorTheShortWay)
         float rotation;
         float expected;
     };
-    // Error = target - rotation, wrapped once into [-pi, pi]; the body gets coefficient x -error.
+    // Error = target - measured rotation, wrapped once into [-pi, pi]; the body gets coefficient x
+    // -error. The rotation, which explicit turns change before the next measurement, is not read.
     const Case cases[] = {
         { 0.0f, 0.2f, 0.1f },
         { 0.0f, -0.2f, -0.1f },
@@ -120,7 +121,8 @@ TEST(AngleJoint, TurnsAFractionOfTheErrorTheShortWay)
         ptr<ZAngleJoint> joint(new ZAngleJoint());
         joint->SetBody(box.get());
         joint->mTargetAngle = c.target;
-        box->mRotation = c.rotation;
+        box->mMeasuredRotation = c.rotation;
+        box->mRotation = c.rotation + 1.0f;
         box->mAngularVelocity = 0.0f;
         joint->Solve(1.0f / 120.0f);
         EXPECT_NEAR(box->mAngularVelocity, c.expected, 1e-5f) << c.target << " " << c.rotation;
@@ -137,6 +139,9 @@ TEST(AngleJoint, RebuildTakesThePresentRotationAsTarget)
     joint->SetBody(box.get());
     joint->Rebuild();
     EXPECT_NEAR(joint->mTargetAngle, 30.0f * 3.1415925f / 180.0f, 1e-5f);
+    // Measured by the next state update, the turn is the target: nothing to correct.
+    box->UpdateState();
+    box->mAngularVelocity = 0.0f;
     joint->Solve(1.0f / 120.0f);
     EXPECT_NEAR(box->mAngularVelocity, 0.0f, 1e-6f);
 }
@@ -181,7 +186,7 @@ TEST(ParticleBodyBallJoint, AnIndexOutsideTheSourceBodyBuildsNothing)
     }
 }
 
-TEST(Joints, AJointOnABodyThatDroppedItsParticlesDoesNothingUntilRebuilt)
+TEST(Joints, AJointOnABodyThatReplacedItsParticlesRebuildsBeforeItSolves)
 {
     ptr<ZBody> rope(MakeBox(vec2(0, 0), vec2(1, 1), true));
     ptr<ZBody> crate(MakeBox(vec2(3, 0), vec2(1, 1), true));
@@ -193,20 +198,25 @@ TEST(Joints, AJointOnABodyThatDroppedItsParticlesDoesNothingUntilRebuilt)
     pin->SetBody(crate.get());
     pin->Rebuild();
 
-    // The crate is rebuilt: the joints' springs point at deleted particles. Under the address
-    // sanitizer a solve that touched them would fail here.
+    // The crate is rebuilt one unit higher: the joints' springs point at deleted particles. Under the
+    // address sanitizer a solve that touched them would fail here.
     crate->Clear();
-    ptr<ZBody> fresh(MakeBox(vec2(3, 0), vec2(1, 1), true));
+    ptr<ZBody> fresh(MakeBox(vec2(3, 1), vec2(1, 1), true));
     for (ZParticle* p : fresh->mParticles)
         crate->mParticles.push_back(new ZParticle(*p));
     ball->Solve(1.0f / 120.0f);
     pin->Solve(1.0f / 120.0f);
     EXPECT_FALSE(pin->IsBroken());
-
-    ball->Rebuild();
-    pin->Rebuild();
-    EXPECT_EQ(ball->GetSprings()[0].mB, crate->mParticles[0]);
-    EXPECT_EQ(pin->GetSprings()[0].mB, crate->mParticles[0]);
+    ASSERT_EQ(ball->GetSprings().size(), 4u);
+    ASSERT_EQ(pin->GetSprings().size(), 4u);
+    for (size_t i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(ball->GetSprings()[i].mB, crate->mParticles[i]);
+        EXPECT_EQ(pin->GetSprings()[i].mB, crate->mParticles[i]);
+    }
+    // Built where the new particles are: the anchor at their centroid, nothing stretched.
+    EXPECT_NEAR(pin->GetAnchor().mPosition.y, 1.0f, 1e-6f);
+    EXPECT_NEAR(crate->mParticles[0]->mPosition.y, 0.5f, 1e-6f);
 }
 
 TEST(Joints, AJointKeepsItsBodyAliveWhileItHoldsIt)

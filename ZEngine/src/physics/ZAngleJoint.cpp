@@ -14,11 +14,11 @@ void ZAngleJoint::Rebuild()
 
 void ZAngleJoint::Solve(float)
 {
-    // The joint reads only the body's rotation, which survives a rebuild of its particles.
+    // The joint reads only the body's measured rotation, which survives a rebuild of its particles.
     ZBody* body = mBody.Get();
     if (!body)
         return;
-    float error = mTargetAngle - body->mRotation;
+    float error = mTargetAngle - body->mMeasuredRotation;
     if (error > kPi)
         error -= 2.0f * kPi;
     else if (error < -kPi)

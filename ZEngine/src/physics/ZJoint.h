@@ -2,8 +2,8 @@
 // and particle-to-body ball joints. The owner configures a joint, rebuilds it and adds it to the
 // world; the world never rebuilds a joint.
 // A joint keeps pointers to particles of its bodies. It holds a reference to each body and remembers
-// each body's rebuild count: when a body replaced its particles since the joint's last rebuild, the
-// joint does nothing until it is rebuilt.
+// each body's rebuild count: a joint whose body replaced its particles since the joint's last rebuild
+// rebuilds itself on the new particles before it next solves, whichever of the two was built first.
 #pragma once
 
 #include "core/ptr.h"
@@ -31,8 +31,8 @@ protected:
             Mark();
         }
         void Mark() { mRebuildCount = mBody ? mBody->GetRebuildCount() : 0; }
-        // False for no body, or for a body whose particles are no longer those the joint was built on.
-        bool IsCurrent() const { return mBody && mBody->GetRebuildCount() == mRebuildCount; }
+        // True for a body whose particles are no longer those the joint was built on.
+        bool IsStale() const { return mBody && mBody->GetRebuildCount() != mRebuildCount; }
         ZBody* Get() const { return mBody.get(); }
 
         ptr<ZBody> mBody;

@@ -20,8 +20,8 @@ void ZParticleBodyBallJoint::Rebuild()
 
 void ZParticleBodyBallJoint::Solve(float step)
 {
-    if (!mSource.IsCurrent() || !mOther.IsCurrent())
-        return;
+    if (mSource.IsStale() || mOther.IsStale())
+        Rebuild();
     for (ZSpring& spring : mSprings)
         spring.Update(step);
 }

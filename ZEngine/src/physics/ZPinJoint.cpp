@@ -24,7 +24,9 @@ void ZPinJoint::Rebuild()
 
 void ZPinJoint::Solve(float step)
 {
-    if (mBroken || !mBody.IsCurrent())
+    if (mBody.IsStale())
+        Rebuild();
+    if (mBroken || !mBody.Get())
         return;
     bool allStretched = true;
     for (ZSpring& spring : mSprings)

@@ -5,7 +5,8 @@
 //   ZComponentAngleJoint ("AngleJoint"): holds the rigid body at the rotation it had at the rebuild.
 //   ZComponentPointBodyBallJoint ("PointBodyBallJoint"): ties one particle of the node's body (rigid
 //   body or rope) to every particle of the rigid body of the node named by "OtherBodyPath".
-// A joint built on particles that its body has since replaced does nothing until it is set up again.
+// A joint whose body replaced its particles after the joint was built (a body that starts after the
+// joint's node, or is reset inside a physics step) rebuilds on the new particles before it next solves.
 #pragma once
 
 #include "physics/ZAngleJoint.h"
