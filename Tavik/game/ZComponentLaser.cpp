@@ -1,12 +1,15 @@
 #include "game/ZComponentLaser.h"
 
 #include "core/RegisterType.h"
+#include "core/ZLog.h"
 #include "render/ZRender.h"
 #include "scene/ZNode2D.h"
 #include "script/ZComponentScript.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 namespace
 {
@@ -59,6 +62,14 @@ void ZComponentLaser::SetRotation(float degrees)
     mRotationRadians = degrees * kPi / 180.0f;
 }
 
+void ZComponentLaser::SetMaxReflections(int count)
+{
+    if (count > kReflectionBound)
+        LogError("ZComponentLaser: " + std::to_string(count) + " reflections asked for; the beam stops after " +
+                 std::to_string(kReflectionBound));
+    mMaxReflections = count;
+}
+
 void ZComponentLaser::SetEnabled(bool enabled)
 {
     ZComponent::SetEnabled(enabled);
@@ -84,7 +95,8 @@ void ZComponentLaser::UpdateLaserPoints()
     ZNode2D* root = mOwner->GetRoot();
     const int tag = mOwner->GetTag();
     auto sameTag = [tag](ZCollider2D* collider) { return collider->GetTag() == tag; };
-    for (int cast = 0; cast <= mMaxReflections; ++cast)
+    const int reflections = std::min(mMaxReflections, kReflectionBound);
+    for (int cast = 0; cast <= reflections; ++cast)
     {
         const ZRay2D ray(origin, direction);
         ZNodeRayCastInfo info;

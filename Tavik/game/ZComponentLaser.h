@@ -25,8 +25,13 @@ public:
     // Traces the beam anew, then calls the script's "OnRayCast".
     void UpdateLaserPoints();
 
+    // The most reflections a trace follows, whatever mMaxReflections asks: a beam trapped between
+    // mirrors still ends the frame.
+    static constexpr int kReflectionBound = 256;
+
     int GetMaxReflections() const { return mMaxReflections; }
-    void SetMaxReflections(int count) { mMaxReflections = count; }
+    // Stored as given; a count past kReflectionBound logs one error (the trace stops at the bound).
+    void SetMaxReflections(int count);
     float GetRotation() const { return mRotation; }
     void SetRotation(float degrees);
     const ZColor& GetColor() const { return mColor; }
@@ -36,7 +41,7 @@ public:
 
     static void Reflect(ZMetaData& meta);
 
-    // Negative: no trace at all (the script is still called).
+    // Negative: no trace at all (the script is still called). Followed up to kReflectionBound.
     int mMaxReflections = 0;
     float mLaserWidth = 2.0f;
     // Reach of each single cast.

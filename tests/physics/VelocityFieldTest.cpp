@@ -1,5 +1,6 @@
 // The velocity field: cells and their bounds, which bodies it pushes and by how much, its pacing on
 // the shared accumulator, and sizes and spacings that leave nothing to push.
+#include "support/CaptureOutput.h"
 #include "support/MathPrinters.h"
 #include "support/PhysicsNodes.h"
 
@@ -145,6 +146,41 @@ TEST(VelocityField, SizesAndCells)
     EXPECT_EQ(field.GetSpacing(), 0.0f);
     field.SetSpacing(std::nanf(""));
     EXPECT_EQ(field.GetSpacing(), 0.0f);
+}
+
+// A size whose grid would pass the bound (a stored 50000 x 50000 asks for 20 GB) is refused with one
+// logged line: the field keeps its size and its vectors. Up to the bound the grid is allocated.
+TEST(VelocityField, SizesPastTheBoundAreRefusedWithOneLine)
+{
+    struct Case
+    {
+        bool width;
+        int value;
+        const char* line;
+    };
+    const Case cases[] = {
+        { true, 50000, "[ERR] ZComponentVelocityField: \"Width\" refused: 50000 x 25 cells is more than 1048576\n" },
+        { false, 2147483647,
+          "[ERR] ZComponentVelocityField: \"Height\" refused: 25 x 2147483647 cells is more than 1048576\n" },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.value);
+        ZComponentVelocityField field;
+        field.SetCellVelocity(24, 24, vec2(0.5f, 0.5f));
+        ztest::CaptureStdout capture;
+        c.width ? field.SetWidth(c.value) : field.SetHeight(c.value);
+        EXPECT_EQ(capture.Finish(), c.line);
+        EXPECT_EQ(field.GetWidth(), 25);
+        EXPECT_EQ(field.GetHeight(), 25);
+        EXPECT_EQ(field.GetCellVelocity(24, 24), vec2(0.5f, 0.5f));
+    }
+    ZComponentVelocityField field;
+    field.SetHeight(1);
+    field.SetWidth(static_cast<int>(ZComponentVelocityField::kMaxCells));
+    EXPECT_EQ(field.GetWidth(), ZComponentVelocityField::kMaxCells);
+    field.SetCellVelocity(field.GetWidth() - 1, 0, vec2(1, 1));
+    EXPECT_EQ(field.GetCellVelocity(field.GetWidth() - 1, 0), vec2(1, 1));
 }
 
 TEST(VelocityField, ASpacingOfZeroOrAHugeQuotientPushesNothing)

@@ -85,6 +85,23 @@ TEST_F(LaserTest, CastsOnceMoreThanItsReflectionsAndBouncesHeadOnBetweenMirrors)
     }
 }
 
+// A beam trapped between mirrors with a count past the bound (the largest int) ends after the bound's
+// reflections, and the setter says so once.
+TEST_F(LaserTest, ABeamTrappedBetweenMirrorsStopsAtTheReflectionBound)
+{
+    AddWall(5.0f);
+    AddWall(-6.0f);
+    ztest::CaptureStdout capture;
+    mLaser->SetMaxReflections(2147483647);
+    EXPECT_EQ(capture.Finish(),
+              "[ERR] ZComponentLaser: 2147483647 reflections asked for; the beam stops after 256\n");
+    EXPECT_EQ(mLaser->GetMaxReflections(), 2147483647);
+    mLaser->UpdateLaserPoints();
+    ASSERT_EQ(mLaser->Points.size(), size_t(ZComponentLaser::kReflectionBound) + 1);
+    EXPECT_NEAR(mLaser->Points.back().x, 5.0f, 1e-3f);
+    EXPECT_FALSE(mLaser->Infos.back().IsNull);
+}
+
 TEST_F(LaserTest, AMissEndsAtFullReachAndOtherTagsAreSeenThrough)
 {
     AddWall(5.0f, 7);

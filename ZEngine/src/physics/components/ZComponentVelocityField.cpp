@@ -2,6 +2,7 @@
 
 #include "core/RegisterType.h"
 #include "core/ZClock.h"
+#include "core/ZLog.h"
 #include "physics/ZBody.h"
 #include "physics/ZParticle.h"
 #include "physics/ZPhysicsManager.h"
@@ -63,10 +64,19 @@ void ZComponentVelocityField::Reallocate()
         mGrid.assign(static_cast<size_t>(mWidth) * static_cast<size_t>(mHeight), vec2(0.0f, 0.0f));
 }
 
+bool ZComponentVelocityField::FitsBound(const char* property, int width, int height)
+{
+    if (int64_t(width) * int64_t(height) <= kMaxCells)
+        return true;
+    LogError("ZComponentVelocityField: \"" + std::string(property) + "\" refused: " + std::to_string(width) + " x " +
+             std::to_string(height) + " cells is more than " + std::to_string(kMaxCells));
+    return false;
+}
+
 void ZComponentVelocityField::SetWidth(int width)
 {
     width = width < 0 ? 0 : width;
-    if (width == mWidth)
+    if (width == mWidth || !FitsBound("Width", width, mHeight))
         return;
     mWidth = width;
     Reallocate();
@@ -75,7 +85,7 @@ void ZComponentVelocityField::SetWidth(int width)
 void ZComponentVelocityField::SetHeight(int height)
 {
     height = height < 0 ? 0 : height;
-    if (height == mHeight)
+    if (height == mHeight || !FitsBound("Height", mWidth, height))
         return;
     mHeight = height;
     Reallocate();

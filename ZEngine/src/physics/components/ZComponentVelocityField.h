@@ -9,6 +9,8 @@
 #include "math/vec2.h"
 #include "scene/ZComponent.h"
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 class ZComponentVelocityField : public ZComponent
@@ -24,6 +26,10 @@ public:
     void OnRemove() override;
     void OnDraw(int pass) override;
     void OnUpdate(float dt) override;
+
+    // The most cells a field holds (8 MB of vectors): a size whose grid would be larger is refused
+    // with one logged error, keeping the size and grid the field had.
+    static constexpr int64_t kMaxCells = int64_t(1) << 20;
 
     int GetWidth() const { return mWidth; }
     // Negative values become 0; a new size gives a grid of zero vectors.
@@ -47,6 +53,8 @@ public:
 private:
     // Zero vectors, Width x Height of them; none while either is 0.
     void Reallocate();
+    // False, with the error logged, when a grid of width x height cells would pass kMaxCells.
+    static bool FitsBound(const char* property, int width, int height);
     void Regenerate();
 
     // Cell (c, r) at c + r * Width.
