@@ -123,4 +123,6 @@ TEST_F(RestorerTest, ResizerFollowsItsParentsSizeAndARootKeepsItsOwn)
     rootResizer->OnUpdate(0.0f);
     EXPECT_EQ(parent->GetSize(), vec2(50.0f, 25.0f));
     EXPECT_EQ(Eval("return CreateResizer():GetName()"), "Resizer");
+    // Neither class has a constructor of its own for scripts.
+    EXPECT_EQ(Eval("return tostring(ZComponentResizer.new) .. ' ' .. tostring(ZComponentRestorer.new)"), "nil nil");
 }

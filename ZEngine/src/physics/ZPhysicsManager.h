@@ -13,7 +13,7 @@ public:
     ZPhysicsWorld* GetWorld() const { return mWorld.get(); }
 
 private:
-    // No bounds, five sub-steps.
+    // No bounds; the count 5 is kept but unread (the world runs four sub-steps per step).
     ZPhysicsManager() : mWorld(new ZPhysicsWorld(ZRectF(), 5)) {}
     ptr<ZPhysicsWorld> mWorld;
 };

@@ -79,8 +79,9 @@ void RegisterComponentRestorerLua(ZLuaState* state)
     if (!state)
         return;
     lua_State* L = state->GetLuaState();
-    ZLuaClass<ZComponentRestorer>(L, "ZComponentRestorer").Bases<ZComponent>().Constructors<ZLuaCtor<>>();
-    ZLuaClass<ZComponentResizer>(L, "ZComponentResizer").Bases<ZComponent>().Constructors<ZLuaCtor<>>();
+    // Plain components to scripts: no constructor of their own (a resizer comes from CreateResizer).
+    ZLuaClass<ZComponentRestorer>(L, "ZComponentRestorer").Bases<ZComponent>();
+    ZLuaClass<ZComponentResizer>(L, "ZComponentResizer").Bases<ZComponent>();
     ZLuaSetFunction(L, "ZUtils_RecursiveResetPhysicsComponents", [](ZNode2D* node) { RecursiveResetPhysicsComponents(node); });
     ZLuaSetFunction(L, "CreateResizer", [](ZLuaStateArg arg) {
         return ZLuaDetail::Made<ZComponentResizer>{ ZLuaDetail::Constructor<ZComponentResizer>()(arg) };
