@@ -296,3 +296,88 @@ TEST(ResourceManagerShutdown, StopsAndJoinsTheLoaderThenLoadsAtOnce)
         },
         ::testing::ExitedWithCode(0), "");
 }
+
+struct InFlightCase
+{
+    const char* name;
+    int secondLoadMode;
+    friend void PrintTo(const InFlightCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ResourceInFlight : public ::testing::TestWithParam<InFlightCase>
+{
+};
+
+TEST_P(ResourceInFlight, SecondLoadOfAQueuedResourceNeitherLoadsNorFinishesItTwice)
+{
+    const InFlightCase& c = GetParam();
+    ptr<ProbeResource> r = new ProbeResource();
+    Manager().Load(r, 1);
+    Manager().Load(r, c.secondLoadMode);
+    if (c.secondLoadMode != 1)
+    {
+        // A synchronous load stands for a finished load when it returns, as it does for a resource at rest.
+        EXPECT_FALSE(r->IsLoadInFlight());
+        EXPECT_EQ(r->mFinishes, 1);
+        EXPECT_TRUE(r->IsLoaded());
+    }
+    Manager().WaitUntilIdle();
+    Manager().Update();
+    Manager().Update();
+    EXPECT_EQ(r->mLoads, 1);
+    EXPECT_EQ(r->mFinishes, 1);
+    EXPECT_FALSE(r->IsLoadInFlight());
+    EXPECT_EQ(r->GetReferencesCount(), 1) << "every request's reference was given back";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ResourceInFlight,
+                         ::testing::Values(InFlightCase{"Synchronous", 0}, InFlightCase{"Asynchronous", 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ResourceManager, LoadInFlightReadsAsNeitherLoadedNorFailedUntilItIsFinished)
+{
+    ptr<ProbeResource> good = new ProbeResource();
+    ptr<ProbeResource> bad = new ProbeResource(true);
+    Manager().Load(good, 1);
+    Manager().Load(bad, 1);
+    Manager().WaitUntilIdle();
+    // The loader has run both; until the main thread takes them back their flags are not read.
+    for (ProbeResource* r : {good.get(), bad.get()})
+    {
+        EXPECT_TRUE(r->IsLoadInFlight());
+        EXPECT_FALSE(r->IsLoaded());
+        EXPECT_FALSE(r->IsFailed());
+        EXPECT_EQ(r->GetLoadState(), 0);
+    }
+    Manager().Update();
+    EXPECT_TRUE(good->IsLoaded());
+    EXPECT_FALSE(good->IsFailed());
+    EXPECT_TRUE(bad->IsFailed());
+    EXPECT_EQ(bad->GetLoadState(), 1);
+}
+
+TEST(ResourceManager, WaitForLoadFinishesOnlyThatResourceAndLeavesTheRestToUpdate)
+{
+    std::vector<std::string> log;
+    ptr<ProbeResource> first = new ProbeResource(false, &log);
+    ptr<ProbeResource> second = new ProbeResource(false, &log);
+    int groupCalls = 0;
+    Manager().BeginGroup([&] { ++groupCalls; });
+    Manager().Load(first, 1);
+    Manager().Load(second, 1);
+    Manager().EndGroup();
+    Manager().WaitForLoad(second);
+    EXPECT_FALSE(second->IsLoadInFlight());
+    EXPECT_TRUE(second->IsLoaded());
+    EXPECT_EQ(second->GetReferencesCount(), 1);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0], "finish " + std::to_string(second->GetUniqueId()));
+    EXPECT_EQ(groupCalls, 0) << "the group still waits for the first";
+    Manager().WaitForLoad(second); // nothing in flight: returns at once
+    Manager().WaitUntilIdle();
+    Manager().Update();
+    EXPECT_EQ(log.size(), 2u);
+    EXPECT_EQ(first->mFinishes, 1);
+    EXPECT_EQ(second->mFinishes, 1);
+    EXPECT_EQ(groupCalls, 1);
+}

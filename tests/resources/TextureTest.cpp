@@ -87,6 +87,14 @@ std::vector<uint8_t> Dxt5Dds()
     return b;
 }
 
+size_t CountLines(const std::string& text, const std::string& line)
+{
+    size_t count = 0;
+    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
+        ++count;
+    return count;
+}
+
 std::string AsString(const std::vector<uint8_t>& bytes)
 {
     return std::string(bytes.begin(), bytes.end());
@@ -284,11 +292,7 @@ TEST_F(TextureTest, ContextRecreatedReloadsLoadedTexturesOnce)
     const std::string out = capture.Finish();
     EXPECT_TRUE(texture->IsLoaded());
     EXPECT_NE(texture->GetId(), 0u);
-    size_t count = 0;
-    for (size_t at = out.find("Loaded texture from: 'ctx.png'\n"); at != std::string::npos;
-         at = out.find("Loaded texture from: 'ctx.png'\n", at + 1))
-        ++count;
-    EXPECT_EQ(count, 1u) << out;
+    EXPECT_EQ(CountLines(out, "Loaded texture from: 'ctx.png'\n"), 1u) << out;
     EXPECT_EQ(out.find("Texture unloaded"), std::string::npos) << out;
     EXPECT_EQ(out.find("ctx-missing"), std::string::npos) << "a failed texture does not reload";
 }
@@ -420,3 +424,121 @@ TEST_F(TextureManagerTest, ReloadAllReloadsEveryTexture)
     EXPECT_TRUE(a->IsLoaded());
     manager.RemoveTexture(a);
 }
+
+// The loader thread's side of textures: these also run under the thread sanitizer.
+class TextureLoadTest : public TextureTest
+{
+protected:
+    void TearDown() override
+    {
+        for (const std::string& path : mCached)
+            ZTextureManager::Instance().RemoveTextureByName(path);
+        TextureTest::TearDown();
+    }
+
+    ptr<ZTexture> Cached(const std::string& path, int loadMode)
+    {
+        mCached.push_back(path);
+        return ZTextureManager::Instance().GetTexture(path, loadMode, 0);
+    }
+
+    std::vector<std::string> mCached;
+};
+
+TEST_F(TextureLoadTest, BackgroundLoadsAreReadOnlyOnceTheMainThreadHasThem)
+{
+    ztest::MountedRoots roots;
+    const std::string png = CornerPng(roots);
+    std::vector<ptr<ZTexture>> textures;
+    ZTextureManager& manager = ZTextureManager::Instance();
+    const uint64_t usage = manager.GetMemoryUsage();
+    for (int i = 0; i < 6; ++i)
+    {
+        const std::string path = "bg/" + std::to_string(i) + ".png";
+        if (i != 5)
+            roots.content.Put(path, png);
+        textures.push_back(Cached(path, 1));
+    }
+    ztest::CaptureStdout capture;
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        for (const ptr<ZTexture>& t : textures)
+        {
+            EXPECT_TRUE(t->IsLoadInFlight());
+            EXPECT_FALSE(t->IsLoaded());
+            EXPECT_FALSE(t->IsFailed());
+            EXPECT_EQ(t->GetId(), 0u);
+        }
+        EXPECT_EQ(manager.GetMemoryUsage(), usage);
+        // Finished by the loader but not yet handed back: still in flight.
+        ZResourceManager::Instance().WaitUntilIdle();
+    }
+    ZResourceManager::Instance().Update();
+    capture.Finish();
+    for (int i = 0; i < 6; ++i)
+    {
+        EXPECT_FALSE(textures[i]->IsLoadInFlight());
+        EXPECT_EQ(textures[i]->IsLoaded(), i != 5) << i;
+        EXPECT_EQ(textures[i]->IsFailed(), i == 5) << i;
+        EXPECT_EQ(textures[i]->GetId() != 0, i != 5) << i;
+    }
+    EXPECT_EQ(manager.GetMemoryUsage(), usage + 5 * 4 * 2 * 4);
+}
+
+TEST_F(TextureLoadTest, ReloadAllLeavesATextureInFlightToItsLoad)
+{
+    ztest::MountedRoots roots;
+    roots.content.Put("rl/busy.png", CornerPng(roots));
+    roots.content.Put("rl/rest.png", CornerPng(roots));
+    ptr<ZTexture> rest = Cached("rl/rest.png", 0);
+    ptr<ZTexture> busy = Cached("rl/busy.png", 1);
+    ztest::CaptureStdout capture;
+    ZTextureManager::Instance().ReloadAll();
+    ZResourceManager::Instance().WaitUntilIdle();
+    ZResourceManager::Instance().Update();
+    const std::string out = capture.Finish();
+    EXPECT_EQ(CountLines(out, "Loaded texture from: 'rl/busy.png'\n"), 1u) << out;
+    EXPECT_EQ(CountLines(out, "Loaded texture from: 'rl/rest.png'\n"), 1u) << "a texture at rest reloads\n" << out;
+    EXPECT_TRUE(busy->IsLoaded());
+    EXPECT_NE(busy->GetId(), 0u);
+    EXPECT_EQ(busy->GetWidth(), 4);
+    EXPECT_EQ(busy->GetReferencesCount(), 2) << "the cache's and ours: the request's was given back";
+}
+
+struct SyncLoadCase
+{
+    const char* name;
+    void (*load)(ZTexture* texture);
+    size_t finishes; // loads handed back in all: the one in flight, then the one asked for
+    friend void PrintTo(const SyncLoadCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class TextureSyncLoadInFlight : public TextureLoadTest, public ::testing::WithParamInterface<SyncLoadCase>
+{
+};
+
+TEST_P(TextureSyncLoadInFlight, WaitsForTheLoadInFlightAndIsReadyWhenItReturns)
+{
+    const SyncLoadCase& c = GetParam();
+    ztest::MountedRoots roots;
+    roots.content.Put("sync/t.png", CornerPng(roots));
+    ptr<ZTexture> texture = Cached("sync/t.png", 1);
+    ztest::CaptureStdout capture;
+    c.load(texture.get());
+    EXPECT_FALSE(texture->IsLoadInFlight());
+    EXPECT_TRUE(texture->IsLoaded());
+    EXPECT_NE(texture->GetId(), 0u) << "ready without waiting for the next Update";
+    ZResourceManager::Instance().WaitUntilIdle();
+    ZResourceManager::Instance().Update();
+    const std::string out = capture.Finish();
+    EXPECT_EQ(CountLines(out, "Loaded texture from: 'sync/t.png'\n"), c.finishes) << out;
+    EXPECT_EQ(texture->GetWidth(), 4);
+    EXPECT_EQ(texture->GetReferencesCount(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextureSyncLoadInFlight,
+    ::testing::Values(SyncLoadCase{"Reload", [](ZTexture* t) { t->Reload(0); }, 2},
+                      SyncLoadCase{"Init", [](ZTexture* t) { t->Init("sync/t.png", 0, 0); }, 2},
+                      SyncLoadCase{"Load", [](ZTexture* t) { ZResourceManager::Instance().Load(t, 0); }, 1}),
+    [](const auto& info) { return std::string(info.param.name); });

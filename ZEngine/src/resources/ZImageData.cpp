@@ -123,6 +123,8 @@ void ZImageData::FreePixels()
 
 void ZImageData::Init(const std::string& path, int loadMode)
 {
+    // A load in flight is finished first: freeing what the loader thread is writing would race it.
+    ZResourceManager::Instance().WaitForLoad(this);
     FreePixels();
     mWidth = mHeight = mChannelCount = 0;
     mChanged = false;

@@ -35,10 +35,12 @@ public:
 
     void SetDirty(bool dirty);
     bool IsDirty() const { return CanBeSaved() && mDirty; }
-    bool IsLoaded() const { return mLoaded; }
-    bool IsFailed() const { return mFailed; }
+    // The load's outcome, read on the main thread: while a load is in flight the resource is neither loaded
+    // nor failed, and its flags are not read, since the loader thread may be writing them.
+    bool IsLoaded() const { return !mLoadInFlight && mLoaded; }
+    bool IsFailed() const { return !mLoadInFlight && mFailed; }
     int32_t GetUniqueId() const { return mUniqueId; }
-    int32_t GetLoadState() const { return mLoadState; }
+    int32_t GetLoadState() const { return mLoadInFlight ? 0 : mLoadState; }
 
     // True from the moment an asynchronous load is queued until the main thread has finished it.
     // Main thread only: while it is set, the loader thread may be writing this resource's data.

@@ -57,7 +57,8 @@ void ZResourceManager::LoaderMain()
             mWake.wait_for(lock, 16ms);
             continue;
         }
-        // Only this thread removes from mPending, so the front stays the same while the lock is released.
+        // Only this thread removes from mPending while it runs (WaitForLoad takes requests out only once it
+        // has stopped), so the front stays the same while the lock is released.
         LoadRequest request = mPending.front();
         mLoading = true;
         lock.unlock();
@@ -66,8 +67,7 @@ void ZResourceManager::LoaderMain()
         mLoading = false;
         mPending.pop_front();
         mCompleted.push_back(std::move(request));
-        if (mPending.empty())
-            mIdle.notify_all();
+        mIdle.notify_all();
         mWake.wait_for(lock, 1ms, [this] { return mStopping; });
     }
 }
@@ -76,6 +76,12 @@ void ZResourceManager::Load(ZResource* resource, int loadMode)
 {
     if (!resource)
         return;
+    if (resource->mLoadInFlight)
+    {
+        if (loadMode != 1)
+            WaitForLoad(resource);
+        return;
+    }
     if (loadMode == 1 && IsRunning())
     {
         resource->Reference();
@@ -100,34 +106,82 @@ void ZResourceManager::Load(ZResource* resource, int loadMode)
 
 void ZResourceManager::Update()
 {
-    std::list<LoadRequest> finished;
+    // One request at a time, taken out under the lock: a FinishLoad that waits for another resource's
+    // load (a listener reloading a texture) finds that resource still queued or completed, never in a
+    // batch held here. Loads completed meanwhile wait for the next frame.
+    size_t count = 0;
     {
         std::lock_guard lock(mMutex);
-        finished.swap(mCompleted);
+        count = mCompleted.size();
     }
-    for (LoadRequest& request : finished)
+    for (; count > 0; --count)
     {
-        ZResource* resource = request.mResource;
-        resource->mLoadInFlight = false;
-        resource->FinishLoad();
-        // The group is updated before the request's reference goes, so its sets never hold a freed pointer
-        // that a new resource could reuse.
-        if (LoadRequestGroup* group = request.mGroup.get())
+        LoadRequest request;
         {
-            group->mPending.erase(resource);
-            group->mFinished.insert(resource);
+            std::lock_guard lock(mMutex);
+            if (mCompleted.empty())
+                return;
+            request = std::move(mCompleted.front());
+            mCompleted.pop_front();
         }
-        resource->Dereference();
-        request.mResource = nullptr;
-        CheckMemoryBudget();
-        if (LoadRequestGroup* group = request.mGroup.get())
+        FinishRequest(request);
+    }
+}
+
+void ZResourceManager::WaitForLoad(ZResource* resource)
+{
+    if (!resource || !resource->mLoadInFlight)
+        return;
+    auto holding = [resource](const LoadRequest& r) { return r.mResource == resource; };
+    LoadRequest request;
+    {
+        std::unique_lock lock(mMutex);
+        // A stopped loader that is not inside a Load never reads its queue again.
+        mIdle.wait(lock, [&] {
+            return (mStopping && !mLoading) || std::none_of(mPending.begin(), mPending.end(), holding);
+        });
+        auto queued = std::find_if(mPending.begin(), mPending.end(), holding);
+        if (queued != mPending.end())
         {
-            if (group->mPending.empty() && group->mOnComplete)
-            {
-                std::function<void()> onComplete = std::move(group->mOnComplete);
-                group->mOnComplete = nullptr;
-                onComplete();
-            }
+            request = std::move(*queued);
+            mPending.erase(queued);
+            lock.unlock();
+            resource->Load();
+        }
+        else
+        {
+            auto completed = std::find_if(mCompleted.begin(), mCompleted.end(), holding);
+            if (completed == mCompleted.end())
+                return;
+            request = std::move(*completed);
+            mCompleted.erase(completed);
+        }
+    }
+    FinishRequest(request);
+}
+
+void ZResourceManager::FinishRequest(LoadRequest& request)
+{
+    ZResource* resource = request.mResource;
+    resource->mLoadInFlight = false;
+    resource->FinishLoad();
+    // The group is updated before the request's reference goes, so its sets never hold a freed pointer
+    // that a new resource could reuse.
+    if (LoadRequestGroup* group = request.mGroup.get())
+    {
+        group->mPending.erase(resource);
+        group->mFinished.insert(resource);
+    }
+    resource->Dereference();
+    request.mResource = nullptr;
+    CheckMemoryBudget();
+    if (LoadRequestGroup* group = request.mGroup.get())
+    {
+        if (group->mPending.empty() && group->mOnComplete)
+        {
+            std::function<void()> onComplete = std::move(group->mOnComplete);
+            group->mOnComplete = nullptr;
+            onComplete();
         }
     }
 }

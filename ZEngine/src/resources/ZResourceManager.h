@@ -37,7 +37,13 @@ public:
     static ZResourceManager& Instance();
 
     // loadMode 1 queues the load for the loader thread; any other value loads at once on this thread.
+    // A resource whose load is in flight is not loaded twice: a queued request stands for a second
+    // asynchronous one, and a synchronous one waits for it (see WaitForLoad).
     void Load(ZResource* resource, int loadMode);
+    // Main thread: when the resource's asynchronous load is in flight, waits until the loader thread has
+    // run it (or runs it here when the loader has stopped) and finishes it at once, as Update would.
+    // Afterwards the loader no longer touches the resource. Returns at once when no load is in flight.
+    void WaitForLoad(ZResource* resource);
     // Main thread, once a frame: finishes every load the loader thread has completed since the last call.
     void Update();
 
@@ -63,10 +69,12 @@ private:
     ZResourceManager();
     ~ZResourceManager() = delete; // lives until the process ends; Shutdown stops its thread
     void LoaderMain();
+    // The main thread's half of a completed asynchronous load: FinishLoad, the group, the reference.
+    void FinishRequest(LoadRequest& request);
 
     std::mutex mMutex;
     std::condition_variable mWake; // wakes the loader early; it still polls every 16 ms
-    std::condition_variable mIdle;
+    std::condition_variable mIdle; // signalled after every load the loader thread completes
     std::thread mThread;
     bool mStopping = false; // guarded by mMutex
     bool mLoading = false;  // guarded by mMutex: the loader is inside ZResource::Load

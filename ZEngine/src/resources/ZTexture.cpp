@@ -334,7 +334,8 @@ void ZTexture::FinishLoad()
 
 GLuint ZTexture::GetId()
 {
-    if (mChanged && !IsLoadInFlight())
+    // The flag first: while a load is in flight the loader thread may be writing mChanged.
+    if (!IsLoadInFlight() && mChanged)
         CreateId();
     mLastUsedFrame = gRender.GetFrameCount();
     return mId;
@@ -406,6 +407,8 @@ void ZTexture::SubscribeContextRecreated()
 
 void ZTexture::Unload()
 {
+    // A load in flight is finished first: freeing what the loader thread is writing would race it.
+    ZResourceManager::Instance().WaitForLoad(this);
     if (!mLoaded)
         return;
     mUVRect = ZRectF();

@@ -90,6 +90,10 @@ void ZTextureManager::ReloadAll()
         // Frames draw from their page, which reloads as a texture of its own.
         if (dynamic_cast<ZTextureAtlasFrame*>(texture.get()))
             continue;
+        // A texture whose load is in flight is reading its file right now; reloading it at once would load
+        // it on both threads together.
+        if (texture->IsLoadInFlight())
+            continue;
         textures.push_back(texture);
     }
     for (const ptr<ZTexture>& texture : textures)
