@@ -102,15 +102,13 @@ vec2 AnchorIn(ZNode2D& node, bool inPercent)
     return vec2(anchor.x * size.x, anchor.y * size.y);
 }
 
-ZNode2D* DeepClone(ZNode2D* node)
+// The clone is the script's own (one counted reference, taken while the copy still holds it), so it is
+// freed when the script lets it go unless a tree has taken it, and the script may hand it over with
+// "Dereference".
+ZLuaOwned<ZNode2D> DeepClone(ZNode2D* node)
 {
-    if (!node)
-        return nullptr;
-    const Any copy = DeserializeFromJson(SerializeToJson(Any(node)));
-    ZNode2D* clone = copy.HasBox() ? AnyCast<ZNode2D*>(copy) : nullptr;
-    if (clone)
-        clone->Reference();
-    return clone;
+    const Any copy = node ? DeserializeFromJson(SerializeToJson(Any(node))) : Any();
+    return ZLuaOwned<ZNode2D>{ptr<ZNode2D>(copy.HasBox() ? AnyCast<ZNode2D*>(copy) : nullptr)};
 }
 
 ZComponentPolygonRender* FillWithQuad(ZNode2D& node, const vec3& color, float alpha)

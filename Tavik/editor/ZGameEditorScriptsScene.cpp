@@ -19,6 +19,7 @@
 #include "scene/ZCameraNode.h"
 #include "script/ZComponentScript.h"
 #include "script/ZLuaBind.h"
+#include "script/ZLuaClass.h"
 #include "widgets/ZSceneView.h"
 
 #include <cstdio>
@@ -99,11 +100,12 @@ const std::vector<ZScriptGlobal>& SceneScriptGlobals()
         ZSCRIPT_GLOBAL("IsDevelopmentBuild", [] { return false; }),
         ZSCRIPT_GLOBAL("IsSceneStarted", [scene] { return scene->IsSceneStarted(); }),
         ZSCRIPT_GLOBAL("CreateScriptWithPath",
-                       [](const std::string& path) -> ZComponentScript* {
-                           // Handed to the script without a reference: the script attaches it to a node.
-                           auto* script = new ZComponentScript();
-                           script->SetScript(path);
-                           return script;
+                       [](const std::string& path) {
+                           // The script's own until it attaches it (the node then holds it too) or drops it;
+                           // held before its file runs.
+                           ZLuaOwned<ZComponentScript> made{ptr<ZComponentScript>(new ZComponentScript())};
+                           made.mObject->SetScript(path);
+                           return made;
                        }),
         ZSCRIPT_GLOBAL("HideEditor", [scene] { scene->HideEditor(); }),
         ZSCRIPT_GLOBAL("GetCurrentPath", [scene] { return scene->GetScenePath(); }),

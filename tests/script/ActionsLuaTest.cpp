@@ -75,9 +75,47 @@ TEST_F(ActionsLuaTest, NodeActionsRunOnANodeFromAScript)
     EXPECT_FLOAT_EQ(Global<float>("x"), 5.0f);
     EXPECT_FLOAT_EQ(Global<float>("y"), 10.0f);
     Step(1.0f);
-    // The finished action was released by its handle; the script's value is now harmless.
-    EXPECT_NE(Run("a:GetTag()").find("object has been destroyed"), std::string::npos);
+    // The node let the finished action go; the script's value still holds it until the script drops it.
+    ztest::BindWatch(L);
+    EXPECT_EQ(Run("count = node:GetRunningActionsCount() tag = a:GetTag() w = watch(a) a = nil collectgarbage()"), "");
+    EXPECT_EQ(Global<int>("count"), 0);
+    EXPECT_EQ(Global<int>("tag"), 5);
+    EXPECT_NE(Run("w:GetTag()").find("object has been destroyed"), std::string::npos);
 }
+
+struct UnstartedAction
+{
+    const char* name;
+    const char* create;
+    friend void PrintTo(const UnstartedAction& c, std::ostream* os) { *os << c.name; }
+};
+
+class ActionsNeverStarted : public ActionsLuaTest, public ::testing::WithParamInterface<UnstartedAction>
+{
+};
+
+// An action the script makes and never starts is the script's alone: freed when the script lets it go,
+// or at once when it hands its reference over, and never left behind.
+TEST_P(ActionsNeverStarted, AreFreedWithTheScriptsValue)
+{
+    ztest::BindWatch(L);
+    const std::string create = GetParam().create;
+    EXPECT_EQ(Run("local a = " + create + " w = watch(a) a = nil collectgarbage() collectgarbage()"), "");
+    EXPECT_NE(Run("w:GetTag()").find("object has been destroyed"), std::string::npos) << "dropped";
+    EXPECT_EQ(Run("a = " + create + " w = watch(a) a:Dereference()"), "");
+    EXPECT_NE(Run("w:GetTag()").find("object has been destroyed"), std::string::npos) << "handed over";
+    EXPECT_NE(Run("a:Dereference()").find("object has been destroyed"), std::string::npos) << "only once";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ActionsNeverStarted,
+    ::testing::Values(UnstartedAction{"MoveTo", "ZMoveTo.Create(1, vec3.new(1, 2, 0))"},
+                      UnstartedAction{"BezierBy", "ZBezierBy.Create(1, ZBezierActionConfig.new())"},
+                      UnstartedAction{"DelayTime", "ZDelayTime.Create(1)"},
+                      UnstartedAction{"Sequence", "ZSequence.Create(ZDelayTime.Create(1), ZFadeTo.Create(1, 0))"},
+                      UnstartedAction{"RepeatForever", "ZRepeatForever.Create(ZRotateBy.Create(1, 90))"},
+                      UnstartedAction{"CallFunction", "ZCallFunction.Create(function() end)"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ActionsLuaTest, CreateRefusesValuesOfTheWrongKind)
 {

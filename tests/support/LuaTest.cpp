@@ -4,6 +4,7 @@
 #include "script/ZComponentScript.h"
 #include "script/ZLua.h"
 #include "script/ZLuaError.h"
+#include "script/ZLuaUsertype.h"
 #include "support/CaptureOutput.h"
 
 #include <cstdio>
@@ -33,6 +34,18 @@ LuaTest::LuaTest()
             mGlobalsBefore.insert(lua_tostring(L, -1));
     }
     lua_pop(L, 1);
+}
+
+void BindWatch(lua_State* L)
+{
+    lua_pushcfunction(L, [](lua_State* state) -> int {
+        ZLuaObjectBlock* block = ZLuaGetBlock(state, 1);
+        if (!block || !block->mObject || ZLuaIsDestroyed(block))
+            return luaL_error(state, "watch: not a live object");
+        ZLuaPushReference(state, block->mObject, block->mType);
+        return 1;
+    });
+    lua_setglobal(L, "watch");
 }
 
 LuaTest::~LuaTest()

@@ -15,6 +15,10 @@
 
 namespace ztest
 {
+// Binds the global function "watch": watch(object) gives a second script value of the object that
+// holds no reference, so it reads "object has been destroyed" once the object is gone, whoever freed it.
+void BindWatch(lua_State* L);
+
 class LuaTest : public ::testing::Test
 {
 protected:

@@ -20,6 +20,7 @@
 #include "scene/ZNode2D.h"
 #include "script/ZLuaBind.h"
 #include "support/CaptureOutput.h"
+#include "support/LuaTest.h"
 
 #include <gtest/gtest.h>
 
@@ -224,9 +225,52 @@ TEST_F(ScriptGameApiTest, NodeUtilities)
     probe->AttachChild(Named("inner"));
     EXPECT_EQ(Run("clone = ZUtils_DeepClone(probe) cloned = clone:GetName() .. #ZUtils_GetChilds(clone) .. tostring(clone:GetParent())"), "");
     EXPECT_EQ(Text("cloned"), "probe2nil");
-    Run("ZUtils_Dereference(clone) clone = nil");
-    ZTaskManager::Instance().Update(0.0f);
+    EXPECT_EQ(Run("clone:Dereference() clone = nil"), "");
 }
+
+struct MadeCase
+{
+    const char* name;
+    const char* make; // a new object that only the script holds
+    const char* use;  // a call on it through "w"
+    const char* keep; // hands "o" to a holder in the tree
+    friend void PrintTo(const MadeCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ScriptMadeObjects : public ScriptGameApiTest, public ::testing::WithParamInterface<MadeCase>
+{
+};
+
+// What a script makes and nothing else holds is the script's own: freed when the script lets it go or
+// hands its reference over with "Dereference", kept while a node holds it too.
+TEST_P(ScriptMadeObjects, GoWithTheScriptsValueUnlessTheTreeHoldsThem)
+{
+    const MadeCase& c = GetParam();
+    mRoots.content.Put("scripts/made.lua", "local loaded = true");
+    Start();
+    ptr<ZNode2D> probe(Named("probe"));
+    probe->AttachChild(Named("inner"));
+    Set("probe", probe.get());
+    ztest::BindWatch(ZLua::Instance().GetState()->GetLuaState());
+    const std::string make = c.make, use = c.use, keep = c.keep;
+    const std::string destroyed = "object has been destroyed";
+    EXPECT_EQ(Run("local o = " + make + " w = watch(o) o = nil collectgarbage() collectgarbage()"), "");
+    EXPECT_NE(Run(use).find(destroyed), std::string::npos) << "dropped";
+    EXPECT_EQ(Run("local o = " + make + " w = watch(o) o:Dereference()"), "");
+    EXPECT_NE(Run(use).find(destroyed), std::string::npos) << "handed over";
+    EXPECT_EQ(Run("local o = " + make + " w = watch(o) " + keep + " o = nil collectgarbage() collectgarbage()"), "");
+    EXPECT_EQ(Run(use), "") << "held by the tree";
+    probe.reset();
+    EXPECT_NE(Run(use).find(destroyed), std::string::npos) << "gone with the tree";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScriptMadeObjects,
+    ::testing::Values(MadeCase{"ScriptComponent", "CreateScriptWithPath('scripts/made.lua')",
+                               "assert(w:GetFilePath() == 'scripts/made.lua' and w:IsEnabled())",
+                               "probe:AddComponent(o)"},
+                      MadeCase{"DeepClone", "ZUtils_DeepClone(probe)", "w:GetName()", "probe:AttachChild(o)"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScriptGameApiTest, AnimationEndCallbacksAttachTwiceAndDetachBoth)
 {

@@ -31,8 +31,20 @@ const T* Value(const ZLuaVariadic& args, int index)
 // A finite action argument, or null (nil, missing, destroyed or another kind).
 ZFiniteAction* Finite(const ZLuaVariadic& args, int index);
 
-// Binds a concrete action class: its declared bases, the default "new" and its "Create". The class
-// gets its type operations here too, so actions reach scripts as references typed by their class.
+// "Create" of an action class from a function of the arguments that makes the action (or null): the
+// action is the script's own, as one made by "new", so one the script never starts is freed when the
+// script lets it go.
+template <typename Make>
+auto OwnedCreate(Make make)
+{
+    return [make = std::move(make)](ZLuaVariadic args) {
+        using Action = std::remove_pointer_t<decltype(make(args))>;
+        return ZLuaOwned<Action>{ptr<Action>(make(args))};
+    };
+}
+
+// Binds a concrete action class: its declared bases, the default "new" and its "Create" (OwnedCreate).
+// The class gets its type operations here too, so actions reach scripts as references typed by their class.
 template <typename T, typename Create>
 void BindAction(ZLuaState* state, const char* name, Create create)
 {
@@ -41,7 +53,7 @@ void BindAction(ZLuaState* state, const char* name, Create create)
     ZLuaClass<T>(state->GetLuaState(), name)
         .template Bases<ZAction, ZObject>()
         .template Constructors<ZLuaCtor<>>()
-        .Static("Create", std::move(create));
+        .Static("Create", OwnedCreate(std::move(create)));
 }
 
 template <typename T>

@@ -20,10 +20,10 @@ void RegisterBezierByLua(ZLuaState* state)
     ZLuaClass<ZBezierBy>(L, "ZBezierBy")
         .Bases<ZFiniteAction, ZAction, ZObject>()
         .Constructors<ZLuaCtor<>>()
-        .Static("Create", [](ZLuaVariadic args) -> ZFiniteAction* {
+        .Static("Create", ZActionLua::OwnedCreate([](ZLuaVariadic args) -> ZFiniteAction* {
             const ZBezierActionConfig* config = ZActionLua::Value<ZBezierActionConfig>(args, 1);
             return config ? new ZBezierBy(ZActionLua::Duration(args, 0), *config) : nullptr;
-        });
+        }));
 }
 
 const bool sOperations = ZActionLua::FillOperations<ZBezierBy>();

@@ -13,10 +13,10 @@ void RegisterBezierToLua(ZLuaState* state)
     ZLuaClass<ZBezierTo>(state->GetLuaState(), "ZBezierTo")
         .Bases<ZBezierBy, ZFiniteAction, ZAction, ZObject>()
         .Constructors<ZLuaCtor<>>()
-        .Static("Create", [](ZLuaVariadic args) -> ZFiniteAction* {
+        .Static("Create", ZActionLua::OwnedCreate([](ZLuaVariadic args) -> ZFiniteAction* {
             const ZBezierActionConfig* config = ZActionLua::Value<ZBezierActionConfig>(args, 1);
             return config ? new ZBezierTo(ZActionLua::Duration(args, 0), *config) : nullptr;
-        });
+        }));
 }
 
 const bool sOperations = ZActionLua::FillOperations<ZBezierTo>();

@@ -229,6 +229,7 @@ void ZComponentScript::RegisterTypeLua(ZLuaState* state)
         .Constructors<ZLuaCtor<>>()
         .IndexFallback([](const EnvWrapper& wrapper, ZLuaStateArg arg) { return LookUp(wrapper, arg.mState); });
     ZLuaClass<ZComponentScript>(L, "ZComponentScript")
+        .Bases<ZComponent, ZObject>()
         .Constructors<ZLuaCtor<>>()
         .Method("Notify", &ZComponentScript::Notify)
         .Method("GetFilePath", &ZComponentScript::GetScript)

@@ -15,6 +15,7 @@
 // counted reference to it (so handing it to the engine is safe); any other class lives in the userdata.
 #pragma once
 
+#include "core/ptr.h"
 #include "script/ZLuaBind.h"
 
 template <typename... A>
@@ -73,6 +74,34 @@ template <typename T>
 struct ZLuaStack<ZLuaDetail::Made<T>>
 {
     static void Push(lua_State*, const ZLuaDetail::Made<T>&) {}
+};
+
+// An engine object handed to a script that keeps it: the script's value holds one counted reference
+// of its own, as an object made by "new" does, so the object lives until the script drops the value
+// (it is collected) or hands it on; attaching it somewhere adds the new owner's reference.
+template <typename T>
+struct ZLuaOwned
+{
+    ptr<T> mObject;
+};
+
+template <typename T>
+struct ZLuaStack<ZLuaOwned<T>>
+{
+    static void Push(lua_State* L, const ZLuaOwned<T>& value)
+    {
+        T* object = value.mObject.get();
+        if (!object)
+        {
+            lua_pushnil(L);
+            return;
+        }
+        object->Reference();
+        ZLuaPushReference(L, object, ZLuaTypeOf<T>());
+        auto* block = static_cast<ZLuaObjectBlock*>(lua_touserdata(L, -1));
+        block->mKind = ZLuaBlockKind::Owned;
+        block->mDestroy = &ZLuaDetail::ReleaseObject<T>;
+    }
 };
 
 namespace ZLuaDetail
