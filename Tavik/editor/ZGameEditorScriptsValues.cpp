@@ -21,6 +21,8 @@
 #include "script/ZConfigLua.h"
 #include "script/ZLuaBind.h"
 #include "script/ZLuaContainer.h"
+#include "script/ZLuaUsertype.h"
+#include "script/ZLuaError.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -42,6 +44,13 @@ bool IsScriptDataPath(const char* function, const std::string& path)
         return true;
     LogError(std::string(function) + ": refused '" + path + "': the path leaves the content and writable folders");
     return false;
+}
+
+// A map's entry handed to a script: a copy sharing the entry's box, so that writes through it reach the
+// map while the copy never outlives what it points at (the box lives as long as either holds it).
+std::optional<Any> StoredValue(const Any& entry)
+{
+    return entry;
 }
 
 ZComponentScript* ScriptByMetaName(ZNode2D* node, const std::string& name)
@@ -167,11 +176,11 @@ const std::vector<ZScriptGlobal>& ValueScriptGlobals()
                                map->emplace(key, value);
                        }),
         ZSCRIPT_GLOBAL("ZUtils_GetFromStringAnyUMap",
-                       [](StringAnyUMap* map, const std::string& key) -> Any* {
+                       [](StringAnyUMap* map, const std::string& key) -> std::optional<Any> {
                            if (!map)
-                               return nullptr;
+                               return std::nullopt;
                            auto found = map->find(key);
-                           return found == map->end() ? nullptr : &found->second;
+                           return found == map->end() ? std::nullopt : StoredValue(found->second);
                        }),
         ZSCRIPT_GLOBAL("ZUtils_PushToAny",
                        [](Any* target, const std::string& key, const Any& value) {
@@ -179,22 +188,28 @@ const std::vector<ZScriptGlobal>& ValueScriptGlobals()
                                (*map)[key] = value;
                        }),
         ZSCRIPT_GLOBAL("ZUtils_GetFromAny",
-                       [](Any* target, const std::string& key) -> Any* {
+                       [](Any* target, const std::string& key) -> std::optional<Any> {
                            StringAnyMap* map = target ? AnyPointerCast<StringAnyMap>(*target) : nullptr;
                            if (!map)
-                               return nullptr;
+                               return std::nullopt;
                            auto found = map->find(key);
-                           return found == map->end() ? nullptr : &found->second;
+                           return found == map->end() ? std::nullopt : StoredValue(found->second);
                        }),
+        // A reference the script takes counts as its own, so that only ZUtils_Dereference (or the node's
+        // "Dereference") gives it back.
         ZSCRIPT_GLOBAL("ZUtils_Reference",
                        [](ZNode2D* node) {
                            if (node)
-                               node->Reference();
+                               ZLuaTakeReference(node);
                        }),
+        // Only a reference the script holds of its own is dropped (a parent's never is); the node stays
+        // alive on it until the release at the next task-list update.
         ZSCRIPT_GLOBAL("ZUtils_Dereference",
-                       [](ZNode2D* node) {
+                       [](ZLuaStateArg state, ZNode2D* node) {
                            if (!node)
                                return;
+                           if (!ZLuaClaimReference(state.mState, 1, node))
+                               throw ZLuaError("ZUtils_Dereference: the script holds no reference of its own to this node");
                            ZTaskManager::Instance().Add(std::make_shared<ZTask>(
                                [node](ZTask* task) {
                                    node->Dereference();

@@ -6,10 +6,13 @@
 #include "core/ZFileUtils.h"
 #include "editor/ZEditorView.h"
 #include "editor/ZGameEditorScripts.h"
+#include "physics/ZBody.h"
+#include "physics/ZParticle.h"
 #include "scene/ZNode2D.h"
 #include "script/ZComponentScript.h"
 #include "script/ZLuaBind.h"
 #include "support/CaptureOutput.h"
+#include "support/LuaTest.h"
 
 #include <gtest/gtest.h>
 
@@ -254,6 +257,93 @@ TEST_F(ScriptApiTest, NodeReferencesAreTakenAtOnceAndDroppedAtTheNextUpdate)
     EXPECT_EQ(node->GetReferencesCount(), 1);
     ZLua::Instance().RunString("probe = nil", nullptr);
 }
+
+TEST_F(ScriptApiTest, DereferenceDropsOnlyAReferenceTheScriptHolds)
+{
+    Start();
+    ptr<ZNode2D> parent(new ZNode2D());
+    auto* child = new ZNode2D();
+    parent->AttachChild(child);
+    ZLuaSetGlobal(ZLua::Instance().GetState()->GetLuaState(), "child", child);
+    ztest::BindWatch(ZLua::Instance().GetState()->GetLuaState());
+    EXPECT_EQ(Run("ok, err = pcall(ZUtils_Dereference, child) "
+                  "ZUtils_Reference(child) ZUtils_Dereference(child) again = pcall(ZUtils_Dereference, child) "
+                  "local made = ZUtils_CreateNode() w = watch(made) ZUtils_Dereference(made)"),
+              "");
+    EXPECT_EQ(Run("assert(not ok)"), "") << "a node its parent holds is refused";
+    EXPECT_NE(Text("err").find("holds no reference of its own"), std::string::npos) << Text("err");
+    ZTaskManager::Instance().Update(0.0f);
+    EXPECT_EQ(child->GetReferencesCount(), 1) << "the parent's reference stays whole";
+    EXPECT_EQ(child->GetParent(), parent.get());
+    EXPECT_EQ(Run("assert(not again)"), "") << "one reference taken, one given back";
+    EXPECT_NE(Run("w:GetName()").find("object has been destroyed"), std::string::npos)
+        << "a node the script made goes with the reference it handed back";
+    Run("child = nil w = nil collectgarbage()");
+}
+
+TEST_F(ScriptApiTest, MapValuesShareTheEntryAndOutliveTheirMap)
+{
+    Start();
+    EXPECT_EQ(Run(R"(
+        local u = ZUtils_CreateStringAnyUMap()
+        ZUtils_PushToStringAnyUMap(u, "inner", Any.New("StringAnyMap"))
+        ZUtils_PushToAny(ZUtils_GetFromStringAnyUMap(u, "inner"), "k", Any.new(7))
+        through = ZUtils_GetFromAny(ZUtils_GetFromStringAnyUMap(u, "inner"), "k"):Get("int")
+        heldInner = ZUtils_GetFromStringAnyUMap(u, "inner")
+        heldValue = ZUtils_GetFromAny(heldInner, "k")
+        u = nil
+        collectgarbage() collectgarbage()
+        local fromInner = ZUtils_GetFromAny(heldInner, "k")
+        heldInner = nil
+        collectgarbage() collectgarbage()
+        after = heldValue:Get("int") .. " " .. fromInner:Get("int")
+        heldValue = nil
+    )"),
+              "");
+    EXPECT_EQ(Text("through"), "7") << "a value handed out is the entry itself: writes through it reach the map";
+    EXPECT_EQ(Text("after"), "7 7");
+}
+
+struct DestroyedCase
+{
+    const char* name;
+    const char* hold;    // keeps "held", an object that something else owns
+    const char* destroy; // script text that destroys it ("" when the test's own step does)
+    const char* use;
+    friend void PrintTo(const DestroyedCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ScriptHeldObjects : public ScriptApiTest, public ::testing::WithParamInterface<DestroyedCase>
+{
+};
+
+// Objects that are no engine objects but report their death: a script that still holds one gets a
+// Lua error, never freed memory.
+TEST_P(ScriptHeldObjects, ReadAsDestroyedOnceTheirOwnerLetsThemGo)
+{
+    const DestroyedCase& c = GetParam();
+    Start();
+    mRoots.content.Put("packs/a.json", R"({ "k": "in a" })");
+    ptr<ZBody> body(new ZBody());
+    body->mParticles.push_back(new ZParticle(vec2(1.0f, 2.0f), false));
+    ZLuaSetGlobal(ZLua::Instance().GetState()->GetLuaState(), "body", body.get());
+    EXPECT_EQ(Run(c.hold).find("LUA ERROR"), std::string::npos);
+    EXPECT_EQ(Run(c.use), "") << "alive while its owner holds it";
+    EXPECT_EQ(Run(std::string(c.destroy) + " body = nil"), "");
+    body.reset();
+    EXPECT_NE(Run(c.use).find("object has been destroyed"), std::string::npos);
+    Run("held = nil pack = nil collectgarbage()");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScriptHeldObjects,
+    ::testing::Values(DestroyedCase{"ConfigPackEntry", "pack = ZUtils_GetConfigPack('packs/', { 'a' }) held = pack['a']",
+                                    "ZUtils_ClearConfigPack(pack)", "assert(held:IsLoaded())"},
+                      DestroyedCase{"BodyParticle", "held = ZUtils_GetParticles(body)[1]", "",
+                                    "assert(held:GetPosition().y == 2)"},
+                      DestroyedCase{"BodyParticleFromBody", "held = ZUtils_GetParticlesFromBody(body)[1]", "",
+                                    "assert(held:GetPosition().x == 1)"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScriptApiTest, GameConfigurationAndConfigPacksWithAndWithoutASeparator)
 {

@@ -1,8 +1,15 @@
 #include "core/ZConfig.h"
 
 #include "core/ZFileUtils.h"
+#include "core/ZObjectHooks.h"
 
 #include <cstdio>
+
+ZConfig::~ZConfig()
+{
+    if (gPlainObjectDestroyedHook)
+        gPlainObjectDestroyedHook(this);
+}
 
 bool ZConfig::Load(const std::string& path)
 {

@@ -10,7 +10,11 @@ class ZConfig
 {
 public:
     ZConfig() = default;
-    virtual ~ZConfig() = default;
+    ZConfig(const ZConfig&) = default;
+    ZConfig& operator=(const ZConfig&) = default;
+    // Reports its death (gPlainObjectDestroyedHook): scripts may hold a configuration of a pack that
+    // is cleared under them.
+    virtual ~ZConfig();
 
     // Reads through ReadFile (the plain file, else its packed copy). Only a document whose root is
     // an object loads; a failed load clears the path and the loaded flag but keeps the old root.

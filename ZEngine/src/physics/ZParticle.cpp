@@ -1,6 +1,7 @@
 #include "physics/ZParticle.h"
 
 #include "core/RegisterType.h"
+#include "core/ZObjectHooks.h"
 #include "core/VectorTypes.h"
 
 namespace
@@ -13,6 +14,12 @@ const bool sRegistered = [] {
 } // namespace
 
 ZParticle::ZParticle() = default;
+
+ZParticle::~ZParticle()
+{
+    if (gPlainObjectDestroyedHook)
+        gPlainObjectDestroyedHook(this);
+}
 
 ZParticle::ZParticle(const vec2& position, bool fixed)
     : mPrevPosition(position), mPosition(position), mMass(fixed ? 0.0f : 1.0f), mInvMass(fixed ? 0.0f : 1.0f),

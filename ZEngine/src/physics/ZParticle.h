@@ -16,6 +16,10 @@ public:
     // The flag only zeroes the masses here: the particle is never marked fixed. A mass not above 0
     // gives inverse mass 0 (a massless particle), never an infinite one.
     ZParticle(const vec2& position, float mass, bool fixed);
+    ZParticle(const ZParticle&) = default;
+    ZParticle& operator=(const ZParticle&) = default;
+    // Reports its death (gPlainObjectDestroyedHook): scripts may hold a particle of a body that goes.
+    ~ZParticle();
 
     vec2& GetPosition() { return mPosition; }
     const vec2& GetPosition() const { return mPosition; }

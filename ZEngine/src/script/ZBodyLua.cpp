@@ -85,6 +85,8 @@ void RegisterBodyLua(ZLuaState* state)
         .Method("RemoveTag", &B::RemoveTag);
 
     using P = ZParticle;
+    // A body's particles die with it; a script's reference then reads as destroyed.
+    ZLuaTypeOf<P>()->mReportsDestruction = true;
     ZLuaClass<P>(L, "ZParticle")
         .Constructors<ZLuaCtor<>, ZLuaCtor<vec2, bool>, ZLuaCtor<vec2, float, bool>>()
         .Method("GetPosition", [](const P& particle) { return particle.GetPosition(); });
