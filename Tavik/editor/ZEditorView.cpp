@@ -341,14 +341,19 @@ void ZEditorView::OnFilesDropped(ZFileDropEvent* event)
         const std::string extension = LowerAscii(GetFileExtension(path));
         if (extension != ".png" && extension != ".zsc")
             continue;
-        if (!ZGameEditorScene::IsInsideContentRoots(path))
-        {
-            LogError("Drop refused: '" + path + "' lies outside the content and writable folders");
-            continue;
-        }
         // Names handed out in this drop count too, so that siblings keep distinct names.
         if (extension == ".png")
         {
+            // A sprite keeps its texture's path and the scene stores it: a path outside the content
+            // would not be found on another machine.
+            if (!ZGameEditorScene::IsInsideContentRoots(path))
+            {
+                LogError("Drop refused: '" + path + "' lies outside the content and writable folders");
+                if (gPlatform)
+                    gPlatform->ShowMessageBox("Warning!", "The image '" + path +
+                                                              "' lies outside the content folder: copy it there first.");
+                continue;
+            }
             ptr<ZSprite2D> sprite(new ZSprite2D());
             sprite->SetTexture(gPlatform ? gPlatform->MakeRelativePath(path) : path);
             sprite->SetPosition(q);
@@ -360,7 +365,7 @@ void ZEditorView::OnFilesDropped(ZFileDropEvent* event)
         try
         {
             std::string text;
-            if (!ReadFile(path, text))
+            if (!ZGameEditorScene::ReadChosenFile(path, text))
                 continue;
             const Any value = DeserializeFromJson(text);
             if (value.IsNull())

@@ -116,8 +116,12 @@ public:
     static void AddUniquePath(std::vector<std::string>& paths, const std::string& path);
     void UpdateWindowTitle();
     // A path relative to the roots without leaving them, or an absolute one under the content or the
-    // writable folder. Scene files, levels and dropped files are read only from there.
+    // writable folder. Scene files and levels are read only from there.
     static bool IsInsideContentRoots(const std::string& path);
+    // Reads a file the user chose (a drop, the open dialog): through the file system inside the
+    // content and writable folders, from where it lies for an absolute path outside them. Reading
+    // stores no path. A relative path that climbs out of the roots is refused with an error.
+    static bool ReadChosenFile(const std::string& path, std::string& out);
     // Takes over the one reference a level handed to a script carries: the script attaches the tree
     // somewhere before the next update, which releases it.
     ZNode2D* HoldForScript(ZNode2D* adopted);

@@ -30,7 +30,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <system_error>
 
 namespace
@@ -77,6 +79,33 @@ bool ZGameEditorScene::IsInsideContentRoots(const std::string& path)
             return true;
     }
     return false;
+}
+
+bool ZGameEditorScene::ReadChosenFile(const std::string& path, std::string& out)
+{
+    if (IsInsideContentRoots(path))
+        return ReadFile(path, out);
+    if (!IsAbsolutePath(NormalizePath(path)))
+    {
+        LogError("ReadChosenFile: refused '" + path + "': it climbs out of the content and writable folders");
+        return false;
+    }
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+    {
+        std::printf("File not found: '%s'\n", path.c_str());
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in.good() && !in.eof())
+    {
+        LogError("ReadChosenFile: cannot read '" + path + "'");
+        return false;
+    }
+    out = text.str();
+    return true;
 }
 
 void ZGameEditorScene::SaveScene(bool saveAs, ZNode2D* node)

@@ -15,6 +15,7 @@
 #include "scene/ZSprite2D.h"
 #include "support/CaptureOutput.h"
 #include "support/HeadlessGL.h"
+#include "support/TempFolder.h"
 #include "widgets/ZDynamicTable.h"
 #include "widgets/ZMenu.h"
 
@@ -135,10 +136,16 @@ TEST_F(EditorView, DroppedImagesAndScenesBecomeNodesWithSiblingNames)
     int trees = 0;
     NotificationManager::Instance().Subscribe("RefreshTreeView", this, [&](const Any&) { ++trees; });
 
+    // A scene file from elsewhere is read (reading stores no path); an image from elsewhere, whose
+    // path a sprite would store, is refused with a warning.
+    ztest::TempFolder elsewhere;
+    elsewhere.Put("crate.zsc", R"({ "Type": "ZNode2D", "Name": "crate" })");
+    elsewhere.Put("photo.png", "not read");
     ztest::CaptureStdout capture;
     ZFileDropEvent drop(vec2(200, 100), std::vector<std::wstring>{ UTF8ToWide(content + "images/Crate.PNG"), UTF8ToWide("images/Crate.PNG"),
                                           UTF8ToWide(content + "prefabs/box.zsc"), UTF8ToWide("prefabs/notes.txt"),
-                                          UTF8ToWide("/etc/passwd.png") });
+                                          UTF8ToWide(elsewhere.Path() + "photo.png"), UTF8ToWide(elsewhere.Path() + "crate.zsc"),
+                                          UTF8ToWide("../up.zsc") });
     mView->OnFilesDropped(&drop);
     const std::string out = capture.Finish();
     EXPECT_TRUE(drop.IsHandled());
@@ -146,19 +153,25 @@ TEST_F(EditorView, DroppedImagesAndScenesBecomeNodesWithSiblingNames)
     std::vector<std::string> names;
     for (ZNode2D* child : mScene->GetRoot()->GetChilds())
         names.push_back(child->GetName());
-    EXPECT_EQ(names, (std::vector<std::string>{ "Crate", "Crate_1", "Crate_2", "box.zsc" }));
+    EXPECT_EQ(names, (std::vector<std::string>{ "Crate", "Crate_1", "Crate_2", "box.zsc", "crate.zsc" }));
     EXPECT_NE(dynamic_cast<ZSprite2D*>(mScene->GetRoot()->GetChildNode(1)), nullptr);
     const vec3 q = mScene->GetRoot()->GetChildNode(3)->GetPosition();
     EXPECT_NEAR(q.x, 0.0f, 1e-3f);
     EXPECT_NEAR(q.y, 0.0f, 1e-3f);
-    EXPECT_NE(out.find("Drop refused: '/etc/passwd.png'"), std::string::npos) << out;
+    const std::string photo = elsewhere.Path() + "photo.png";
+    EXPECT_NE(out.find("Drop refused: '" + photo + "'"), std::string::npos) << out;
+    ASSERT_NE(mPlatform, nullptr);
+    ASSERT_EQ(mPlatform->GetShownBoxes().size(), 1u);
+    EXPECT_EQ(mPlatform->GetShownBoxes()[0],
+              (std::pair<std::string, std::string>("Warning!", "The image '" + photo + "' lies outside the content folder: copy it there first.")));
+    EXPECT_NE(out.find("[ERR] ReadChosenFile: refused '../up.zsc'"), std::string::npos) << out;
 
     // With the interface hidden a drop is left to others.
     mScene->HideEditor();
     ZFileDropEvent hidden(vec2(0, 0), std::vector<std::wstring>{ UTF8ToWide("prefabs/box.zsc") });
     mView->OnFilesDropped(&hidden);
     EXPECT_FALSE(hidden.IsHandled());
-    EXPECT_EQ(mScene->GetRoot()->GetChildsCount(), 4);
+    EXPECT_EQ(mScene->GetRoot()->GetChildsCount(), 5);
     mScene->ShowEditor();
 }
 

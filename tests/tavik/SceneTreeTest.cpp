@@ -371,6 +371,14 @@ TEST_F(SceneTree, ImportAttachesTheFilesTreeUnderAUniqueNameAndRebuilds)
     Choose(menu, std::find(labels.begin(), labels.end(), L"Import scene") - labels.begin());
     EXPECT_EQ(Names(parent), (std::vector<std::string>{ "box", "box_1" }));
     ASSERT_NE(Item(parent->GetChilds()[1]), nullptr) << "the tree was rebuilt";
+
+    // A file chosen outside the content and writable folders is read as well.
+    ztest::TempFolder elsewhere;
+    elsewhere.Put("crate.zsc", R"({ "Type": "ZNode2D", "Name": "crate" })");
+    mPlatform->QueueOpenDialogAnswer(elsewhere.Path() + "crate.zsc");
+    const std::vector<std::wstring> again = MenuOf(Item(parent), menu);
+    Choose(menu, std::find(again.begin(), again.end(), L"Import scene") - again.begin());
+    EXPECT_EQ(Names(parent), (std::vector<std::string>{ "box", "box_1", "crate" }));
 }
 
 TEST_F(SceneTree, RebuildingKeepsExpandedRowsExpanded)

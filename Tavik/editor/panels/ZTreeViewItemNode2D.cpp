@@ -446,13 +446,8 @@ void ZTreeViewItemNode2D::ImportScene(const std::string& path)
 {
     if (!mNode)
         return;
-    if (!ZGameEditorScene::IsInsideContentRoots(path))
-    {
-        LogError("Import scene: refused '" + path + "': it lies outside the content and writable folders");
-        return;
-    }
     std::string text;
-    if (!ReadFile(path, text))
+    if (!ZGameEditorScene::ReadChosenFile(path, text))
         return;
     const Any loaded = DeserializeFromJson(text);
     if (loaded.IsNull())
