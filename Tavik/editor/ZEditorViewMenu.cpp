@@ -155,15 +155,19 @@ void RunShapeOperation(ZGameEditorScene* scene, BooleanOperation operation)
         ZCollider2D* clip = nullptr;
         try
         {
-            if (picked.HasBox())
-                clip = dynamic_cast<ZCollider2D*>(AnyCast<ZNode2D*>(picked));
+            ZNode2D* node = picked.HasBox() ? AnyCast<ZNode2D*>(picked) : nullptr;
+            clip = dynamic_cast<ZCollider2D*>(node);
+            // A picked node of another class is no collider.
+            if (node && !clip)
+                std::printf("Bad cast!\n");
         }
         catch (const std::exception&)
         {
             std::printf("Bad cast!\n");
         }
+        // The selected collider itself may be the pick: the operation then runs with it on both sides.
         ZCollider2D* subject = SingleCollider(scene);
-        if (clip && subject && clip != subject)
+        if (clip && subject)
         {
             ZPolygonSet result;
             operation(subject->GetWorldPolygon(), clip->GetWorldPolygon(), 1, &result);
@@ -421,6 +425,30 @@ void AddCreate(ZContextMenu* menu, ZGameEditorScene* scene, const vec3& p, const
     });
 }
 
+// An entry whose node is attached to the root first, then placed at the point, given what decorate
+// adds and named last, so that a sibling already holding the generated name keeps the node's own.
+void AddCreateAttached(ZContextMenu* menu, ZGameEditorScene* scene, const vec3& p, const wchar_t* label,
+                       const char* icon, const char* base, std::function<ZNode2D*()> make,
+                       std::function<void(ZNode2D*)> decorate, Selecting selecting)
+{
+    menu->AddItem(label, Icon(icon), [scene, p, base = std::string(base), make, decorate, selecting](ZContextMenuItem*) {
+        ptr<ZNode2D> node(make());
+        scene->GetRoot()->AttachChild(node.get());
+        node->SetPosition(p);
+        if (decorate)
+            decorate(node.get());
+        node->SetName(scene->GetNameGenerator().GetUniqueName(base));
+        if (selecting == Selecting::ClearAndAdd)
+        {
+            scene->GetSelection()->Clear(true);
+            scene->GetSelection()->Add(node.get());
+        }
+        else
+            scene->GetSelection()->Set(node.get());
+        scene->RefreshTreeView();
+    });
+}
+
 template <typename T>
 ZNode2D* Make(const std::string&)
 {
@@ -484,25 +512,26 @@ void FillCreateMenu(ZGameEditorScene* scene, ZEditorView* view, ZContextMenu* me
     menu->AddItem(L"Create Shape", Icon("shape.png"), [](ZContextMenuItem*) { PostTool("Polygon"); });
     menu->AddSeparator();
     ptr<ZEditorView> heldView(view);
-    AddCreate(menu, scene, p, L"Create Camera", "camera.png", "Camera", [heldView](const std::string&) -> ZNode2D* {
-        ZCameraNode* camera = new ZCameraNode();
-        if (heldView)
-        {
-            camera->SetWidth(heldView->GetSize().x);
-            camera->SetHeight(heldView->GetSize().y);
-        }
-        return camera;
-    });
+    AddCreateAttached(
+        menu, scene, p, L"Create Camera", "camera.png", "Camera",
+        [heldView]() -> ZNode2D* {
+            ZCameraNode* camera = new ZCameraNode();
+            if (heldView)
+            {
+                camera->SetWidth(heldView->GetSize().x);
+                camera->SetHeight(heldView->GetSize().y);
+            }
+            return camera;
+        },
+        nullptr, Selecting::Set);
     menu->AddSeparator();
-    AddCreate(
-        menu, scene, p, L"Create Tavik", "tavik.png", "Tavik",
-        [](const std::string&) -> ZNode2D* {
-            ZNode2D* node = new ZNode2D();
+    AddCreateAttached(
+        menu, scene, p, L"Create Tavik", "tavik.png", "Tavik", []() -> ZNode2D* { return new ZNode2D(); },
+        [](ZNode2D* node) {
             node->AddComponent(new ZComponentTavik());
             node->AddComponent(new ZComponentTavikRender());
-            return node;
         },
-        Placing::AtPoint, Selecting::ClearAndAdd);
+        Selecting::ClearAndAdd);
 }
 
 void ZEditorView::OnContextMenu(ZContextMenu* menu)
@@ -510,6 +539,9 @@ void ZEditorView::OnContextMenu(ZContextMenu* menu)
     if (!mScene || !menu || !mScene->IsEditorMode())
         return;
     ZGameEditorScene* scene = mScene;
+    // The world point under the menu as the tools see the pointer: through the design mapping to the
+    // camera's viewport. Taken with the widget's own size as the viewport instead, the point would
+    // miss the pointer whenever the design resolution sizes the camera (the demo's setting).
     const vec3 menuAt = menu->GetPosition();
     const vec3 p = ScreenToWorld(vec2(menuAt.x, menuAt.y));
     menu->SetSize(vec2(150.0f, 0.0f));

@@ -20,6 +20,7 @@
 #include "scene/ZEmitter.h"
 #include "scene/ZSprite2D.h"
 #include "scene/ZUICanvas.h"
+#include "support/CaptureOutput.h"
 #include "widgets/ZContextMenuItem.h"
 
 #include <gtest/gtest.h>
@@ -377,4 +378,71 @@ TEST_F(EditorViewMenu, ModifyJoinsThePickedColliderAndAMissChangesNothing)
     }
     EXPECT_NEAR(minX, 0.0f, 0.05f);
     EXPECT_NEAR(maxX, 15.0f, 0.05f);
+
+    // A picked node that is no collider is a bad cast and changes nothing.
+    ZSprite2D* sprite = AddSprite("picture", vec3(0, 0, 0));
+    ztest::CaptureStdout capture;
+    Click(Submenu(Open().get(), L"Modify").get(), L"Union");
+    tools->GetActiveTool()->InvokePickCallback(Any(static_cast<ZNode2D*>(sprite)));
+    EXPECT_EQ(capture.Finish(), "Bad cast!\n");
+    EXPECT_EQ(tools->GetActiveToolName(), "Selection");
+    EXPECT_EQ(mScene->GetSelection()->GetSelection(), std::vector<ZNode2D*>{ joined });
+
+    // The selected collider itself is a pick like any other: intersected with itself it is replaced
+    // by a collider of the same outline.
+    ptr<ZColliderShape> previous(joined);
+    Click(Submenu(Open().get(), L"Modify").get(), L"Intersection");
+    tools->GetActiveTool()->InvokePickCallback(Any(static_cast<ZNode2D*>(joined)));
+    EXPECT_EQ(previous->GetParent(), nullptr);
+    ASSERT_EQ(mScene->GetSelection()->GetCount(), 1);
+    auto* same = dynamic_cast<ZColliderShape*>(mScene->GetSelection()->GetSelection()[0]);
+    ASSERT_NE(same, nullptr);
+    EXPECT_NE(same, previous.get());
+    EXPECT_EQ(same->GetName(), "a");
+    EXPECT_EQ(child->GetParent(), same);
+}
+
+TEST_F(EditorViewMenu, WithTheDesignResolutionTheMenusPointIsStillUnderThePointer)
+{
+    mView->UseDesignResolution(true);
+    mView->SetResizeModeByName("FixedWidthAndHeight");
+    mView->SetDesignResolution(vec2(1920.0f, 1080.0f));
+    mView->UpdateViewport();
+    // The camera as the view sizes it when it draws: the design resolution.
+    ZCameraNode* camera = mScene->GetEditorCamera();
+    camera->SetWidth(mView->GetViewSize().x);
+    camera->SetHeight(mView->GetViewSize().y);
+    camera->UpdateProjection();
+    const vec2 size = mView->GetSize();
+    const vec3 centre = mView->LocalToWorld(vec3(size.x / 2.0f, size.y / 2.0f, 0.0f));
+    ZNode2D* node = Create(L"Create Node", vec2(centre.x, centre.y));
+    ASSERT_NE(node, nullptr);
+    // The view's centre lies straight below the camera.
+    EXPECT_NEAR(node->GetPosition().x, 0.0f, 0.5f);
+    EXPECT_NEAR(node->GetPosition().y, 0.0f, 0.5f);
+    // Elsewhere too the node lands where the tools see the pointer.
+    const vec2 corner(centre.x + size.x / 4.0f, centre.y + size.y / 4.0f);
+    ZNode2D* other = Create(L"Create Node", corner);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->GetPosition(), mView->ScreenToWorld(corner));
+}
+
+TEST_F(EditorViewMenu, TheCameraAndTheCreatureAreNamedAfterTheyAreAttached)
+{
+    // Siblings that already hold the generated names, unknown to the generator: the renaming is
+    // refused and the new nodes keep the names their constructors gave them.
+    for (const char* name : { "Camera", "Tavik" })
+    {
+        ZNode2D* sibling = new ZNode2D();
+        sibling->SetName(name);
+        mScene->GetRoot()->AttachChild(sibling);
+    }
+    ZNode2D* camera = Create(L"Create Camera");
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->GetName(), ZCameraNode().GetName());
+    ZNode2D* creature = Create(L"Create Tavik");
+    ASSERT_NE(creature, nullptr);
+    EXPECT_EQ(creature->GetName(), ZNode2D().GetName());
+    EXPECT_EQ(creature->GetAllComponents().size(), 2u);
+    EXPECT_EQ(mScene->GetSelection()->GetSelection(), std::vector<ZNode2D*>{ creature });
 }
