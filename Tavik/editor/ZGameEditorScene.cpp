@@ -483,6 +483,7 @@ void ZGameEditorScene::OnSetActiveTool(const Any& payload)
         panel->SetDockType(ZDockType::Fill);
         mToolMenu->GetFooter()->SetChild(panel.get());
     }
+    mToolMenu->SetSize(vec2(1.0f, panel ? 115.0f : 75.0f));
     mToolMenu->GetTable()->GetRow(2)->SetHeight(false, panel ? 40.0f : 0.0f);
     mToolMenu->GetTable()->MarkLayoutDirty();
 }
