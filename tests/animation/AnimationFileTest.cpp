@@ -148,7 +148,7 @@ TEST_F(AnimationFileTest, FloatText)
     {
         float value;
         const char* text;
-    } cases[] = {{2.0f, "2.0"}, {0.123456f, "0.12345"}, {0.7f, "0.69999"}, {0.000001f, "0.0"}, {-0.0f, "-0.0"}};
+    } cases[] = {{2.0f, "2.0"}, {0.123456f, "0.12345"}, {0.7f, "0.7"}, {0.000001f, "0.0"}, {-0.0f, "-0.0"}};
     for (const auto& c : cases)
     {
         ptr<ZAnimationKey<float>> key(new ZAnimationKey<float>());

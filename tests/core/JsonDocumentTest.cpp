@@ -164,7 +164,10 @@ TEST(JsonWriter, FloatsKeepAPointAndAtMostFiveDecimals)
     const Case cases[] = {
         {1.0f, "1.0"},       {0.5f, "0.5"},        {0.1f, "0.1"},      {0.123456f, "0.12345"},
         {0.987654f, "0.98765"}, {0.0f, "0.0"},     {-0.0f, "-0.0"},    {1e-6f, "0.0"},
-        {-5.25f, "-5.25"},   {123456.0f, "123456.0"}, {1e30f, "1.0000000150474662e30"},
+        {-5.25f, "-5.25"},   {123456.0f, "123456.0"}, {1e30f, "1e30"},
+        // The float's own digits: 0.06f is not cut to 0.05999 (what its widened double would give),
+        // and what is written reads back to a float written the same way.
+        {0.06f, "0.06"},     {0.05999f, "0.05999"}, {0.9f, "0.9"},     {285.5772f, "285.5772"},
     };
     for (const Case& c : cases)
     {

@@ -140,13 +140,10 @@ TEST_F(WaterSurfaceTest, UpdateDoesNothingAndJsonStoresAPlainNode)
     EXPECT_EQ(read->GetPosition(), vec3(5.0f, 6.0f, 0.0f));
 }
 
-TEST_F(WaterSurfaceTest, SceneFilesAskForOneByName)
+TEST_F(WaterSurfaceTest, NoSceneFileCanAskForOneByName)
 {
+    ztest::CaptureStdout capture;
     Any read = DeserializeFromJson(R"({ "Type": "ZWaterSurface", "Name": "pond" })");
-    auto* water = dynamic_cast<ZWaterSurface*>(AnyCast<ZNode2D*>(read));
-    ASSERT_NE(water, nullptr);
-    EXPECT_EQ(water->GetName(), "pond");
-    EXPECT_TRUE(water->GetFront()->IsValid());
-    EXPECT_EQ(JsonMemberNames(water).front(), "Type");
-    EXPECT_NE(SerializeToJson(read).find("\"ZNode2D\""), std::string::npos) << "written as a plain node";
+    EXPECT_EQ(capture.Finish(), "[ERR] Deserializer: Unable to deserialize object of unexisting type: 'ZWaterSurface'\n");
+    EXPECT_FALSE(read.HasBox());
 }

@@ -1,4 +1,4 @@
-// The demo level's drawables: the emitter, the animated coin, the water and the HUD's health bar load
+// The demo level's drawables: the emitter, the animated coin, the pond and the HUD's health bar load
 // from the scene file with the generated images and run.
 #include "support/RenderTestFixture.h"
 
@@ -9,7 +9,7 @@
 #include "scene/ZAnimatedSprite2D.h"
 #include "scene/ZEmitter.h"
 #include "scene/ZSpriteFillable.h"
-#include "scene/ZWaterSurface.h"
+#include "script/ZComponentScript.h"
 #include "support/CaptureOutput.h"
 
 namespace
@@ -48,7 +48,14 @@ TEST_F(DemoDrawablesTest, EmitterCoinWaterAndHealthBarLoadAndRun)
     EXPECT_EQ(coin->GetRealFrameCount(), 4);
     EXPECT_EQ(coin->GetCurrentFrame(), 2);
 
-    EXPECT_NE(dynamic_cast<ZWaterSurface*>(root->FindNode("root/water")), nullptr);
+    // The pond is a plain node: its script makes the water when play starts.
+    ZNode2D* pond = root->FindNode("root/water");
+    ASSERT_NE(pond, nullptr);
+    EXPECT_EQ(pond->GetMetaData(), GetMetaData<ZNode2D>());
+    ASSERT_EQ(pond->GetAllComponents().size(), 1u);
+    auto* script = dynamic_cast<ZComponentScript*>(pond->GetAllComponents()[0]);
+    ASSERT_NE(script, nullptr);
+    EXPECT_EQ(script->GetScript(), "scripts/water.lua");
 
     auto* health = dynamic_cast<ZSpriteFillable*>(root->FindNode("root/hud/health"));
     ASSERT_NE(health, nullptr);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <vector>
 
 namespace
@@ -23,25 +24,47 @@ protected:
         ZGameEditorScene::SetOpenInEditor(false);
         ztest::HeadlessShellTest::TearDown();
     }
+
+    // The runner's start-up with --edit, then a few frames.
+    void StartEditor()
+    {
+        ZGameEditorScene::SetOpenInEditor(true);
+        ZShellSettings settings;
+        settings.mContentDir = ZORVANE_CONTENT_BUILD_DIR "/";
+        settings.mWritableDir = mWritable;
+        // Room for the interface around the view: the tool bar, the tree and the right panel.
+        settings.mProfile = SmallProfile();
+        settings.mProfile.mPointsWidth = 800;
+        settings.mProfile.mPointsHeight = 600;
+        mShell = std::make_unique<ZHeadlessShell>(settings);
+        mShell->Start();
+        Frames(3);
+    }
+
+    void Frames(int count)
+    {
+        for (int frame = 0; frame < count; ++frame)
+            mShell->DrawFrame();
+    }
+
+    // Pixels of the frame in the water's blue, well apart from the level's other colours.
+    static int WaterPixels()
+    {
+        const std::vector<uint8_t> pixels =
+            ZEGLContext::ReadPixels(0, 0, gPlatform->GetWindowWidth(), gPlatform->GetWindowHeight());
+        int water = 0;
+        for (size_t i = 0; i + 3 < pixels.size(); i += 4)
+            water += pixels[i + 2] > 150 && pixels[i + 2] > pixels[i] + 60 && pixels[i + 2] > pixels[i + 1] + 30;
+        return water;
+    }
 };
 } // namespace
 
 TEST_F(EditDemoTest, TheDemoLevelOpensInTheEditorStopped)
 {
-    ZGameEditorScene::SetOpenInEditor(true);
-    ZShellSettings settings;
-    settings.mContentDir = ZORVANE_CONTENT_BUILD_DIR "/";
-    settings.mWritableDir = mWritable;
-    // Room for the interface around the view: the tool bar, the tree and the right panel.
-    settings.mProfile = SmallProfile();
-    settings.mProfile.mPointsWidth = 800;
-    settings.mProfile.mPointsHeight = 600;
     ztest::CaptureStdout capture;
-    mShell = std::make_unique<ZHeadlessShell>(settings);
-    mShell->Start();
+    StartEditor();
     ASSERT_TRUE(mShell->HasContext());
-    for (int frame = 0; frame < 3; ++frame)
-        mShell->DrawFrame();
     const std::string out = capture.Finish();
 
     auto* scene = dynamic_cast<ZGameEditorScene*>(ZSceneManager::Instance()->GetCurrentScene());
@@ -72,4 +95,49 @@ TEST_F(EditDemoTest, TheDemoLevelOpensInTheEditorStopped)
     for (size_t i = 0; i + 3 < pixels.size(); i += 4)
         cleared += pixels[i] == 0 && pixels[i + 1] == 0 && pixels[i + 2] == 255 ? 1 : 0;
     EXPECT_GT(cleared, 0);
+}
+
+// A level saved by the editor opens again whole and plays, its water included: the pond's script
+// makes the water when play starts, and stopping play takes it away again.
+TEST_F(EditDemoTest, TheLevelSavedFromTheEditorOpensAgainAndPlaysWithItsWater)
+{
+    ztest::CaptureStdout capture;
+    StartEditor();
+    auto* scene = dynamic_cast<ZGameEditorScene*>(ZSceneManager::Instance()->GetCurrentScene());
+    ZNode2D* pond = scene ? scene->GetRoot()->FindNode("root/water") : nullptr;
+    if (!mShell->HasContext() || !pond)
+    {
+        ADD_FAILURE() << "no editor on the demo level\n" << capture.Finish();
+        return;
+    }
+    // A mark of the saved copy: the pond moved a little before the save.
+    pond->SetPosition(pond->GetPosition() + vec3(10.0f, 0.0f, 0.0f));
+    scene->SaveScene(false, nullptr);
+    const bool saved = std::filesystem::exists(mWritable + "/scenes/demo.zsc");
+    const int dry = WaterPixels();
+
+    scene->LoadScene("scenes/demo.zsc");
+    Frames(2);
+    pond = scene->GetRoot()->FindNode("root/water");
+    const float x = pond ? pond->GetPosition().x : 0.0f;
+    const int before = pond ? pond->GetChildsCount() : -1;
+    scene->StartScene();
+    Frames(10);
+    const int wet = WaterPixels();
+    const int during = pond ? pond->GetChildsCount() : -1;
+    const int tag = during == 1 ? pond->GetChildNode(0)->GetTag() : 0;
+    scene->StopScene();
+    const int after = pond ? pond->GetChildsCount() : -1;
+    const std::string out = capture.Finish();
+
+    EXPECT_TRUE(saved);
+    ASSERT_NE(pond, nullptr) << out;
+    EXPECT_FLOAT_EQ(x, 1660.0f) << "the saved copy was read";
+    EXPECT_EQ(before, 0) << "no water before play";
+    EXPECT_EQ(during, 1) << out;
+    EXPECT_EQ(tag, ZGameEditorScene::kRuntimeTag);
+    EXPECT_GT(wet, dry + 100) << "the water is drawn";
+    EXPECT_EQ(after, 0) << "stopping play takes the water away";
+    EXPECT_EQ(out.find("[ERR]"), std::string::npos) << out;
+    EXPECT_EQ(out.find("LUA ERROR"), std::string::npos) << out;
 }

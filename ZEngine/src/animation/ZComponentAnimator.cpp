@@ -223,7 +223,7 @@ void ZComponentAnimator::Reflect(ZMetaData& meta)
     using A = ZComponentAnimator;
     meta.AddBase<ZComponent, A>()
         .AddConstructor<A>()
-        .AddProperty("AnimationName", &A::GetAnimationName, nullptr, { "ReadOnly" })
+        .AddProperty("AnimationName", &A::GetAnimationName, &A::SetAnimationName, { "ReadOnly" })
         .AddProperty("FilePath", &A::GetFilePath, &A::SetFilePath, { "FilePath" })
         .AddProperty("PlayOnSceneStart", &A::GetPlayOnSceneStart, &A::SetPlayOnSceneStart)
         .AddProperty("PlaybackMode", &A::GetPlaybackMode, &A::SetPlaybackMode)

@@ -28,6 +28,8 @@ public:
     void OnOwnerChanged() override;
 
     std::string GetAnimationName() const;
+    // The name comes from the descriptor: a written level gives it back, and it is ignored.
+    void SetAnimationName(const std::string&) {}
     const std::string& GetFilePath() const { return mFilePath; }
     void SetFilePath(const std::string& path);
     bool GetPlayOnSceneStart() const { return mPlayOnSceneStart; }

@@ -6,7 +6,9 @@
 #include <rapidjson/encodedstream.h>
 #include <rapidjson/memorystream.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include <utility>
@@ -203,7 +205,14 @@ void ZJsonWriter::WriteFloat(float value)
         LogError("Serializer: a float that is not finite (" + std::to_string(value) + ") is written as 0.0");
         value = 0.0f;
     }
-    Double(static_cast<double>(value));
+    // The digits are the float's own shortest ones, not those of the double it widens to: 0.06f
+    // widens to 0.0599999986..., which the five decimals would cut to 0.05999, read back as another
+    // float and cut again to 0.05998 at the next save. From the float's digits, what is written reads
+    // back to text that is written the same way again.
+    char digits[32];
+    const auto result = std::to_chars(digits, digits + sizeof(digits) - 1, value);
+    *result.ptr = '\0';
+    Double(std::strtod(digits, nullptr));
 }
 
 void ZJsonWriter::WriteString(const std::string& text)

@@ -1,6 +1,5 @@
 #include "scene/ZWaterSurface.h"
 
-#include "core/RegisterType.h"
 #include "render/ZRender.h"
 #include "render/ZShader.h"
 
@@ -10,15 +9,6 @@
 
 namespace
 {
-// The class keeps the node's metadata, so a water surface is written as a plain node; its name is
-// registered all the same so that a scene file can ask for one.
-const bool sWaterRegistered = [] {
-    RegisterType<ZWaterSurface>("ZWaterSurface", [](ZMetaData& meta) {
-        meta.AddBase<ZNode2D, ZWaterSurface>().AddConstructor<ZWaterSurface>();
-    });
-    return true;
-}();
-
 // Maps x 0..128 to -1..1 and y 0..128 to 1..-1.
 mat4x4 StateProjection()
 {

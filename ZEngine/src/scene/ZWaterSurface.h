@@ -2,7 +2,7 @@
 // render targets used in turn: each draw runs the update shader from the current state into the other
 // target, then draws a 128 x 128-vertex grid in the node's x-z plane through the render shader, which
 // samples the new state. What the channels mean is the shaders' business. It answers the node's
-// metadata, so it is stored as a plain node; a scene file may still ask for one as "ZWaterSurface".
+// metadata and registers no name of its own, so it is stored as a plain node.
 #pragma once
 
 #include "resources/ZFrameBufferObject.h"
