@@ -79,6 +79,35 @@ TEST_F(AnimatedSpriteTest, SheetGivesTheFramesThatFitRowByRowFromTheTop)
     EXPECT_EQ(sprite->GetFrameSize(), vec2(0.0f, 64.0f)) << "negative sizes are stored as 0";
 }
 
+// Frames smaller than a pixel of the 256 x 128 sheet count as one pixel: the sheet holds at most one
+// frame per pixel, and sizes that would give columns beyond any integer give that many.
+TEST_F(AnimatedSpriteTest, SubPixelFramesAreBoundByTheSheetsPixels)
+{
+    ptr<ZAnimatedSprite2D> sprite = MakePlayer();
+    struct Case
+    {
+        vec2 size;
+        int count;
+        int real;
+    };
+    const Case cases[] = {
+        { vec2(1e-8f, 128.0f), 10, 10 },
+        { vec2(1e-8f, 128.0f), 1000, 256 },
+        { vec2(0.001f, 0.001f), 2147483647, 256 * 128 },
+        { vec2(1e-30f, 1e-30f), 2147483647, 256 * 128 },
+        { vec2(0.5f, 64.0f), 2147483647, 256 * 2 },
+    };
+    for (const Case& c : cases)
+    {
+        sprite->SetFrameSize(c.size);
+        sprite->SetFrameCount(c.count);
+        sprite->Update(0.0f);
+        EXPECT_EQ(sprite->GetRealFrameCount(), c.real) << c.size.x;
+        EXPECT_EQ(sprite->GetFrames().size(), size_t(c.real)) << c.size.x;
+        EXPECT_LT(sprite->GetCurrentFrame(), c.real) << c.size.x;
+    }
+}
+
 TEST_F(AnimatedSpriteTest, TimeSelectsTheFrameAndLoopsOrStops)
 {
     ptr<ZAnimatedSprite2D> looping = MakePlayer(true);

@@ -186,6 +186,24 @@ TEST_F(SpriteTest, PointPickingFollowsTheAlphaMask)
     EXPECT_EQ(bare->PickNode(vec2(10.5f, 9.5f), false), bare.get());
 }
 
+// A sprite scaled towards 0 maps a point beside it far beyond any pixel: it is missed, by point and by
+// ray, never turned into a pixel index that does not fit.
+TEST_F(SpriteTest, PickingASpriteScaledTowardsZeroMisses)
+{
+    const std::string path = PutImage("sprites/tiny.png");
+    for (float scale : { 1e-30f, 1e-38f, 0.0f })
+    {
+        ptr<ZSprite2D> sprite(new ZSprite2D());
+        sprite->SetTextureSync(path);
+        sprite->SetScale(vec2(scale, scale));
+        sprite->Update(0.0f);
+        EXPECT_EQ(sprite->PickNode(vec2(100.0f, -100.0f), false), nullptr) << scale;
+        std::vector<ZNode2D::RayHit> hits;
+        EXPECT_EQ(sprite->PickNodesByRay(vec3(100, -100, 100), vec3(100, -100, -100), hits, false, 0), nullptr)
+            << scale;
+    }
+}
+
 TEST_F(SpriteTest, RayPickingReturnsTheNearestSprite)
 {
     const std::string path = PutImage("sprites/ray.png");

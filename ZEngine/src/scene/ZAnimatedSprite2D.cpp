@@ -13,7 +13,11 @@ const bool sAnimatedSpriteRegistered = [] {
 }();
 } // namespace
 
-ZAnimatedSprite2D::ZAnimatedSprite2D() = default;
+// The node is as large as its frame from the start, as every later frame size makes it.
+ZAnimatedSprite2D::ZAnimatedSprite2D()
+{
+    SetFrameSize(GetFrameSize());
+}
 
 ZAnimatedSprite2D::~ZAnimatedSprite2D() = default;
 
@@ -123,9 +127,13 @@ void ZAnimatedSprite2D::RebuildFrames()
     const float h = static_cast<float>(mTexture->GetHeight());
     const float fw = mFrameSize.x;
     const float fh = mFrameSize.y;
-    // A frame without width or height gives no frames rather than a division by zero.
-    const int columns = fw > 0.0f && w > 0.0f ? static_cast<int>(std::floor(w / fw)) : 0;
-    const int rows = fh > 0.0f && h > 0.0f ? static_cast<int>(std::floor(h / fh)) : 0;
+    // A frame without width or height gives no frames rather than a division by zero; one narrower or
+    // lower than a pixel of the sheet counts as a pixel, so a sheet holds at most one frame per pixel.
+    const auto fit = [](float sheet, float frame) {
+        return frame > 0.0f && sheet > 0.0f ? static_cast<int>(std::min(std::floor(sheet / frame), sheet)) : 0;
+    };
+    const int columns = fit(w, fw);
+    const int rows = fit(h, fh);
     mRealFrameCount = static_cast<int>(std::min<int64_t>(mFrameCount, int64_t(columns) * rows));
     mFrames.resize(static_cast<size_t>(mRealFrameCount));
     mCurrentFrame = mRealFrameCount >= 1 ? std::min(mCurrentFrame, mRealFrameCount - 1) : 0;

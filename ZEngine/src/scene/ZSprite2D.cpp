@@ -15,6 +15,19 @@ const bool sSpriteRegistered = [] {
     RegisterType<ZSprite2D>("ZSprite2D", &ZSprite2D::Reflect);
     return true;
 }();
+
+// Whether the texture's alpha mask is set under a point of the sprite's own space (y down the image
+// is minus local y). A point off the image misses before it is made a pixel: a sprite scaled towards 0
+// maps points far beyond any pixel index.
+bool HitsAlphaMask(const ZTexture& texture, const vec3& local)
+{
+    const float x = local.x;
+    const float y = -local.y;
+    if (!(x > -1.0f && x < static_cast<float>(texture.GetWidth()) && y > -1.0f &&
+          y < static_cast<float>(texture.GetHeight())))
+        return false;
+    return texture.HitTest(static_cast<int>(std::trunc(x)), static_cast<int>(std::trunc(y)));
+}
 } // namespace
 
 ZSprite2D::ZSprite2D()
@@ -44,6 +57,10 @@ void ZSprite2D::Reflect(ZMetaData& meta)
 
 void ZSprite2D::SetTexture(const std::string& path)
 {
+    // No path for a sprite that shows no texture changes nothing: a sprite written without one reads
+    // back as it was, its own quad and size kept.
+    if (path.empty() && !mTexture)
+        return;
     SetTexture(ZTextureManager::Instance().GetTexture(path, 1, 2));
 }
 
@@ -158,7 +175,7 @@ ZNode2D* ZSprite2D::PickByAlphaMask(ZNode2D& node, ZTexture* texture, const vec2
     if (texture && texture->IsLoaded() && texture->GetWidth() >= 1 && texture->GetHeight() >= 1)
     {
         const vec3 local = node.mWorldMatrix.Inverse().TransformPoint(vec3(point.x, point.y, 0.0f));
-        hit = texture->HitTest(static_cast<int>(std::trunc(local.x)), static_cast<int>(std::trunc(-local.y)));
+        hit = HitsAlphaMask(*texture, local);
     }
     else
     {
@@ -201,7 +218,7 @@ ZNode2D* ZSprite2D::PickNodesByRay(const vec3& from, const vec3& to, std::vector
         const vec3 local(localFrom.x + t * dir.x, localFrom.y + t * dir.y, 0.0f);
         bool hit = t >= 0.0f && t <= 1.0f;
         if (hit && mTexture && mTexture->IsLoaded() && mTexture->GetWidth() >= 1 && mTexture->GetHeight() >= 1)
-            hit = mTexture->HitTest(static_cast<int>(std::trunc(local.x)), static_cast<int>(std::trunc(-local.y)));
+            hit = HitsAlphaMask(*mTexture, local);
         if (hit && ContainsLocalPoint(vec2(local.x, local.y)))
         {
             const vec3 world = LocalToWorld(local);
