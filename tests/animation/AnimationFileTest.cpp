@@ -231,14 +231,16 @@ TEST_F(AnimationFileTest, EmptyVectorsAreWrittenAsTheirTypeAlone)
 TEST_F(AnimationFileTest, HostileFilesGiveNoAnimation)
 {
     ztest::MountedRoots roots;
+    // Text that is not JSON reads as nothing without a line; a document of something else gives one.
     const struct
     {
         const char* name;
         const char* text;
+        size_t lines;
     } cases[] = {
-        {"broken.zan", "{\"Type\": \"ZAnimationDescriptor\", "},
-        {"layer.zan", "{\"Type\": \"ZAnimationLayer\", \"NodePath\": \"\"}"},
-        {"number.zan", "42"},
+        {"broken.zan", "{\"Type\": \"ZAnimationDescriptor\", ", 0},
+        {"layer.zan", "{\"Type\": \"ZAnimationLayer\", \"NodePath\": \"\"}", 1},
+        {"number.zan", "42", 1},
     };
     for (const auto& c : cases)
     {
@@ -249,8 +251,8 @@ TEST_F(AnimationFileTest, HostileFilesGiveNoAnimation)
         size_t lines = 0;
         for (size_t at = log.find("Deserializer: "); at != std::string::npos; at = log.find("Deserializer: ", at + 1))
             ++lines;
-        EXPECT_EQ(lines, 1u) << c.name << ": " << log;
-        EXPECT_NE(log.find("[ERR] Deserializer: "), std::string::npos) << c.name << ": " << log;
+        EXPECT_EQ(lines, c.lines) << c.name << ": " << log;
+        EXPECT_EQ(log.find("[ERR] Deserializer: ") != std::string::npos, c.lines > 0) << c.name << ": " << log;
         EXPECT_EQ(GetAnimationCache().count(c.name), 0u);
     }
     EXPECT_FALSE(LoadAnimationCached("missing.zan"));

@@ -130,12 +130,13 @@ TEST_F(NodeJson, ChildrenThatAreNotNodesAreSkippedWithOneLine)
         std::string line;
     };
     const Case cases[] = {
-        { "null", "a null element of 'vector<ZNode2D*>' is skipped" },
+        { "null", "a null element of 'vector<ZNode2D*>' is skipped at /mChilds/Elements/1" },
         { R"({"Type": "ZNod2D"})", "Unable to deserialize object of unexisting type: 'ZNod2D'" },
         { R"({"Name": "untyped"})", "Object value has no 'Type' member!" },
-        { R"({"Type": "ZComponent"})", "an element of type 'ZComponent' cannot be held by 'vector<ZNode2D*>' and is skipped" },
-        { R"("text")", "an element of type 'string' cannot be held by 'vector<ZNode2D*>' and is skipped" },
-        { "7", "an element of type 'int' cannot be held by 'vector<ZNode2D*>' and is skipped" },
+        { R"({"Type": "ZComponent"})",
+          "an element of type 'ZComponent' cannot be held by 'vector<ZNode2D*>' and is skipped at /mChilds/Elements/1" },
+        { R"("text")", "an element of type 'string' cannot be held by 'vector<ZNode2D*>' and is skipped at /mChilds/Elements/1" },
+        { "7", "an element of type 'int' cannot be held by 'vector<ZNode2D*>' and is skipped at /mChilds/Elements/1" },
     };
     for (const Case& c : cases)
     {
@@ -148,7 +149,7 @@ TEST_F(NodeJson, ChildrenThatAreNotNodesAreSkippedWithOneLine)
         {
             ztest::CaptureStdout capture;
             const Any read = DeserializeFromJson(text);
-            EXPECT_EQ(capture.Finish(), "[ERR] Deserializer: " + c.line + " at /mChilds/Elements/1\n") << text;
+            EXPECT_EQ(capture.Finish(), "[ERR] Deserializer: " + c.line + "\n") << text;
             ZNode2D* root = AnyCast<ZNode2D*>(read);
             ASSERT_NE(root, nullptr) << text;
             EXPECT_EQ(root->GetName(), "top");
@@ -170,7 +171,7 @@ TEST_F(NodeJson, ComponentListsSkipElementsThatAreNotComponents)
               "[ERR] Deserializer: a null element of 'vector<ZComponent*>' is skipped" + where + "0\n"
               "[ERR] Deserializer: an element of type 'ZNode2D' cannot be held by 'vector<ZComponent*>' and is skipped" +
                   where + "2\n"
-              "[ERR] Deserializer: Unable to deserialize object of unexisting type: 'Nope'" + where + "3\n");
+              "[ERR] Deserializer: Unable to deserialize object of unexisting type: 'Nope'\n");
     ZNode2D* owner = AnyCast<ZNode2D*>(read);
     ASSERT_NE(owner, nullptr);
     ASSERT_EQ(owner->GetAllComponents().size(), 1u);
@@ -189,22 +190,56 @@ TEST_F(NodeJson, ANodeWhoseReadStopsAfterItsChildrenIsDroppedWithThem)
     EXPECT_NE(log.find("[ERR] Deserializer: "), std::string::npos) << log;
 }
 
-// A member given twice keeps its first value with one line; a second child list would otherwise be
-// assigned over the first, whose children nothing would release.
-TEST_F(NodeJson, AMemberGivenTwiceKeepsItsFirstValue)
+// Members are assigned in document order, the last value of a member given twice winning without a
+// line; a child list read over another gives the first one's children back (the leak checker of the
+// test build fails the test otherwise). Text that is not JSON reads as empty without a line.
+TEST_F(NodeJson, MembersGivenTwiceAndTextsThatAreNotJson)
 {
-    const std::string text = R"({"Type": "ZNode2D", "mChilds": {"Type": "vector<ZNode2D*>", "Elements": [{"Type": "ZNode2D", "Name": "a"}]}, "Name": "top", "mChilds": {"Type": "vector<ZNode2D*>", "Elements": [{"Type": "ZNode2D", "Name": "b"}]}, "Name": "again"})";
-    ztest::CaptureStdout capture;
-    const Any read = DeserializeFromJson(text);
-    EXPECT_EQ(capture.Finish(),
-              "[ERR] Deserializer: member 'mChilds' of 'ZNode2D' is given again and skipped at /mChilds\n"
-              "[ERR] Deserializer: member 'Name' of 'ZNode2D' is given again and skipped at /Name\n");
-    ZNode2D* root = AnyCast<ZNode2D*>(read);
-    ASSERT_NE(root, nullptr);
-    EXPECT_EQ(root->GetName(), "top");
-    ASSERT_EQ(root->GetChildsCount(), 1);
-    EXPECT_EQ(root->GetChildNode(0)->GetName(), "a");
-    EXPECT_EQ(root->GetChildNode(0)->GetReferencesCount(), 1);
+    const std::string a = R"({"Type": "ZNode2D", "Name": "a"})";
+    const std::string b = R"({"Type": "ZNode2D", "Name": "b"})";
+    const auto childs = [](const std::string& elements) {
+        return R"("mChilds": {"Type": "vector<ZNode2D*>", "Elements": [)" + elements + "]}";
+    };
+    struct Case
+    {
+        std::string text;
+        std::string name;
+        std::vector<std::string> children;
+        std::string log;
+    };
+    const Case cases[] = {
+        { R"({"Type": "ZNode2D", "Name": "top", "Name": "again"})", "again", {}, "" },
+        { R"({"Type": "ZNode2D", )" + childs(a) + R"(, "Name": "top", )" + childs(b + ", " + a) + "}", "top",
+          { "b", "a" }, "" },
+        { R"({"Type": "ZNode2D", )" + childs(a + ", " + b) + ", " + childs("") + R"(, "Name": "top"})", "top", {}, "" },
+        { R"({"Type": "ZNode2D", "Name": "top", )" + childs(a) + ", " + childs(R"({"Type": "Nope"})") + "}", "top", {},
+          "[ERR] Deserializer: Unable to deserialize object of unexisting type: 'Nope'\n" },
+        { R"({"Type": "ZNode2D", "Name": "top",})", "", {}, "" },
+        { R"({"Type": "ZNode2D", "Name": "top"} trailing)", "", {}, "" },
+        { R"({"Type": "ZNode2D", "Name": "top"}})", "", {}, "" },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        ztest::CaptureStdout capture;
+        const Any read = DeserializeFromJson(c.text);
+        EXPECT_EQ(capture.Finish(), c.log);
+        ZNode2D* root = AnyCast<ZNode2D*>(read);
+        if (c.name.empty() && c.log.empty())
+        {
+            EXPECT_FALSE(read.HasBox());
+            continue;
+        }
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(root->GetName(), c.name);
+        ASSERT_EQ(root->GetChildsCount(), int(c.children.size()));
+        for (size_t i = 0; i < c.children.size(); ++i)
+        {
+            EXPECT_EQ(root->GetChildNode(int(i))->GetName(), c.children[i]);
+            EXPECT_EQ(root->GetChildNode(int(i))->GetParent(), root);
+            EXPECT_EQ(root->GetChildNode(int(i))->GetReferencesCount(), 1);
+        }
+    }
 }
 
 // A read that stops inside a child list drops the children read so far with the list; their
@@ -214,7 +249,7 @@ TEST_F(NodeJson, AChildListWhoseReadStopsGivesBackItsChildren)
     const std::string text = R"({"Type": "ZNode2D", "mChilds": {"Type": "vector<ZNode2D*>", "Elements": [{"Type": "ZNode2D", "Name": "a"}, {"Type": "ZNode2D", "Name": "b", "Position": {"y": 1}}]}})";
     ztest::CaptureStdout capture;
     const Any read = DeserializeFromJson(text);
-    EXPECT_EQ(capture.Finish(), "[ERR] Deserializer: Object value has no 'Type' member! at /mChilds/Elements/1/Position\n");
+    EXPECT_EQ(capture.Finish(), "[ERR] Deserializer: Object value has no 'Type' member!\n");
     EXPECT_FALSE(read.HasBox());
 }
 

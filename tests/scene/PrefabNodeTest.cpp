@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -90,14 +91,15 @@ TEST_F(PrefabNodeTest, MissingFileEmptiesTheNodeAndNotifiesOnlyWhenSomethingWasD
     EXPECT_EQ(prefab->GetPrefabRoot(), nullptr);
     EXPECT_EQ(prefab->GetChildsCount(), 0);
 
-    // Broken JSON and a file that holds no node leave it empty the same way.
+    // Broken JSON and a file that holds no node leave it empty the same way; text that is not JSON
+    // reads as nothing without a line, a value that is no node is logged.
     mRoots.content.Put("prefabs/broken.json", "{\"Type\": \"ZNode2D\", ");
     mRoots.content.Put("prefabs/vector.json", R"({"Type": "vec2", "x": 1, "y": 2})");
-    for (const char* path : { "prefabs/broken.json", "prefabs/vector.json" })
+    for (const auto& [path, logged] : { std::pair{ "prefabs/broken.json", false }, std::pair{ "prefabs/vector.json", true } })
     {
         ztest::CaptureStdout out;
         prefab->SetFileName(path);
-        EXPECT_NE(out.Finish(), "") << path << ": the failure is logged";
+        EXPECT_EQ(out.Finish() != "", logged) << path;
         EXPECT_EQ(prefab->GetChildsCount(), 0) << path;
     }
     EXPECT_EQ(mRefreshes, 2);

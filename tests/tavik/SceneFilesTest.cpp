@@ -149,7 +149,9 @@ TEST_F(EditorSceneFixture, FilesWithoutANodeTreeLeaveTheCurrentScene)
         EXPECT_EQ(mScene->LoadLevel(path), nullptr) << path;
     }
     const std::string out = capture.Finish();
-    EXPECT_NE(out.find("[ERR] Deserializer: "), std::string::npos);
+    // Text that is not JSON has no reader's line of its own; the load names the file it refused.
+    EXPECT_EQ(out.find("[ERR] Deserializer: "), std::string::npos) << out;
+    EXPECT_NE(out.find("'scenes/broken.zsc'"), std::string::npos) << out;
     EXPECT_NE(out.find("does not hold a node tree"), std::string::npos);
     EXPECT_NE(out.find("the current scene stays"), std::string::npos);
     EXPECT_NE(out.find("LoadScene: refused '/etc/hostname': it lies outside the content and writable folders"),

@@ -242,8 +242,8 @@ const rapidjson::Value* FindKeyMember(const rapidjson::Value& json, std::string_
     return nullptr;
 }
 
-// The members an object assigns, kept to refuse a second value for one of them. Objects mostly have
-// a handful of members: those stay on the stack.
+// The members an object assigns, kept to know when one is given again. Objects mostly have a handful
+// of members: those stay on the stack.
 class AssignedMembers
 {
 public:
@@ -301,11 +301,15 @@ struct OwnerCast
 class Reader
 {
 public:
-    void Error(const std::string& message, const JsonPath& path)
+    // The reader's three object failures keep their own text wherever they are met; the other lines say
+    // where in the document they arose.
+    void Error(const std::string& message)
     {
         ++mErrors;
-        LogError("Deserializer: " + message + Where(path));
+        LogError("Deserializer: " + message);
     }
+
+    void Error(const std::string& message, const JsonPath& path) { Error(message + Where(path)); }
 
     // A value that already failed with a line of its own fails its assignment quietly.
     [[noreturn]] void AssignmentFailed(const std::exception& error, int errorsBefore, const std::string& what,
@@ -395,7 +399,7 @@ private:
         const rapidjson::Value* typeText = FindKeyMember(json, "Type");
         if (!typeText)
         {
-            Error("Object value has no 'Type' member!", path);
+            Error("Object value has no 'Type' member!");
             return Any();
         }
         if (!typeText->IsString())
@@ -406,15 +410,14 @@ private:
         ZMetaData* type = mCache.FindType(NameOf(*typeText));
         if (!type)
         {
-            Error("Unable to deserialize object of unexisting type: '" + std::string(NameOf(*typeText)) + "'",
-                  path);
+            Error("Unable to deserialize object of unexisting type: '" + std::string(NameOf(*typeText)) + "'");
             return Any();
         }
         const std::string& typeName = type->GetTypeName();
         Any instance = type->CreateInstance();
         if (!instance.HasBox())
         {
-            Error("Unable to create object of type: '" + typeName + "'", path);
+            Error("Unable to create object of type: '" + typeName + "'");
             return Any();
         }
         TypeFacts& facts = mCache.Get(type, false);
@@ -430,8 +433,8 @@ private:
         else
         {
             size_t position = 0;
-            // A member given twice would be assigned twice, and an object list assigned over another
-            // loses the references the first one holds: the first stays, as for "Type".
+            // A member given twice is assigned twice, the last value winning; an object list assigned
+            // over the one read before it gives that one's references back first.
             AssignedMembers assigned;
             OwnerCast cast;
             for (const auto& member : json.GetObject())
@@ -447,11 +450,7 @@ private:
                     (reflected->GetKind() != ZMemberKind_Field && reflected->GetKind() != ZMemberKind_Property))
                     continue;
                 if (!assigned.Add(reflected))
-                {
-                    Error("member '" + std::string(name) + "' of '" + typeName + "' is given again and skipped",
-                          JsonPath{&path, name});
-                    continue;
-                }
+                    ReleaseReadList(reflected, instance);
                 if (AssignScalarField(reflected, member.value, instance, cast))
                     continue;
                 const JsonPath memberPath{&path, name};
@@ -630,6 +629,17 @@ private:
         catch (const std::exception&)
         {
         }
+    }
+
+    // Empties the object list a field holds from an earlier member of the document. A property is left
+    // to its setter: what it gives is a copy, whose elements the object still holds.
+    void ReleaseReadList(ZClassMember* member, Any& instance)
+    {
+        if (member->GetKind() != ZMemberKind_Field)
+            return;
+        Any bound = member->Bind(instance);
+        if (bound.HasBox() && !bound.GetBox()->IsComputed())
+            ReleaseObjectList(bound);
     }
 
     // The element seen as the list's object pointer, or empty when it is not one (or is null).
@@ -883,11 +893,9 @@ Any DeserializeFromJson(const std::string& text)
     rapidjson::Document document;
     std::string error;
     const JsonParseResult parsed = ParseJsonDocumentWithin(text, kMaxJsonDepth, document, error);
+    // A text that is not JSON (a syntax error, text after the value) reads as empty without a line.
     if (parsed == JsonParseResult::Failed)
-    {
-        LogError("Deserializer: " + error);
         return Any();
-    }
     if (parsed == JsonParseResult::TooDeep)
     {
         LogError("Deserializer: document nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
