@@ -6,6 +6,7 @@
 #include "core/StringAnyMap.h"
 #include "core/ZArray.h"
 #include "core/ZDynamicObject.h"
+#include "core/ZTypeManager.h"
 #include "math/ZColor.h"
 #include "math/vec2.h"
 #include "script/ZLuaState.h"
@@ -174,6 +175,9 @@ const bool sBuiltinOperations = [] {
     ZLuaFillValueOperations<std::vector<ZColor>>();
     ZLuaFillValueOperations<StringAnyMap>();
     ZLuaFillValueOperations<StringAnyUMap>();
+    // The registry crosses as a copy of itself, a protocol as a copy sharing its dynamic object.
+    ZLuaFillValueOperations<ZTypeManager>();
+    ZLuaFillValueOperations<ZDynamicObjectProtocol>();
 
     ZTypeOperations& any = GetMetaData<Any>()->GetTypeOperations();
     any.LuaPush = [](lua_State* L, void* object) -> ZLuaRef {
