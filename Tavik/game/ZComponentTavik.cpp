@@ -58,7 +58,10 @@ ZComponentTavik::ZComponentTavik() : mWorld(ZPhysicsManager::Instance()->GetWorl
 ZComponentTavik::~ZComponentTavik()
 {
     // A creature destroyed without being stopped or removed must not leave hooks into freed memory:
-    // the world and the dispatcher may still hold the body and the listener.
+    // the world and the dispatcher may still hold the body and the listener (a delivery under way
+    // holds it even once removed).
+    if (mKeyboardListener)
+        mKeyboardListener->Disconnect();
     SetKeyboardControlsEnabled(false);
     if (mWorld)
     {

@@ -29,6 +29,8 @@ ZTavikGamepadControls::ZTavikGamepadControls()
 
 ZTavikGamepadControls::~ZTavikGamepadControls()
 {
+    // A delivery under way still holds the listener: it may not call into these controls any more.
+    mListener->Disconnect();
     // Destroyed while still connected (never stopped): the dispatcher must not keep calling into it.
     if (mConnected)
         ZEventDispatcher::Instance()->RemoveListener(ptr<ZEventListenerBase>(mListener.get()));

@@ -94,15 +94,21 @@ TEST_F(EventDispatcherTest, AnEventArrivingHandledSkipsTheBackWalk)
     EXPECT_EQ(mCalls, (std::vector<std::string>{"m1"})) << "the front walk still calls before it checks";
 }
 
+// A delivery holds every listener it started with: one removed meanwhile by another listener is
+// still called for that event, and never after; one added meanwhile waits for the next event. Only
+// a listener disconnected by the object it calls into (going away) hears nothing more.
 TEST_F(EventDispatcherTest, ListenersAddedOrRemovedDuringDeliveryWaitForTheNextEvent)
 {
     ptr<ZEventListenerBase> victim = Add("victim", 0);
+    ptr<ZEventListenerBase> gone = Add("gone", 0);
     ptr<ZEventListenerBase> self;
     self = new ZEventListenerKeyboard(
-        [this, &self, &victim](ZKeyboardEvent*) {
+        [this, &self, &victim, &gone](ZKeyboardEvent*) {
             mCalls.push_back("self");
             ZEventDispatcher::Instance()->RemoveListener(self);
             ZEventDispatcher::Instance()->RemoveListener(victim);
+            gone->Disconnect();
+            ZEventDispatcher::Instance()->RemoveListener(gone);
             Add("late", 0);
         },
         0);
@@ -110,11 +116,33 @@ TEST_F(EventDispatcherTest, ListenersAddedOrRemovedDuringDeliveryWaitForTheNextE
     ZEventDispatcher::Instance()->AddListener(self);
 
     Send();
-    // The victim was removed before its turn: it is not called any more, even for this event.
-    EXPECT_EQ(mCalls, (std::vector<std::string>{"self"}));
+    EXPECT_EQ(mCalls, (std::vector<std::string>{"self", "victim"}));
     mCalls.clear();
     Send();
     EXPECT_EQ(mCalls, (std::vector<std::string>{"late"}));
+}
+
+// The only reference to a removed listener may be the delivery's own: the listener lives until the
+// delivery is over (the address checker of the test build fails the test otherwise).
+TEST_F(EventDispatcherTest, AListenerRemovedDuringDeliveryLivesUntilItIsCalled)
+{
+    int calls = 0;
+    ZEventListenerBase* victim = new ZEventListenerKeyboard([&calls](ZKeyboardEvent*) { ++calls; }, 0);
+    ZEventDispatcher::Instance()->AddListener(ptr<ZEventListenerBase>(victim));
+    // Newer, so called first: it takes the dispatcher's reference to the victim away.
+    ptr<ZEventListenerBase> remover = new ZEventListenerKeyboard(
+        [&victim](ZKeyboardEvent*) {
+            if (victim)
+                ZEventDispatcher::Instance()->RemoveListener(ptr<ZEventListenerBase>(victim));
+            victim = nullptr;
+        },
+        0);
+    mListeners.push_back(remover);
+    ZEventDispatcher::Instance()->AddListener(remover);
+    Send();
+    EXPECT_EQ(calls, 1);
+    Send();
+    EXPECT_EQ(calls, 1);
 }
 
 TEST_F(EventDispatcherTest, EventsReachOnlyListenersOfTheirType)

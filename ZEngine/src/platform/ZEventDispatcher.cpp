@@ -60,21 +60,16 @@ void ZEventDispatcher::Dispatch(ZEventBase* event)
         return;
     SortIfNeeded();
 
-    // Delivery walks its own copy: listeners added meanwhile wait for the next event.
+    // Delivery walks its own copy, which holds every listener for the event: one added meanwhile waits
+    // for the next event, one removed meanwhile (by another listener, say) is still called for this one,
+    // unless the object it calls into has gone and disconnected it.
     const std::vector<ptr<ZEventListenerBase>> listeners = mListeners[event->GetType()];
-
-    // A listener removed during delivery is not called any more; its entry in the copy keeps it alive.
-    auto stillRegistered = [this, event](const ptr<ZEventListenerBase>& listener) {
-        const auto& live = mListeners[event->GetType()];
-        return std::find(live.begin(), live.end(), listener) != live.end();
-    };
 
     size_t front = 0;
     for (; front < listeners.size() && listeners[front]->GetPriority() < 0; ++front)
     {
-        if (!stillRegistered(listeners[front]))
-            continue;
-        listeners[front]->OnEvent(event);
+        if (listeners[front]->IsConnected())
+            listeners[front]->OnEvent(event);
         if (event->IsHandled())
             return;
     }
@@ -83,10 +78,8 @@ void ZEventDispatcher::Dispatch(ZEventBase* event)
         return;
     for (size_t back = listeners.size(); back > front; --back)
     {
-        const ptr<ZEventListenerBase>& listener = listeners[back - 1];
-        if (!stillRegistered(listener))
-            continue;
-        listener->OnEvent(event);
+        if (listeners[back - 1]->IsConnected())
+            listeners[back - 1]->OnEvent(event);
         if (event->IsHandled())
             return;
     }

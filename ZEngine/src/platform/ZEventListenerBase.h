@@ -1,5 +1,6 @@
 // The base of input listeners: a reference-counted object with a priority and the event type it
-// listens to. The dispatcher hands a listener only events of its own type.
+// listens to. The dispatcher hands a listener only events of its own type, and none once the object
+// it calls into has disconnected it on its way out.
 #pragma once
 
 #include "core/ZObject.h"
@@ -17,7 +18,13 @@ public:
     int32_t GetPriority() const { return mPriority; }
     int32_t GetEventType() const { return mEventType; }
 
+    // For the owner that goes while an event may be on its way (a delivery still holds every listener
+    // it started with, removed ones included): no event reaches the listener any more.
+    void Disconnect() { mConnected = false; }
+    bool IsConnected() const { return mConnected; }
+
 protected:
+    bool mConnected = true;
     int32_t mPriority;
     int32_t mEventType;
 };

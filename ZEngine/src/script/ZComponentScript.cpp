@@ -69,6 +69,13 @@ ZComponentScript::ZComponentScript()
 
 ZComponentScript::~ZComponentScript()
 {
+    // A delivery under way still holds the listeners: none may call into this component any more.
+    for (ZEventListenerBase* listener : { static_cast<ZEventListenerBase*>(mMouseListener.get()),
+                                          static_cast<ZEventListenerBase*>(mKeyboardListener.get()),
+                                          static_cast<ZEventListenerBase*>(mTouchListener.get()),
+                                          static_cast<ZEventListenerBase*>(mInputActionListener.get()) })
+        if (listener)
+            listener->Disconnect();
     RemoveListeners();
     // Subscriptions name this component; none may reach it once it is gone.
     if (mSubscribed)
