@@ -8,6 +8,7 @@
 #include <rapidjson/writer.h>
 
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <utility>
 
@@ -23,6 +24,14 @@ const bool sDefaultFactorySet = [] {
     ZAnalyticsClient::SetDefaultFactory(&MakeDefaultAnalyticsClient);
     return true;
 }();
+// JSON has no number for not-a-number or the infinities: those are written null, so the line stays JSON.
+void WriteNumber(rapidjson::Writer<rapidjson::StringBuffer>& writer, double number)
+{
+    if (std::isfinite(number))
+        writer.Double(number);
+    else
+        writer.Null();
+}
 } // namespace
 
 ZLocalAnalyticsClient::ZLocalAnalyticsClient(std::string logPath) : mLogPath(std::move(logPath)) {}
@@ -70,13 +79,13 @@ void ZLocalAnalyticsClient::LogEvent(const std::string& name, const std::optiona
             {
                 writer.String("float");
                 writer.Key("value");
-                writer.Double(*f);
+                WriteNumber(writer, *f);
             }
             else if (const auto* d = std::get_if<double>(&value))
             {
                 writer.String("double");
                 writer.Key("value");
-                writer.Double(*d);
+                WriteNumber(writer, *d);
             }
             else
             {

@@ -11,6 +11,7 @@
 #include "platform/ZKeyboardEvent.h"
 #include "platform/ZPadListener.h"
 #include "platform/ZPlatform.h"
+#include "platform/ZSystemLog.h"
 #include "platform/ZTouchInput.h"
 #include "render/ZRender.h"
 #include "script/ZLua.h"
@@ -63,7 +64,7 @@ void ZShell::Start()
 
     mHasContext = CreateContext(mMetrics.mDrawableWidth, mMetrics.mDrawableHeight);
     if (!mHasContext)
-        std::fprintf(stderr, "Failed to create ES context\n");
+        SystemLog("Failed to create ES context");
 
     if (gPlatform)
     {
@@ -72,7 +73,7 @@ void ZShell::Start()
     }
 
     const int maxFps = GetMaxFramesPerSecond();
-    std::fprintf(stderr, "Max FPS: %d\n", maxFps);
+    SystemLog("Max FPS: " + std::to_string(maxFps));
     SetPreferredFramesPerSecond(maxFps);
 
     SetupGL();

@@ -3,6 +3,7 @@
 #include "audio/ZSoundObject.h"
 #include "support/CaptureOutput.h"
 
+#include <limits>
 #include <vector>
 
 TEST_F(SoundTest, StartUpRetainsTheTwoBanksOnTheDefaultObject)
@@ -151,6 +152,13 @@ TEST_F(SoundTest, VolumesAreClampedToZeroToHundredAndSentForAllObjects)
     EXPECT_EQ(value, 0.0f);
     mManager->SetSfxVolume(40.0f);
     EXPECT_EQ(mManager->GetSfxVolume(), 40.0f);
+    // Not a number is no volume: it is limited to 0, stored and sent so.
+    mManager->SetSfxVolume(std::numeric_limits<float>::quiet_NaN());
+    mManager->SetMusicVolume(-std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(mManager->GetSfxVolume(), 0.0f);
+    EXPECT_EQ(mManager->GetMusicVolume(), 0.0f);
+    ASSERT_TRUE(mKit.GetParameter("rtpc_app_volume_sound", kInvalidSoundObject, value));
+    EXPECT_EQ(value, 0.0f);
 }
 
 TEST(AudioManagerInitialState, VolumesStartAtOneAndDisabledAudioStoresNothing)

@@ -9,9 +9,11 @@
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <sstream>
 
@@ -96,11 +98,11 @@ TEST_F(ConsentTest, EachRequestOutcomeArrivesThroughTheTaskList)
     };
     const Case cases[] = {
         {ZLocalConsentProvider::Outcome::Unknown, "CONSENT_NEEDED",
-         "[MSG] Consent: User is in EEA or unknown, consent needed!\n", "CONSENT_NEEDED"},
-        {ZLocalConsentProvider::Outcome::NotNeeded, "CONSENT_NOT_NEEDED", "[MSG] Consent: User consent is not needed!\n",
+         "Consent: User is in EEA or unknown, consent needed!\n", "CONSENT_NEEDED"},
+        {ZLocalConsentProvider::Outcome::NotNeeded, "CONSENT_NOT_NEEDED", "Consent: User consent is not needed!\n",
          "CONSENT_NOT_NEEDED"},
         // A failure stores nothing: the previous run's answer stays.
-        {ZLocalConsentProvider::Outcome::Error, "ERROR", "[ERR] Consent: Failed to update consent info\n",
+        {ZLocalConsentProvider::Outcome::Error, "ERROR", "Consent: Failed to update consent info\n",
          "CONSENT_NOT_NEEDED"},
     };
     for (const Case& c : cases)
@@ -110,9 +112,12 @@ TEST_F(ConsentTest, EachRequestOutcomeArrivesThroughTheTaskList)
         EXPECT_EQ(mProvider.GetLastPublisherId(), "pub-123");
         // Nothing changes before the main thread's next update.
         EXPECT_NE(Controller()->GetQueryConsentResult(), c.result);
+        // The lines go to the system log (standard error), none to the engine's log.
         ztest::CaptureStdout out;
+        ztest::CaptureStderr systemLog;
         ZTaskManager::Instance().Update(0.0f);
-        EXPECT_EQ(out.Finish(), c.log);
+        EXPECT_EQ(systemLog.Finish(), c.log);
+        EXPECT_EQ(out.Finish(), "");
         EXPECT_EQ(Controller()->GetQueryConsentResult(), c.result);
         EXPECT_EQ(mDefaults->GetString("consent_prev_query", "none"), c.stored);
     }
@@ -193,4 +198,23 @@ TEST_F(ConsentTest, AnalyticsCollectsOnlyWhileConsentIsGiven)
     ZLocalAnalyticsClient next((mFolder / "analytics.jsonl").string());
     next.Configure();
     EXPECT_TRUE(next.IsCollectionEnabled());
+}
+
+// JSON has no number for not-a-number or the infinities: such a parameter is written null and the
+// line stays JSON.
+TEST_F(ConsentTest, NumbersThatAreNotFiniteAreLoggedAsNull)
+{
+    Controller()->SetConsent(true, false, "CONSENT_NEEDED");
+    mAnalytics->LogEvent("odd", ZAnalyticsParameters{{"a", std::numeric_limits<float>::quiet_NaN()},
+                                                     {"b", std::numeric_limits<double>::infinity()},
+                                                     {"c", 0.5f}});
+    std::ifstream in(mFolder / "analytics.jsonl");
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    rapidjson::Document document;
+    document.Parse(line.c_str());
+    ASSERT_FALSE(document.HasParseError()) << line;
+    EXPECT_NE(line.find(R"("a":{"kind":"float","value":null})"), std::string::npos) << line;
+    EXPECT_NE(line.find(R"("b":{"kind":"double","value":null})"), std::string::npos) << line;
+    EXPECT_NE(line.find(R"("c":{"kind":"float","value":0.5})"), std::string::npos) << line;
 }

@@ -1,3 +1,5 @@
+#include "core/ZClassField.h"
+#include "core/ZMetaData.h"
 #include "core/ZTypeManager.h"
 #include "platform/ZFirebase.h"
 #include "support/CaptureOutput.h"
@@ -119,4 +121,25 @@ TEST_F(FirebaseTest, NoParametersIsAnEmptyDictionary)
     ASSERT_EQ(mClient.mEvents.size(), 1u);
     ASSERT_TRUE(mClient.mEvents[0].parameters.has_value());
     EXPECT_TRUE(mClient.mEvents[0].parameters->empty());
+}
+
+// Both members are reflected, "value" first: the value reads back through its member, and assigning
+// it stores the new value whatever its type (an empty one too) in place of the old.
+TEST_F(FirebaseTest, ValueAndTypeAreReflectedMembers)
+{
+    ZMetaData* meta = ZTypeManager::Instance().FindByName("FirebaseParam");
+    ASSERT_NE(meta, nullptr);
+    ASSERT_EQ(meta->GetFieldCount(), 2u);
+    EXPECT_EQ(meta->GetFieldByIndex(0)->GetName(), "value");
+    EXPECT_EQ(meta->GetFieldByIndex(1)->GetName(), "type");
+
+    Any param = Param(Any(3), "int");
+    EXPECT_EQ(AnyCast<int>(AnyCast<Any>(param.GetMember("value"))), 3);
+    Any value = param.GetMember("value");
+    value = Any(std::string("seven"));
+    EXPECT_EQ(AnyCast<std::string>(AnyCast<FirebaseParam>(param).value), "seven");
+    value = Any(2.5f);
+    EXPECT_FLOAT_EQ(AnyCast<float>(AnyCast<FirebaseParam>(param).value), 2.5f);
+    value = Any();
+    EXPECT_FALSE(AnyCast<FirebaseParam>(param).value.HasBox());
 }

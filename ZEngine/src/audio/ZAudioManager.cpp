@@ -5,6 +5,7 @@
 #include "core/RegisterType.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 ZSoundObject* gDefaultSoundObject = nullptr;
@@ -230,11 +231,20 @@ void ZAudioManager::OnGotFocus()
     mGotFocus = true;
 }
 
+namespace
+{
+// A volume from 0 to 100; not-a-number, which no comparison limits, is 0.
+float LimitVolume(float volume)
+{
+    return std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 100.0f);
+}
+} // namespace
+
 int32_t ZAudioManager::SetSfxVolume(float volume)
 {
     if (!IsActive())
         return 0;
-    mSfxVolume = std::clamp(volume, 0.0f, 100.0f);
+    mSfxVolume = LimitVolume(volume);
     return Wwise::SetRTPCValue("rtpc_app_volume_sound", 0, mSfxVolume);
 }
 
@@ -242,6 +252,6 @@ int32_t ZAudioManager::SetMusicVolume(float volume)
 {
     if (!IsActive())
         return 0;
-    mMusicVolume = std::clamp(volume, 0.0f, 100.0f);
+    mMusicVolume = LimitVolume(volume);
     return Wwise::SetRTPCValue("rtpc_app_volume_music", 0, mMusicVolume);
 }

@@ -40,6 +40,8 @@ public:
             return MakeObjectValue(*mField);
         else if constexpr (kIsPtr)
             return MakeObjectValue(mField->get());
+        else if constexpr (std::is_same_v<F, Any>)
+            return Any(MakeValue(*mField));
         else
             return Any(MakeValue<F>(*mField));
     }
@@ -56,6 +58,16 @@ public:
             if (!object)
                 zdetail::ThrowInvalidConversion();
             *mField = object;
+        }
+        else if constexpr (std::is_same_v<F, Any>)
+        {
+            // A field that is itself an Any takes the value, of whatever type (empty too): it is
+            // rebound to the value's box rather than written through into the box it held.
+            Any held = value;
+            if (value.HasBox() && value.GetBox()->GetType() == mType)
+                held = *static_cast<const Any*>(value.GetBox()->CastTo(mType));
+            mField->Reset();
+            *mField = held;
         }
         else
         {
@@ -75,7 +87,7 @@ public:
     // As Assign, for a value of the field's very type.
     bool WriteFrom(ZMetaData* type, const void* in) override
     {
-        if constexpr (kIsObjectPointer || !std::is_copy_assignable_v<F>)
+        if constexpr (kIsObjectPointer || !std::is_copy_assignable_v<F> || std::is_same_v<F, Any>)
         {
             return false;
         }

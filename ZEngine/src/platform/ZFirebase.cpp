@@ -9,7 +9,7 @@ void FirebaseParam::Reflect(ZMetaData& meta)
 {
     meta.AddConstructor<FirebaseParam>()
         .AddConstructor<FirebaseParam, Any, std::string>()
-        // "value" joins when the reflection core boxes fields of type Any.
+        .AddField("value", &FirebaseParam::value)
         .AddField("type", &FirebaseParam::type);
 }
 

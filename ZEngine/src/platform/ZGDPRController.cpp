@@ -1,9 +1,9 @@
 #include "platform/ZGDPRController.h"
 
-#include "core/ZLog.h"
 #include "core/ZTaskManager.h"
 #include "platform/ZAnalyticsClient.h"
 #include "platform/ZConsentProvider.h"
+#include "platform/ZSystemLog.h"
 #include "platform/ZUserDefaults.h"
 
 #include <memory>
@@ -64,19 +64,19 @@ void ZGDPRController::OnConsentInfoUpdated(bool error)
 {
     if (error)
     {
-        LogError("Consent: Failed to update consent info");
+        SystemLog("Consent: Failed to update consent info");
         mLatestQueryResult = "ERROR";
         return;
     }
     ZConsentProvider* provider = Provider();
     if (!provider || provider->IsRequestLocationInEeaOrUnknown())
     {
-        LogMessage("Consent: User is in EEA or unknown, consent needed!");
+        SystemLog("Consent: User is in EEA or unknown, consent needed!");
         mLatestQueryResult = "CONSENT_NEEDED";
     }
     else
     {
-        LogMessage("Consent: User consent is not needed!");
+        SystemLog("Consent: User consent is not needed!");
         mLatestQueryResult = "CONSENT_NOT_NEEDED";
     }
     SetUserDefaultString("consent_prev_query", mLatestQueryResult);
