@@ -226,9 +226,10 @@ TEST_F(WidgetShell, TypedTextReachesTheFocusedTextBox)
     ASSERT_EQ(ZUIManager::Instance()->GetFocus(), box.get());
     SDL_Event text{};
     text.type = SDL_TEXTINPUT;
-    const char typed[] = "Tavik \xC3\xA9";
+    const char typed[] = "Tavik \xC3\xA9 \xD0\x96";
     std::copy(std::begin(typed), std::end(typed), text.text.text);
     ASSERT_TRUE(ZSDLInput::HandleEvent(text, mMetrics));
+    EXPECT_EQ(box->GetText(), L"Tavik \u00E9 \u0416");
     SDL_Event key{};
     key.type = SDL_KEYDOWN;
     key.key.keysym.sym = SDLK_BACKSPACE;
@@ -239,9 +240,8 @@ TEST_F(WidgetShell, TypedTextReachesTheFocusedTextBox)
     more.type = SDL_TEXTINPUT;
     std::copy(std::begin("!"), std::end("!"), more.text.text);
     ASSERT_TRUE(ZSDLInput::HandleEvent(more, mMetrics));
-    // The accented letter is no printable character in the program's C locale, so only the rest
-    // arrives; the erase key takes the space.
-    EXPECT_EQ(box->GetText(), L"Tavik!");
+    // Letters of every script arrive; the erase key takes the last one.
+    EXPECT_EQ(box->GetText(), L"Tavik \u00E9 !");
     EXPECT_TRUE(mPanel->mKeys.empty()) << "the box keeps its keys from the panel around it";
     mShell->DrawFrame();
     int dark = 0;

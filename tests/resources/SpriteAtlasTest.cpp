@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace
@@ -267,6 +268,26 @@ TEST(TextureAtlasFrame, UvRectangleSizeAndQuad)
         EXPECT_FLOAT_EQ(umax, c.upper.x);
         EXPECT_FLOAT_EQ(vmin, c.lower.y);
         EXPECT_FLOAT_EQ(vmax, c.upper.y);
+    }
+}
+
+// A description whose page has no pixels gives failed frames with one line each, and texture
+// coordinates that are numbers.
+TEST(TextureAtlasFrame, APageWithoutPixelsGivesAFailedFrame)
+{
+    for (const vec2i& atlas : { vec2i(0, 0), vec2i(0, 64), vec2i(128, -1) })
+    {
+        ztest::CaptureStdout capture;
+        ptr<ZTextureAtlasFrame> frame(new ZTextureAtlasFrame("a.png", Frame(0, 0, 4, 4), atlas, ZTexture::Create()));
+        EXPECT_EQ(capture.Finish(), "[ERR] Atlas frame 'a.png': its page size " + std::to_string(atlas.x) + " x " +
+                                        std::to_string(atlas.y) + " holds no pixels\n");
+        EXPECT_TRUE(frame->IsFailed());
+        EXPECT_FALSE(frame->IsLoaded());
+        for (const ZVertex& v : frame->GetMesh(1).GetVertices())
+        {
+            EXPECT_TRUE(std::isfinite(v.mTexCoord.x));
+            EXPECT_TRUE(std::isfinite(v.mTexCoord.y));
+        }
     }
 }
 

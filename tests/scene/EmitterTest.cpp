@@ -237,7 +237,7 @@ TEST_F(EmitterTest, SharedPoolRunsDryAndRefills)
     greedy->Clear();
     EXPECT_FALSE(greedy->IsActive());
     EXPECT_EQ(ZEmitter::GetFreeParticleCount(), free);
-    EXPECT_NE(output.Finish().find("particles are in use"), std::string::npos);
+    EXPECT_EQ(output.Finish(), "") << "a dry pool is not reported";
 }
 
 TEST_F(EmitterTest, ParticlesAreDrawnAsTexturedQuadsInChunks)

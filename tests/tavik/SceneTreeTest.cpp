@@ -12,6 +12,7 @@
 #include "platform/ZApplicationInterface.h"
 #include "platform/ZKeyboard.h"
 #include "platform/ZMouse.h"
+#include "support/CaptureOutput.h"
 #include "support/HeadlessGL.h"
 #include "widgets/ZUIManager.h"
 #include "platform/ZMouseEvent.h"
@@ -379,6 +380,26 @@ TEST_F(SceneTree, ImportAttachesTheFilesTreeUnderAUniqueNameAndRebuilds)
     const std::vector<std::wstring> again = MenuOf(Item(parent), menu);
     Choose(menu, std::find(again.begin(), again.end(), L"Import scene") - again.begin());
     EXPECT_EQ(Names(parent), (std::vector<std::string>{ "box", "box_1", "crate" }));
+}
+
+// Both layered-image entries hand the picked file to the layer reader, which finds no layers here:
+// nothing is added and nothing is printed.
+TEST_F(SceneTree, TheLayeredImageEntriesAddNothingWhenTheReaderFindsNoLayers)
+{
+    ZNode2D* parent = Add(mRoot, "parent");
+    Rebuild();
+    mRoots.content.Put("art/layers.psd", "8BPS");
+    ASSERT_NE(mPlatform, nullptr);
+    for (const wchar_t* entry : { L"Add PSD", L"Add PSD to Mem" })
+    {
+        mPlatform->QueueOpenDialogAnswer("art/layers.psd");
+        ptr<ZContextMenu> menu;
+        const std::vector<std::wstring> labels = MenuOf(Item(parent), menu);
+        ztest::CaptureStdout capture;
+        Choose(menu, std::find(labels.begin(), labels.end(), entry) - labels.begin());
+        EXPECT_EQ(capture.Finish(), "") << entry;
+        EXPECT_TRUE(parent->GetChilds().empty()) << entry;
+    }
 }
 
 TEST_F(SceneTree, RebuildingKeepsExpandedRowsExpanded)

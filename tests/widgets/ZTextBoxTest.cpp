@@ -122,11 +122,19 @@ TEST_F(TextBox, TypedCharactersGoInAtTheCaretAndKeepTheSelection)
     EXPECT_EQ(box->GetText(), L"xabyc");
     EXPECT_EQ(box->GetCaret(), 4);
     EXPECT_EQ(box->GetSelectionAnchor(), 2) << "typing neither replaces nor clears a selection";
-    Type(L'\n');
+    // Control characters (C0, DEL, C1) and surrogate halves take no place; letters of every script do,
+    // whatever the program's locale.
+    for (wchar_t control : { L'\n', L'\x7F', L'\x85', wchar_t(0xD800) })
+        Type(control);
     EXPECT_EQ(box->GetText(), L"xabyc") << "not printable";
-    EXPECT_EQ(inputs, 3) << "called for every character event";
+    EXPECT_EQ(inputs, 6) << "called for every character event";
+    box->SetCaret(5);
+    for (wchar_t letter : { L'\u00E9', L'\u0416', L'\u00A0', wchar_t(0x1F600) })
+        Type(letter);
+    EXPECT_EQ(box->GetText(), L"xabyc\u00E9\u0416\u00A0" + std::wstring(1, wchar_t(0x1F600)));
+    EXPECT_EQ(inputs, 10);
     Press(KEY_BACKSPACE);
-    EXPECT_EQ(inputs, 3) << "erasing is no text input";
+    EXPECT_EQ(inputs, 10) << "erasing is no text input";
 
     std::vector<ZKey> released;
     box->mOnKeyUp = [&](ZTextBox*, ZKey key) { released.push_back(key); };

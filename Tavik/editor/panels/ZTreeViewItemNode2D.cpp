@@ -15,6 +15,7 @@
 #include "platform/ZMouseEvent.h"
 #include "platform/ZPlatform.h"
 #include "resources/ZTextureManager.h"
+#include "scene/ZImageLayer.h"
 #include "widgets/ZContextMenu.h"
 #include "widgets/ZDragHandler.h"
 #include "widgets/ZLabel.h"
@@ -316,15 +317,20 @@ void ZTreeViewItemNode2D::OnContextMenu(ZContextMenu* menu)
         gPlatform->ShowOpenDialog(0, { "Scene", "zsc" }, [held](const std::string& path) { held->ImportScene(path); });
     });
     menu->AddSeparator();
-    // The layered-image import: its loader reports failure on this platform, so nothing is added.
-    for (const wchar_t* text : { L"Add PSD", L"Add PSD to Mem" })
+    // The layered-image import, its layers as sprites under the node: "Add PSD" through one PNG file
+    // per layer under "sprites", "Add PSD to Mem" textured straight from the layers' pixels. The layer
+    // reader finds no layers on this platform, so neither adds anything.
+    for (const bool toMemory : { false, true })
     {
-        entry(text, "images/editor_icons/load_PSD.png", [](ZTreeViewItemNode2D*) {
-            if (gPlatform)
-                gPlatform->ShowOpenDialog(0, { "PSD", "psd" }, [](const std::string& path) {
-                    LogError("Add PSD: layered images are not supported, '" + path + "' not loaded");
-                });
-        });
+        entry(toMemory ? L"Add PSD to Mem" : L"Add PSD", "images/editor_icons/load_PSD.png",
+              [toMemory](ZTreeViewItemNode2D* item) {
+                  if (!gPlatform)
+                      return;
+                  ptr<ZTreeViewItemNode2D> held(item);
+                  gPlatform->ShowOpenDialog(0, { "PSD", "psd" }, [held, toMemory](const std::string& path) {
+                      held->AddLayeredImage(path, toMemory);
+                  });
+              });
     }
     menu->AddSeparator();
     entry(L"Move by Z (0.25)", "images/editor_icons/move_by_z.png", [](ZTreeViewItemNode2D* item) { item->MoveChildrenByZ(0.25f); });
@@ -440,6 +446,22 @@ void ZTreeViewItemNode2D::MoveChildrenByZ(float step)
         child->SetPosition(vec3(position.x, position.y, static_cast<float>(i) * step));
         ++i;
     }
+}
+
+void ZTreeViewItemNode2D::AddLayeredImage(const std::string& path, bool toMemory)
+{
+    ZImageLayer image;
+    if (!mNode || !image.Load(path, true))
+        return;
+    if (!toMemory)
+        image.ExportLayers("sprites", true, true);
+    ptr<ZNode2D> layers = toMemory ? image.CreateNodes(true) : image.CreateNodesWithFiles(true, "sprites");
+    if (!layers)
+        return;
+    layers->SetScale(vec2(0.01f, 0.01f));
+    mNode->AttachChild(layers.get());
+    if (ZGameEditorScene* scene = GetScene())
+        scene->RefreshTreeView();
 }
 
 void ZTreeViewItemNode2D::ImportScene(const std::string& path)

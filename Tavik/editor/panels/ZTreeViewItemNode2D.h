@@ -51,6 +51,9 @@ public:
     void MoveChildrenByZ(float step);
     // Reads a scene file and attaches its node tree as the last child, named apart from the children.
     void ImportScene(const std::string& path);
+    // The layers of a layered image as sprites under the node, scaled by 0.01: from the layers' pixels
+    // (toMemory) or from one PNG file per layer written under "sprites". Nothing when it cannot be read.
+    void AddLayeredImage(const std::string& path, bool toMemory);
 
     // The icon shown for a node of the registered type name.
     static std::string IconFor(const std::string& typeName);

@@ -1,8 +1,10 @@
 #include "resources/ZTextureAtlasFrame.h"
 
+#include "core/ZLog.h"
 #include "core/ZPathUtils.h"
 
 #include <memory>
+#include <string>
 
 ZTextureAtlasFrame::ZTextureAtlasFrame(const std::string& name, const ZSpriteFrameInfo& frame,
                                        const vec2i& atlasSize, ptr<ZTexture> atlas)
@@ -15,16 +17,28 @@ ZTextureAtlasFrame::ZTextureAtlasFrame(const std::string& name, const ZSpriteFra
     const float fh = static_cast<float>(frame.mFrame.mSize.y);
     const float aw = static_cast<float>(atlasSize.x);
     const float ah = static_cast<float>(atlasSize.y);
-    // Page rows count from the top; v = 0 is the page's bottom row.
-    mUVRect.mPosition = vec2(fx / aw, 1.0f - (fy + fh) / ah);
-    mUVRect.mSize = vec2((fx + fw) / aw, 1.0f - fy / ah);
+    // A page without pixels (a damaged description) has nothing to cut out: the frame fails, as a
+    // texture that cannot load does, instead of carrying texture coordinates that are not numbers.
+    const bool pageHasPixels = atlasSize.x > 0 && atlasSize.y > 0;
+    if (pageHasPixels)
+    {
+        // Page rows count from the top; v = 0 is the page's bottom row.
+        mUVRect.mPosition = vec2(fx / aw, 1.0f - (fy + fh) / ah);
+        mUVRect.mSize = vec2((fx + fw) / aw, 1.0f - fy / ah);
+    }
+    else
+    {
+        mUVRect = ZRectF(vec2(0.0f, 0.0f), vec2(0.0f, 0.0f));
+        LogError("Atlas frame '" + name + "': its page size " + std::to_string(atlasSize.x) + " x " +
+                 std::to_string(atlasSize.y) + " holds no pixels");
+    }
 
     mSourcePath = NormalizePath(name);
     mWidth = frame.mSourceSize.x;
     mHeight = frame.mSourceSize.y;
     mChanged = false;
-    mLoaded = true;
-    mFailed = false;
+    mLoaded = pageHasPixels;
+    mFailed = !pageHasPixels;
     mPremultiplied = true;
 
     const float width = static_cast<float>(mWidth);

@@ -1,7 +1,6 @@
 #include "scene/ZEmitter.h"
 
 #include "core/RegisterType.h"
-#include "core/ZLog.h"
 #include "core/ZMemoryPool.h"
 #include "render/ZEngineStats.h"
 #include "render/ZRender.h"
@@ -86,9 +85,6 @@ vec2 Turn(const vec2& v, float degrees)
     const float c = std::cos(degrees * kDegToRad), s = std::sin(degrees * kDegToRad);
     return vec2(v.x * c + v.y * s, -v.x * s + v.y * c);
 }
-
-// Told once while the pool stays empty, again after it has had room.
-bool sPoolExhaustionTold = false;
 } // namespace
 
 ZEmitter::ZEmitter() : mTexture(ZTexture::Create()) {}
@@ -246,14 +242,9 @@ void ZEmitter::GiveBirth(int count)
     for (int i = 0; i < count; ++i)
     {
         void* block = ParticlePool().Allocate();
+        // A dry pool stops the births of this update, without a word.
         if (!block)
-        {
-            if (!sPoolExhaustionTold)
-                LogWarning("ZEmitter: all " + std::to_string(kPoolSize) + " particles are in use; births wait");
-            sPoolExhaustionTold = true;
             return;
-        }
-        sPoolExhaustionTold = false;
         auto* p = new (block) ZEmitterParticle();
         mParticles.push_back(p);
 

@@ -12,7 +12,20 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cwctype>
+#include <cstdint>
+
+namespace
+{
+// A character that takes a place in the text: any code point but the control characters (C0, DEL and
+// C1) and the halves of surrogate pairs. Typed letters of every script count, whatever locale the
+// program runs in (the C locale of the standard library knows only ASCII).
+bool IsPrintable(wchar_t c)
+{
+    const uint32_t code = static_cast<uint32_t>(c);
+    return code >= 0x20 && !(code >= 0x7F && code < 0xA0) && !(code >= 0xD800 && code < 0xE000) &&
+           code <= 0x10FFFF;
+}
+} // namespace
 
 ZTextBox::ZTextBox()
 {
@@ -243,7 +256,7 @@ void ZTextBox::OnKeyEvent(ZKeyboardEvent* event)
             mOnKeyUp(this, event->mKey);
         break;
     case ZKeyboardEventType::Char:
-        if (std::iswprint(static_cast<wint_t>(event->mChar)))
+        if (IsPrintable(event->mChar))
         {
             std::wstring text = GetText();
             text.insert(static_cast<size_t>(mCaret), 1, event->mChar);
