@@ -6,6 +6,7 @@
 #include "core/ptr.h"
 
 #include <cstddef>
+#include <cstdint>
 
 class ZMetaData;
 
@@ -36,7 +37,33 @@ public:
     static void* operator new(std::size_t size);
     static void operator delete(void* memory);
 
+    // What the weak handles of one object share (ZWeak in core/ZWeak.h): the object until it goes,
+    // then null.
+    struct WeakSlot
+    {
+        ZObject* mObject;
+        int32_t mHandles;
+    };
+    // The object's slot (made on the first call), with one more handle counted.
+    WeakSlot* AcquireWeakSlot();
+    // Drops one handle; the slot goes with the last handle of an object that has gone.
+    static void ReleaseWeakSlot(WeakSlot* slot);
+
 protected:
     // False for objects that never reach scripts (the boxes behind Any): their end is announced to no one.
     bool mAnnounceDestruction = true;
+
+private:
+    // Whether a weak slot was made for this object; a copy starts without one.
+    struct WeakMark
+    {
+        bool mSet = false;
+        WeakMark() = default;
+        WeakMark(const WeakMark&) {}
+        WeakMark& operator=(const WeakMark&) { return *this; }
+    };
+    // Tells the object's weak handles it has gone.
+    void ClearWeakSlot();
+
+    WeakMark mWeakMark;
 };
