@@ -48,13 +48,14 @@ ZComponentTavik* CreatureOf(ZNode2D* node)
 // The listeners this API installed, by body, with the listener each one replaced. A body only borrows
 // its listener, and another listener may belong to a component (the creature is its own body's
 // listener): only a listener made here is ever deleted, and switching the ignoring off gives the body
-// back the listener it had before. An entry whose listener is no longer its body's is stale (the body
+// back the listener it had before, if that one still lives (a follower removed meanwhile took its
+// listener with it). An entry whose listener is no longer its body's is stale (the body
 // went, or another took the slot) and is replaced. Kept until exit on purpose: the listeners hold
 // script functions, which must not be released after the script state closed.
 struct IgnoringListener
 {
     std::unique_ptr<ZContactListenerCustom> mListener;
-    ZContactListener* mPrevious = nullptr;
+    ZContactListenerRef mPrevious;
 };
 std::map<ZBody*, IgnoringListener>& IgnoringListeners()
 {
@@ -85,7 +86,7 @@ void IgnoreCollision(ZComponentRigidBody* rigidBody, bool ignore, const ZLuaProt
     auto& listeners = IgnoringListeners();
     auto found = listeners.find(body);
     const bool installed = found != listeners.end() && body->mContactListener == found->second.mListener.get();
-    ZContactListener* previous = installed ? found->second.mPrevious : body->mContactListener;
+    const ZContactListenerRef previous = installed ? found->second.mPrevious : ZContactListenerRef(body->mContactListener);
     if (found != listeners.end())
     {
         if (installed)
@@ -94,7 +95,7 @@ void IgnoreCollision(ZComponentRigidBody* rigidBody, bool ignore, const ZLuaProt
     }
     if (!ignore)
     {
-        body->mContactListener = previous;
+        body->mContactListener = previous.Get();
         return;
     }
     IgnoringListener entry{ std::make_unique<ZContactListenerCustom>(ReportAndIgnore(onContact)), previous };

@@ -99,7 +99,10 @@ void ZComponentCollisionTrigger::OnAdd()
 {
     ZComponent::OnAdd();
     if (auto* collider = dynamic_cast<ZCollider2D*>(mOwner))
+    {
         mCollider = collider;
+        mContactKey = collider;
+    }
     if (!mSubscribed)
     {
         NotificationManager::Instance().Subscribe(RemovingNotification(), this,
@@ -143,6 +146,8 @@ void ZComponentCollisionTrigger::OnUpdate(float)
         return;
     if (!mCheckTimer.CheckExpired() && !mCheckNow)
         return;
+    // Held: a script the test calls may remove this trigger.
+    const ptr<ZComponentCollisionTrigger> self = this;
     Test();
     mCheckTimer.Start(std::max(mFrequency, kMinPeriod));
     mCheckNow = false;
@@ -151,12 +156,13 @@ void ZComponentCollisionTrigger::OnUpdate(float)
 void ZComponentCollisionTrigger::GatherCandidates()
 {
     // A trigger off a collider, or a collider outside any tree, has nothing to pair with.
-    ZNode2D* root = mCollider ? mCollider->GetRoot() : nullptr;
+    ZCollider2D* collider = mCollider.Get();
+    ZNode2D* root = collider ? collider->GetRoot() : nullptr;
     if (!root || !IsGroup(mCollisionGroup))
         return;
-    const int tag = mCollider->GetTag();
+    const int tag = collider->GetTag();
     root->FindNodes([&](ZNode2D* node) {
-        if (node == mCollider || node->GetTag() != tag)
+        if (node == collider || node->GetTag() != tag)
             return false;
         auto* other = dynamic_cast<ZComponentCollisionTrigger*>(node->GetComponent("CollisionTrigger"));
         if (!other || !dynamic_cast<ZCollider2D*>(node) || !IsCollisionsEnabled(mCollisionGroup, other->mCollisionGroup))
@@ -168,35 +174,39 @@ void ZComponentCollisionTrigger::GatherCandidates()
 
 void ZComponentCollisionTrigger::Test()
 {
-    if (!mCollider)
+    // Held while the scripts run: one may detach either node or remove either trigger (this one is
+    // held by the update), which would free them between the two calls.
+    const ptr<ZCollider2D> collider = mCollider.Get();
+    if (!collider)
         return;
     std::vector<ZConvexCollisionInfo> scratch;
     // Copied: a script called below may remove a trigger, which edits the list through its notice.
     const std::vector<ZComponentCollisionTrigger*> candidates = mCandidates;
-    for (ZComponentCollisionTrigger* candidate : candidates)
+    for (ZComponentCollisionTrigger* found : candidates)
     {
-        if (std::find(mCandidates.begin(), mCandidates.end(), candidate) == mCandidates.end())
+        if (std::find(mCandidates.begin(), mCandidates.end(), found) == mCandidates.end())
             continue;
-        auto* other = dynamic_cast<ZCollider2D*>(candidate->GetOwner());
+        const ptr<ZComponentCollisionTrigger> candidate = found;
+        const ptr<ZCollider2D> other = dynamic_cast<ZCollider2D*>(candidate->GetOwner());
         if (!other)
             continue;
-        auto known = mContacts.find(other);
+        auto known = mContacts.find(other.get());
         std::vector<ZConvexCollisionInfo>& list = known != mContacts.end() ? known->second : scratch;
-        const bool overlapping = mCollider->IntersectsWith(other, &list);
+        const bool overlapping = collider->IntersectsWith(other.get(), &list);
         if (known == mContacts.end() && overlapping)
         {
             const std::vector<ZConvexCollisionInfo> records = list;
-            mContacts.emplace(other, records);
-            candidate->mContacts.emplace(mCollider, records);
-            CallScripts(mCollider, "Begin", other);
-            CallScripts(other, "Begin", mCollider);
+            mContacts.emplace(other.get(), records);
+            candidate->mContacts.emplace(collider.get(), records);
+            CallScripts(collider.get(), "Begin", other.get());
+            CallScripts(other.get(), "Begin", collider.get());
         }
         else if (known != mContacts.end() && !overlapping)
         {
             mContacts.erase(known);
-            candidate->mContacts.erase(mCollider);
-            CallScripts(mCollider, "End", other);
-            CallScripts(other, "End", mCollider);
+            candidate->mContacts.erase(collider.get());
+            CallScripts(collider.get(), "End", other.get());
+            CallScripts(other.get(), "End", collider.get());
         }
     }
 }
@@ -253,6 +263,6 @@ void ZComponentCollisionTrigger::OnTriggerRemoving(const Any& payload)
     // A trigger whose node is going away has already lost its owner; its collider names the node.
     if (other->GetOwner())
         mContacts.erase(other->GetOwner());
-    if (other->mCollider)
-        mContacts.erase(other->mCollider);
+    if (other->mContactKey)
+        mContacts.erase(other->mContactKey);
 }

@@ -8,6 +8,8 @@
 
 #include "core/Any.h"
 #include "core/ZCountdown.h"
+#include "core/ZWeak.h"
+#include "physics/ZCollider2D.h"
 #include "physics/ZCollision.h"
 #include "scene/ZComponent.h"
 
@@ -15,7 +17,6 @@
 #include <unordered_map>
 #include <vector>
 
-class ZCollider2D;
 
 class ZComponentCollisionTrigger : public ZComponent
 {
@@ -58,8 +59,10 @@ private:
     // Calls "OnCollision"(state, other) on every script component of node.
     static void CallScripts(ZNode2D* node, const char* state, ZNode2D* other);
 
-    // Borrowed.
-    ZCollider2D* mCollider = nullptr;
+    ZWeak<ZCollider2D> mCollider;
+    // The collider's address as the other triggers' contacts know it; a key only, never followed (the
+    // handle above reads as null while the node goes, when those contacts are dropped).
+    ZNode2D* mContactKey = nullptr;
     Contacts mContacts;
     // Borrowed; a departing trigger is dropped through the removal notice.
     std::vector<ZComponentCollisionTrigger*> mCandidates;

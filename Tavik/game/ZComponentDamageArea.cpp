@@ -64,11 +64,12 @@ void ZComponentDamageArea::OnStart()
     ZComponent::OnStart();
     mTavik = nullptr;
     mTavikCollider = nullptr;
-    ZNode2D* root = mCollider ? mCollider->GetRoot() : nullptr;
+    ZCollider2D* const collider = mCollider.Get();
+    ZNode2D* root = collider ? collider->GetRoot() : nullptr;
     if (!root)
         return;
     root->FindNodes([this](ZNode2D* node) {
-        if (mTavik)
+        if (mTavik.Get())
             return false;
         if (auto* tavik = dynamic_cast<ZComponentTavik*>(node->GetComponent("Tavik")))
             mTavik = tavik;
@@ -87,18 +88,20 @@ void ZComponentDamageArea::OnStop()
 
 void ZComponentDamageArea::OnUpdate(float dt)
 {
-    if (!IsStarted() || !mTavik || !mCollider || mTavik->IsDead() || !mTavik->GetBody())
+    ZCollider2D* const collider = mCollider.Get();
+    ZComponentTavik* const tavik = mTavik.Get();
+    if (!IsStarted() || !tavik || !collider || tavik->IsDead() || !tavik->GetBody())
         return;
-    ZPolygonInterface* polygon = mCollider->GetPolygon();
+    ZPolygonInterface* polygon = collider->GetPolygon();
     if (!polygon)
         return;
-    const vec2 centre = mTavik->GetBody()->GetPosition();
-    const vec3 local = mCollider->WorldToLocal(vec3(centre.x, centre.y, 0.0f));
+    const vec2 centre = tavik->GetBody()->GetPosition();
+    const vec3 local = collider->WorldToLocal(vec3(centre.x, centre.y, 0.0f));
     if (polygon->IsPointInside(vec2(local.x, local.y)))
     {
-        mTavik->Hit(mHitPerSecond * dt);
+        tavik->Hit(mHitPerSecond * dt);
         return;
     }
-    if (mTavikCollider && PolygonsIntersect(WorldOutline(mCollider), WorldOutline(mTavikCollider)))
-        mTavik->Hit(mHitPerSecond * dt);
+    if (mTavikCollider.Get() && PolygonsIntersect(WorldOutline(collider), WorldOutline(mTavikCollider.Get())))
+        tavik->Hit(mHitPerSecond * dt);
 }

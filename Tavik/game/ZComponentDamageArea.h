@@ -4,6 +4,7 @@
 // by itself when the component starts; contacts of the physics world are not consulted.
 #pragma once
 
+#include "core/ZWeak.h"
 #include "scene/ZComponent.h"
 
 #include <string>
@@ -23,8 +24,8 @@ public:
     void OnStop() override;
     void OnUpdate(float dt) override;
 
-    ZComponentTavik* GetCreature() const { return mTavik; }
-    ZCollider2D* GetCreatureCollider() const { return mTavikCollider; }
+    ZComponentTavik* GetCreature() const { return mTavik.Get(); }
+    ZCollider2D* GetCreatureCollider() const { return mTavikCollider.Get(); }
 
     static void Reflect(ZMetaData& meta);
 
@@ -33,8 +34,8 @@ public:
     float mHitPerSecond = 10.0f;
 
 private:
-    // Borrowed; cleared when the component stops.
-    ZCollider2D* mCollider = nullptr;
-    ZComponentTavik* mTavik = nullptr;
-    ZCollider2D* mTavikCollider = nullptr;
+    // Found at start and cleared when the component stops; each reads as null once it goes.
+    ZWeak<ZCollider2D> mCollider;
+    ZWeak<ZComponentTavik> mTavik;
+    ZWeak<ZCollider2D> mTavikCollider;
 };

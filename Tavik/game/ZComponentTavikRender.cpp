@@ -111,11 +111,12 @@ void ZComponentTavikRender::OnStop()
 
 void ZComponentTavikRender::OnUpdate(float dt)
 {
-    if (!mCreature)
+    ZComponentTavik* const creature = mCreature.Get();
+    if (!creature)
         return;
     const float divisor = std::clamp(mSpikesAppearTime, 1e-6f, std::numeric_limits<float>::max());
     const float step = dt / divisor;
-    if (!mCreature->IsAnySpikesEnabled() || mCreature->IsDead())
+    if (!creature->IsAnySpikesEnabled() || creature->IsDead())
         mCurrentSpikeLength = std::max(mCurrentSpikeLength - step, 0.0f);
     else
         mCurrentSpikeLength = std::min(mCurrentSpikeLength + step, mSpikesLength);
@@ -130,7 +131,8 @@ vec2 ZComponentTavikRender::AnchorPoint() const
 
 void ZComponentTavikRender::OnDraw(int pass)
 {
-    if (pass != 1 || !mCreature || !mOwner || !mCreature->GetBody())
+    ZComponentTavik* const creature = mCreature.Get();
+    if (pass != 1 || !creature || !mOwner || !creature->GetBody())
         return;
     gRender.PushState(ZRenderState::Model);
     gRender.SetMatrix(ZMatrixType::Model, mOwner->GetWorldMatrix());
@@ -158,11 +160,12 @@ void ZComponentTavikRender::OnDraw(int pass)
 
 void ZComponentTavikRender::DrawHealth()
 {
+    ZComponentTavik* const creature = mCreature.Get();
     // Without a maximum there is no share of it to show.
-    const float maxHealth = mCreature->GetMaxHealth();
+    const float maxHealth = creature->GetMaxHealth();
     if (!(maxHealth > 0.0f))
         return;
-    const float w = mOwner->GetSize().x * mCreature->GetHealth() / maxHealth;
+    const float w = mOwner->GetSize().x * creature->GetHealth() / maxHealth;
     const vec2 position(0.0f, 0.5f);
     const vec2 size(w, 0.1f);
     gRender.FillRect(position, size, vec4(1.0f, 0.0f, 0.0f, 0.5f));
@@ -172,9 +175,10 @@ void ZComponentTavikRender::DrawHealth()
 
 void ZComponentTavikRender::BuildBody()
 {
-    if (!mCreature || !mOwner)
+    ZComponentTavik* const creature = mCreature.Get();
+    if (!creature || !mOwner)
         return;
-    const ZTavikBody* body = mCreature->GetBody();
+    const ZTavikBody* body = creature->GetBody();
     const size_t n = body->mParticles.size() / 3;
     if (mBodyMesh.GetVertexCount() != n + 1)
     {
@@ -204,10 +208,11 @@ void ZComponentTavikRender::BuildBody()
 
 void ZComponentTavikRender::BuildSpikes()
 {
+    ZComponentTavik* const creature = mCreature.Get();
     mSpikesMesh.Clear();
-    if (!mCreature || !mOwner)
+    if (!creature || !mOwner)
         return;
-    const ZTavikBody* body = mCreature->GetBody();
+    const ZTavikBody* body = creature->GetBody();
     const std::vector<ZParticle*>& ring = body->mRingParticles;
     const vec2 p = AnchorPoint();
     const vec2 c = body->mPosition;
@@ -235,7 +240,8 @@ void ZComponentTavikRender::BuildSpikes()
 
 void ZComponentTavikRender::BuildHair()
 {
-    if (!mCreature || !mOwner)
+    ZComponentTavik* const creature = mCreature.Get();
+    if (!creature || !mOwner)
         return;
     const float radii[3] = { mHairRadius0, mHairRadius1, mHairRadius2 };
     if (radii[0] != mBuiltHairRadii[0] || radii[1] != mBuiltHairRadii[1] || radii[2] != mBuiltHairRadii[2])
@@ -246,7 +252,7 @@ void ZComponentTavikRender::BuildHair()
             mBuiltHairRadii[k] = radii[k];
         }
     }
-    const ZTavikBody* body = mCreature->GetBody();
+    const ZTavikBody* body = creature->GetBody();
     const size_t n = body->mParticles.size() / 3;
     size_t strandVertices = 8;
     size_t strandIndices = 12;

@@ -4,6 +4,7 @@
 // every draw, in the owner node's local space with the coloured material.
 #pragma once
 
+#include "core/ZWeak.h"
 #include "math/vec2.h"
 #include "render/ZMesh.h"
 #include "scene/ZComponent.h"
@@ -28,7 +29,7 @@ public:
     const ZMesh& GetSpikesMesh() const { return mSpikesMesh; }
     const ZMesh& GetHairMesh() const { return mHairMesh; }
     float GetCurrentSpikeLength() const { return mCurrentSpikeLength; }
-    ZComponentTavik* GetCreature() const { return mCreature; }
+    ZComponentTavik* GetCreature() const { return mCreature.Get(); }
 
     // Each rebuilds its mesh from the creature's particles without drawing it.
     void BuildBody();
@@ -54,8 +55,8 @@ public:
     float mCurrentSpikeLength = 0.0f;
     float mSpikesLength = 0.2f;
     float mSpikesAppearTime = 0.15f;
-    // Borrowed; fixed when the renderer is added.
-    ZComponentTavik* mCreature = nullptr;
+    // Found when the renderer is added; reads as null once the creature component goes.
+    ZWeak<ZComponentTavik> mCreature;
 
 private:
     // The anchor point the creature is drawn around, and the body's centre it stands for.

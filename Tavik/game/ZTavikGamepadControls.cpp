@@ -69,17 +69,19 @@ void ZTavikGamepadControls::OnStop()
 
 void ZTavikGamepadControls::OnUpdate(float /*dt*/)
 {
-    if (mCreature && mOwner && mOwner->IsPaused())
-        mCreature->StopMoving();
+    ZComponentTavik* const creature = mCreature.Get();
+    if (creature && mOwner && mOwner->IsPaused())
+        creature->StopMoving();
 }
 
 void ZTavikGamepadControls::OnInputAction(ZInputActionEvent* event)
 {
-    if (!mCreature || !event)
+    ZComponentTavik* const creature = mCreature.Get();
+    if (!creature || !event)
         return;
     if (mOwner && mOwner->IsPaused())
     {
-        mCreature->StopMoving();
+        creature->StopMoving();
         return;
     }
     const std::string& action = event->mAction;
@@ -87,47 +89,47 @@ void ZTavikGamepadControls::OnInputAction(ZInputActionEvent* event)
     if (action == "pad_left" || action == "pad_right")
     {
         if (pressed)
-            mCreature->StartMoving(action == "pad_left" ? -1.0f : 1.0f);
+            creature->StartMoving(action == "pad_left" ? -1.0f : 1.0f);
         else
-            mCreature->StopMoving();
+            creature->StopMoving();
     }
     else if (action == "pad_down")
     {
-        mCreature->SetSqueezeEnabled(pressed);
+        creature->SetSqueezeEnabled(pressed);
     }
     else if (action == "pad_axis_x")
     {
         if (std::fabs(event->mFloat) > kStickDeadZone)
-            mCreature->StartMoving(event->mFloat);
+            creature->StartMoving(event->mFloat);
         else
-            mCreature->StopMoving();
+            creature->StopMoving();
     }
     else if (action == "pad_axis_y")
     {
-        mCreature->SetSqueezeEnabled(event->mFloat < kSqueezeStick);
+        creature->SetSqueezeEnabled(event->mFloat < kSqueezeStick);
     }
     else if (action == "pad_jump")
     {
         if (pressed)
-            mCreature->Jump(mCreature->GetJumpDirection());
+            creature->Jump(creature->GetJumpDirection());
     }
     else if (action == "pad_grab")
     {
         // Released, the wave lets go only when it caught nothing: a held body stays until the
         // next press.
-        if (!mCreature->IsGrabWaveEnabled())
+        if (!creature->IsGrabWaveEnabled())
         {
             if (pressed)
-                mCreature->SetGrabWaveEnabled(true);
+                creature->SetGrabWaveEnabled(true);
         }
-        else if (pressed || mCreature->GetWaveBodies().empty())
+        else if (pressed || creature->GetWaveBodies().empty())
         {
-            mCreature->SetGrabWaveEnabled(false);
+            creature->SetGrabWaveEnabled(false);
         }
     }
     else if (action == "pad_throw")
     {
-        if (pressed && mCreature->IsGrabWaveEnabled() && !mCreature->GetWaveBodies().empty())
-            mCreature->ThrowConnectedBodies();
+        if (pressed && creature->IsGrabWaveEnabled() && !creature->GetWaveBodies().empty())
+            creature->ThrowConnectedBodies();
     }
 }

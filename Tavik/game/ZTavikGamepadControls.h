@@ -3,6 +3,7 @@
 // creature component's operations; it does not mark the actions handled.
 #pragma once
 
+#include "core/ZWeak.h"
 #include "core/ptr.h"
 #include "scene/ZComponent.h"
 
@@ -22,13 +23,13 @@ public:
     void OnUpdate(float dt) override;
 
     void OnInputAction(ZInputActionEvent* event);
-    ZComponentTavik* GetCreature() const { return mCreature; }
+    ZComponentTavik* GetCreature() const { return mCreature.Get(); }
 
     static void Reflect(ZMetaData& meta);
 
 private:
     ptr<ZEventListenerInputAction> mListener;
-    // Borrowed; found at start.
-    ZComponentTavik* mCreature = nullptr;
+    // Found at start; reads as null once the creature component goes.
+    ZWeak<ZComponentTavik> mCreature;
     bool mConnected = false;
 };

@@ -62,13 +62,18 @@ void ZTavikInputControl::ClearTouch()
     mCurrent = vec2();
 }
 
+void ZTavikInputControl::SetCreature(ZComponentTavik* creature)
+{
+    mCreature = creature;
+}
+
 void ZTavikInputControl::SetControlMode(int mode)
 {
     if (mode == mMode)
         return;
     mMode = mode;
     ClearTouch();
-    if (mCreature)
+    if (mCreature.Get())
     {
         UpdateLayout();
         OnLayoutUpdated();
@@ -77,9 +82,10 @@ void ZTavikInputControl::SetControlMode(int mode)
 
 ZSceneView* ZTavikInputControl::GetView() const
 {
-    if (!mCreature || !mCreature->GetOwner())
+    ZComponentTavik* const creature = mCreature.Get();
+    if (!creature || !creature->GetOwner())
         return nullptr;
-    ZScene* scene = mCreature->GetOwner()->GetParentScene();
+    ZScene* scene = creature->GetOwner()->GetParentScene();
     return scene ? scene->GetView() : nullptr;
 }
 
@@ -116,7 +122,7 @@ vec2 ZTavikInputControl::ToDesign(const vec2& window) const
 
 void ZTavikInputControl::HandleTouch(ZTouchEvent* event)
 {
-    if (!mCreature)
+    if (!mCreature.Get())
     {
         ClearTouch();
         return;
@@ -124,12 +130,12 @@ void ZTavikInputControl::HandleTouch(ZTouchEvent* event)
     if (!event || !event->GetInfo())
         return;
     ZTouchInfo* info = event->GetInfo();
-    if (mTouch ? info != mTouch : event->mType != ZTouchEventType::Begin)
+    if (mTouch.Get() ? info != mTouch.Get() : event->mType != ZTouchEventType::Begin)
         return;
     switch (event->mType)
     {
     case ZTouchEventType::Begin:
-        if (mTouch || !AcceptTouch(event))
+        if (mTouch.Get() || !AcceptTouch(event))
             return;
         mTouch = info;
         mStart = mAnchor = mCurrent = ToDesign(info->GetStartLocation());
@@ -155,7 +161,8 @@ void ZTavikInputControl::HandleTouch(ZTouchEvent* event)
 
 bool ZTavikLeftInputControl::AcceptTouch(ZTouchEvent* event)
 {
-    if (mCreature && !mCreature->IsControlsEnabled())
+    ZComponentTavik* const creature = mCreature.Get();
+    if (creature && !creature->IsControlsEnabled())
         return false;
     return event && event->GetInfo() && event->GetInfo()->GetLocation().x < WindowWidth() / 2.0f;
 }
@@ -173,7 +180,7 @@ ZRectF ZTavikLeftInputControl::GetAreaRect(const std::string& name)
 
 void ZTavikLeftInputControl::UpdateLayout()
 {
-    if (!mCreature)
+    if (!mCreature.Get())
         return;
     ZSceneView* view = GetView();
     const float ds = GetDesignScale();
@@ -190,15 +197,18 @@ void ZTavikLeftInputControl::UpdateLayout()
 
 void ZTavikLeftInputControl::OnTouchUpdate(ZTouchEvent* event)
 {
+    ZComponentTavik* const creature = mCreature.Get();
+    if (!creature)
+        return;
     const bool acting = event && (event->mType == ZTouchEventType::Begin || event->mType == ZTouchEventType::Move);
-    if (IsNodePaused(mCreature) || !acting)
+    if (IsNodePaused(creature) || !acting)
     {
-        mCreature->SetSqueezeEnabled(false);
-        mCreature->SetAntiGravityEnabled(false);
-        mCreature->StopMoving();
+        creature->SetSqueezeEnabled(false);
+        creature->SetAntiGravityEnabled(false);
+        creature->StopMoving();
         return;
     }
-    const bool wasSqueezing = mCreature->IsSqueezeEnabled();
+    const bool wasSqueezing = creature->IsSqueezeEnabled();
     UpdateLayout();
     float w = 0.0f;
     if (mMode == ZTavikInputControlMode::Buttons)
@@ -206,7 +216,7 @@ void ZTavikLeftInputControl::OnTouchUpdate(ZTouchEvent* event)
         const vec2 m = mDownArea.mPosition + mDownArea.mSize * 0.5f;
         const float half = mDownSize / 2.0f;
         if ((m - mAnchor).Length() <= half && !wasSqueezing)
-            mCreature->SetSqueezeEnabled(true);
+            creature->SetSqueezeEnabled(true);
         if ((m - mCurrent).Length() <= half)
             return;
         if (mLeftArea.Contains(mCurrent))
@@ -234,21 +244,22 @@ void ZTavikLeftInputControl::OnTouchUpdate(ZTouchEvent* event)
         }
         v = std::clamp(v, -1.0f, 1.0f);
         mStickValue = v;
-        if (!mCreature->IsSqueezeEnabled() && !mCreature->IsAntiGravityEnabled())
+        if (!creature->IsSqueezeEnabled() && !creature->IsAntiGravityEnabled())
         {
             if (mStart.y - mCurrent.y > CentimetresToDesign(mSqueezeOffset))
-                mCreature->SetSqueezeEnabled(true);
+                creature->SetSqueezeEnabled(true);
             else if (mCurrent.y - mStart.y > CentimetresToDesign(mAntiGravityOffset))
-                mCreature->SetAntiGravityEnabled(true);
+                creature->SetAntiGravityEnabled(true);
         }
         w = v;
     }
-    mCreature->StartMoving(w);
+    creature->StartMoving(w);
 }
 
 void ZTavikLeftInputControl::Draw()
 {
-    if (!mTouch)
+    ZComponentTavik* const creature = mCreature.Get();
+    if (!mTouch.Get())
         return;
     UpdateLayout();
     gRender.SetBlendMode(ZBlendMode::Normal);
@@ -272,9 +283,9 @@ void ZTavikLeftInputControl::Draw()
     gRender.FillRectangle(ZRectF(0.0f, 0.0f, size.x / 2.0f, size.y), kAreaColor);
     const float r = std::max(CentimetresToDesign(mMoveRadius), 0.0f);
     vec4 ring(0.0f, 1.0f, 0.0f, 0.25f);
-    if (mCreature && mCreature->IsSqueezeEnabled())
+    if (creature && creature->IsSqueezeEnabled())
         ring = vec4(1.0f, 0.0f, 0.0f, 0.25f);
-    else if (mCreature && mCreature->IsAntiGravityEnabled())
+    else if (creature && creature->IsAntiGravityEnabled())
         ring = vec4(0.0f, 0.0f, 1.0f, 0.25f);
     gRender.FillEllipse(mAnchor, vec2(32.0f, 32.0f), vec4(0.5f, 0.5f, 0.5f, 1.0f), true, 16);
     gRender.FillEllipse(mStart, vec2(16.0f, 16.0f), vec4(0.0f, 1.0f, 0.0f, 1.0f), true, 16);
@@ -297,7 +308,8 @@ void ZTavikLeftInputControl::Draw()
 
 bool ZTavikRightInputControl::AcceptTouch(ZTouchEvent* event)
 {
-    if (mCreature && !mCreature->IsControlsEnabled())
+    ZComponentTavik* const creature = mCreature.Get();
+    if (creature && !creature->IsControlsEnabled())
         return false;
     return event && event->GetInfo() && event->GetInfo()->GetLocation().x >= WindowWidth() / 2.0f;
 }
@@ -315,7 +327,7 @@ ZRectF ZTavikRightInputControl::GetAreaRect(const std::string& name)
 
 void ZTavikRightInputControl::UpdateLayout()
 {
-    if (!mCreature)
+    if (!mCreature.Get())
         return;
     ZSceneView* view = GetView();
     const float ds = GetDesignScale();
@@ -343,10 +355,13 @@ void ZTavikRightInputControl::UpdateLayout()
 
 void ZTavikRightInputControl::OnTouchUpdate(ZTouchEvent* event)
 {
+    ZComponentTavik* const creature = mCreature.Get();
+    if (!creature)
+        return;
     const bool acting = event && (event->mType == ZTouchEventType::Begin || event->mType == ZTouchEventType::Move);
-    if (IsNodePaused(mCreature) || !acting)
+    if (IsNodePaused(creature) || !acting)
     {
-        mCreature->SetGrabWaveEnabled(false);
+        creature->SetGrabWaveEnabled(false);
         mArmed = true;
         mRightMode = Normal;
         return;
@@ -359,13 +374,13 @@ void ZTavikRightInputControl::OnTouchUpdate(ZTouchEvent* event)
     {
         if (inJump || inGrab)
         {
-            if (!mCreature->IsGrabWaveEnabled())
-                mCreature->SetGrabWaveEnabled(true);
+            if (!creature->IsGrabWaveEnabled())
+                creature->SetGrabWaveEnabled(true);
             mArmed = true;
         }
         if (inThrow && mArmed)
         {
-            mCreature->ThrowConnectedBodies();
+            creature->ThrowConnectedBodies();
             mArmed = false;
         }
         return;
@@ -378,15 +393,15 @@ void ZTavikRightInputControl::OnTouchUpdate(ZTouchEvent* event)
     }
     if (inJump && mArmed)
     {
-        const float d = mCreature->GetMovingDirection();
-        mCreature->Jump(vec2(d, 1.0f).Normalize());
+        const float d = creature->GetMovingDirection();
+        creature->Jump(vec2(d, 1.0f).Normalize());
         mArmed = false;
     }
 }
 
 void ZTavikRightInputControl::Draw()
 {
-    if (!mTouch)
+    if (!mTouch.Get())
         return;
     UpdateLayout();
     gRender.SetBlendMode(ZBlendMode::Normal);

@@ -5,6 +5,7 @@
 // controls have the same physical size on every screen; tablets double them.
 #pragma once
 
+#include "core/ZWeak.h"
 #include "math/ZRectF.h"
 #include "math/vec2.h"
 #include "platform/ZEventListeners.h"
@@ -41,9 +42,9 @@ public:
     int GetControlMode() const { return mMode; }
     // Forgets the captured touch and the three positions.
     void ClearTouch();
-    void SetCreature(ZComponentTavik* creature) { mCreature = creature; }
-    ZComponentTavik* GetCreature() const { return mCreature; }
-    ZTouchInfo* GetTouch() const { return mTouch; }
+    void SetCreature(ZComponentTavik* creature);
+    ZComponentTavik* GetCreature() const { return mCreature.Get(); }
+    ZTouchInfo* GetTouch() const { return mTouch.Get(); }
     float GetVisibleAreaOffsetX() const { return mVisibleAreaOffsetX; }
     float GetScale() const { return mScale; }
     const vec2& GetStart() const { return mStart; }
@@ -58,9 +59,10 @@ public:
     float GetDesignScale() const;
     vec2 GetViewSize() const;
 
-    // Borrowed: the touch table holds the record while the touch lasts.
-    ZTouchInfo* mTouch = nullptr;
-    ZComponentTavik* mCreature = nullptr;
+    // The captured touch; the touch table holds its record while the touch lasts.
+    ZWeak<ZTouchInfo> mTouch;
+    // Reads as null once the creature component goes.
+    ZWeak<ZComponentTavik> mCreature;
     vec2 mStart;
     vec2 mAnchor;
     vec2 mCurrent;

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace
 {
 const char* kReporter = R"(
@@ -172,4 +174,51 @@ TEST_F(CollisionTriggerTest, AnErrorInOnCollisionIsReportedAndTheOtherNodeStillH
     const std::string printed = capture.Finish();
     EXPECT_NE(printed.find("LUA ERROR: "), std::string::npos) << printed;
     EXPECT_EQ(Reports(), "a:Begin:b b:Begin:a");
+}
+
+// A script called with the other node may detach either node or remove either trigger; both calls
+// still reach live nodes, and what went is forgotten.
+TEST_F(CollisionTriggerTest, AScriptThatTakesANodeOrATriggerAwayLeavesTheOtherCallSound)
+{
+    struct Case
+    {
+        const char* name;
+        const char* action; // run by "a"'s script on its "Begin" with mOwner and other
+        const char* reports;
+    } cases[] = {
+        { "detach the other node", "other:GetParent():DetachChild(other)", "a:Begin:b b:Begin:a" },
+        { "detach its own node", "mOwner:GetParent():DetachChild(mOwner)", "a:Begin:b b:Begin:a" },
+        { "remove the other's trigger", "other:RemoveComponent('CollisionTrigger')", "a:Begin:b b:Begin:a" },
+        { "remove its own trigger", "mOwner:RemoveComponent('CollisionTrigger')", "a:Begin:b b:Begin:a" },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        mRoots.content.Put("scripts/taker.lua", std::string("function OnCollision(state, other) if state == 'Begin' "
+                                                            "and mOwner:GetName() == 'a' then ") +
+                                                    c.action + " end end");
+        mRoot = new ZNode2D();
+        ZComponentCollisionTrigger* a = Add("a", 0.0f);
+        Add("b", 1.0f);
+        ptr<ZComponentScript> taker(new ZComponentScript());
+        taker->SetScript("scripts/taker.lua");
+        a->GetOwner()->AddComponent(taker.get());
+        taker.reset();
+        mRoot->Start();
+        // Each trigger still in the tree tests once; nothing but the tree holds the nodes.
+        std::vector<ZNode2D*> nodes = mRoot->GetChilds();
+        for (ZNode2D* node : nodes)
+        {
+            const std::vector<ZNode2D*>& now = mRoot->GetChilds();
+            if (std::find(now.begin(), now.end(), node) == now.end())
+                continue;
+            if (ZComponent* trigger = node->GetComponent("CollisionTrigger"))
+                trigger->OnUpdate(1.0f / 60.0f);
+        }
+        EXPECT_EQ(Reports(), c.reports);
+        for (ZNode2D* node : mRoot->GetChilds())
+            if (auto* trigger = dynamic_cast<ZComponentCollisionTrigger*>(node->GetComponent("CollisionTrigger")))
+                EXPECT_FALSE(trigger->HasContacts()) << node->GetName();
+        mRoot->Stop();
+    }
 }

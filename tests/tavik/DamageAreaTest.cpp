@@ -180,3 +180,30 @@ TEST_F(DamageAreaTest, ADeadCreatureAwaitingItsRespawnIsNotHitAgain)
     EXPECT_FLOAT_EQ(health, 0.0f);
     EXPECT_FALSE(tavik->IsDead());
 }
+
+// The creature's node deleted during play, or only its hull: the area goes on updating and hurts no
+// one instead of reaching the freed creature or collider.
+TEST_F(DamageAreaTest, ACreatureOrHullDeletedDuringPlayIsForgotten)
+{
+    for (bool wholeNode : { true, false })
+    {
+        SCOPED_TRACE(wholeNode ? "the creature's node" : "its hull");
+        mRoot = new ZNode2D();
+        ZComponentTavik* tavik = AddCreature(true);
+        ZComponentDamageArea* area = AddArea(0.5f, "@hull");
+        Start();
+        ASSERT_EQ(area->GetCreature(), tavik);
+        ZNode2D* creatureNode = tavik->GetOwner();
+        if (wholeNode)
+            mRoot->DetachChild(creatureNode);
+        else
+            creatureNode->DetachChild(area->GetCreatureCollider());
+        EXPECT_EQ(area->GetCreatureCollider(), nullptr);
+        EXPECT_EQ(area->GetCreature(), wholeNode ? nullptr : tavik);
+        const float health = wholeNode ? 0.0f : tavik->GetHealth();
+        area->OnUpdate(0.5f);
+        if (!wholeNode)
+            EXPECT_EQ(tavik->GetHealth(), health) << "the centre lies outside and the hull is gone";
+        mRoot->Stop();
+    }
+}

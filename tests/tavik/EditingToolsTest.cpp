@@ -4,14 +4,18 @@
 #include "editor/tools/ZToolPolygonCutterEx.h"
 #include "physics/ZColliderQuad.h"
 #include "physics/ZColliderShape.h"
+#include "physics/components/ZComponentCloth.h"
 #include "physics/components/ZComponentDynamicBezier.h"
 #include "physics/components/ZComponentPolygonRender.h"
 #include "scene/ZBezierCurve.h"
 #include "scene/ZBezierMesh.h"
+#include "scene/ZSprite2DMesh.h"
 #include "math/MathUtils.h"
 #include "math/PolygonGeometry.h"
 
 #include <cmath>
+#include <functional>
+#include <string>
 
 using ztest::EditorToolFixture;
 
@@ -110,10 +114,9 @@ TEST_F(EditingTools, AClickWithKey130PinsADynamicBezierPoint)
     component->GetParticlesParams() = { { "TL", false, mesh->GetTopLeft() }, { "NoSuchPoint", false, vec2() } };
     mSelection->Set(mesh);
     auto* tool = Activate<ZToolEditDynamicBezierEx>("EditDynamicBezierMesh");
-    // The overlay finds the mesh and its component; the mouse uses what it found.
     tool->DrawOverlay();
-    ASSERT_EQ(tool->mMesh, mesh);
-    ASSERT_EQ(tool->mComponent, component);
+    ASSERT_EQ(tool->mMesh.Get(), mesh);
+    ASSERT_EQ(tool->mComponent.Get(), component);
     const vec2 corner = FromScreen(ScreenOf(mesh, mesh->GetTopLeft()));
 
     EXPECT_TRUE(Press(corner));
@@ -129,6 +132,68 @@ TEST_F(EditingTools, AClickWithKey130PinsADynamicBezierPoint)
     EXPECT_FALSE(component->GetParticlesParams()[0].Fixed) << "a second click frees it";
     EXPECT_EQ(Count("UpdateKeyValues"), 2);
     EXPECT_EQ(mesh->GetTopLeft(), component->GetParticlesParams()[0].OriginalPos) << "points do not move";
+}
+
+// The mesh the last draw found is deleted (detached and unselected, as the scene tree's Delete does)
+// before the next draw: a press in the view finds no target instead of the freed component. The
+// Bezier mesh tool, mid-drag when its mesh goes, moves no point of the mesh selected in its place.
+TEST_F(EditingTools, APointToolActsOnlyOnAMeshThatStillLives)
+{
+    auto bezierMesh = [this](bool pinned) -> ZNode2D* {
+        auto* mesh = AddNode<ZBezierMesh>(vec2(4, 4), vec3(-2, 2, 0));
+        mesh->Reset();
+        if (pinned)
+        {
+            auto* component = new ZComponentDynamicBezier();
+            mesh->AddComponent(component);
+            component->GetParticlesParams() = { { "TL", false, mesh->GetTopLeft() } };
+        }
+        return mesh;
+    };
+    auto cloth = [this](bool) -> ZNode2D* {
+        auto* sprite = AddNode<ZSprite2DMesh>(vec2(4, 4), vec3(-2, 2, 0));
+        sprite->AddComponent(new ZComponentCloth());
+        return sprite;
+    };
+    struct Case
+    {
+        const char* tool;
+        std::function<ZNode2D*(bool)> make;
+        bool midDrag;
+    };
+    const Case cases[] = {
+        { "EditDynamicBezierMesh", bezierMesh, false },
+        { "EditCloth", cloth, false },
+        { "EditBezierMesh", bezierMesh, true },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.tool);
+        ZNode2D* node = c.make(true);
+        mSelection->Set(node);
+        ASSERT_TRUE(mTools->SetActiveTool(c.tool));
+        mTools->GetActiveTool()->DrawOverlay();
+        const vec2 corner = Window(node->LocalToWorld(vec3(0, 0, 0)));
+        if (c.midDrag)
+            ASSERT_TRUE(Press(corner));
+        node->GetParent()->DetachChild(node);
+        mSelection->Clear(true);
+        if (!c.midDrag)
+        {
+            EXPECT_FALSE(Press(corner)) << "no target: the press is not taken";
+            Release(corner);
+            continue;
+        }
+        auto* other = dynamic_cast<ZBezierMesh*>(c.make(false));
+        ASSERT_NE(other, nullptr);
+        mSelection->Set(other);
+        const vec2 topLeft = other->GetTopLeft();
+        Move(corner + vec2(10, 10));
+        Release(corner + vec2(10, 10));
+        EXPECT_EQ(other->GetTopLeft(), topLeft) << "the other mesh keeps its corner";
+        other->GetParent()->DetachChild(other);
+        mSelection->Clear(true);
+    }
 }
 
 TEST_F(EditingTools, CurvePointsAreAppendedMovedAndTheirHandlesMirrored)

@@ -16,6 +16,7 @@
 #include "physics/ZPhysicsManager.h"
 #include "physics/ZPhysicsWorld.h"
 #include "physics/ZSpring.h"
+#include "physics/components/ZComponentFollower.h"
 #include "physics/components/ZComponentRigidBody.h"
 #include "scene/ZNode2D.h"
 #include "script/ZLuaBind.h"
@@ -412,6 +413,33 @@ TEST_F(ScriptGameApiTest, IgnoringCollisionsReportsEachContactOnceAndGivesTheOld
     Run("ZUtils_IgnoreCollision(rb, false) off = tostring(ZUtils_IsCollisionIgnored(rb))");
     EXPECT_EQ(Text("off"), "false");
     EXPECT_EQ(body->mContactListener, nullptr);
+}
+
+// The listener the ignoring replaced belonged to a follower that was removed meanwhile: switching the
+// ignoring off leaves the body without a listener instead of giving it the freed one.
+TEST_F(ScriptGameApiTest, IgnoringCollisionsGivesBackOnlyAListenerThatStillLives)
+{
+    Start();
+    ptr<ZColliderQuad> box(new ZColliderQuad(vec2(2.0f, 2.0f), vec3(0.0f, 0.0f, 0.0f)));
+    Set("probe", box.get());
+    EXPECT_EQ(Run("ZUtils_MakeRigid(probe) rb = ZUtils_GetRigidBodyComponent(probe)"), "");
+    auto* rigidBody = dynamic_cast<ZComponentRigidBody*>(box->GetComponent("RigidBody"));
+    ASSERT_NE(rigidBody, nullptr);
+    if (!rigidBody->GetBody())
+        rigidBody->RebuildBody();
+    ZBody* body = rigidBody->GetBody();
+    ASSERT_NE(body, nullptr);
+    auto* follower = new ZComponentFollower();
+    box->AddComponent(follower);
+    ASSERT_NE(body->mContactListener, nullptr);
+    EXPECT_EQ(Run("ZUtils_IgnoreCollision(rb, true)"), "");
+    box->RemoveComponent(follower); // the box held the follower's only reference
+    EXPECT_EQ(Run("ZUtils_IgnoreCollision(rb, false)"), "");
+    EXPECT_EQ(body->mContactListener, nullptr);
+    ZContact contact;
+    if (body->mContactListener)
+        body->mContactListener->OnContact(contact);
+    EXPECT_FALSE(contact.mIgnore);
 }
 
 TEST_F(ScriptGameApiTest, NilWhereAnObjectIsNeededIsAScriptErrorNotACrash)

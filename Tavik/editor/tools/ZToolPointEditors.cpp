@@ -160,7 +160,7 @@ void ZToolEditBezierMeshEx::DrawOverlay()
 
 void ZToolEditBezierMeshEx::MovePicked(ZBezierMesh* mesh, const vec3& world)
 {
-    if (!mPickedPoint)
+    if (!mPickedPoint || !mesh || mesh != mPickedMesh.Get())
         return;
     *mPickedPoint = LocalXY(mesh, world);
     mesh->UpdateMesh(true);
@@ -176,6 +176,7 @@ void ZToolEditBezierMeshEx::OnMouseEvent(ZToolMouseInput* input)
             return;
         mPressPoint = EventPoint(input);
         mPickedPoint = nullptr;
+        mPickedMesh = mesh;
         float best = kPickPixels;
         ZCameraNode* camera = tools::CameraOf(this);
         for (vec2* point : mesh->GetEdgePoints())
@@ -198,6 +199,7 @@ void ZToolEditBezierMeshEx::OnMouseEvent(ZToolMouseInput* input)
     {
         mDragging = false;
         mPickedPoint = nullptr;
+        mPickedMesh = nullptr;
         tools::PostUpdateKeyValues();
     }
     else if (e->mType == ZMouseEventType::MouseMove && mesh)
@@ -226,8 +228,12 @@ void ZToolPinParticlesEx::DrawOverlay()
 
 void ZToolPinParticlesEx::OnMouseEvent(ZToolMouseInput* input)
 {
-    if (!HasTarget())
+    // Found at the event: the node the last draw found may have been deleted since.
+    if (!Refresh(tools::SingleSelected(this)))
+    {
+        mPressed = false;
         return;
+    }
     ZMouseEvent* e = input->mEvent;
     if (!mPressed && IsLeft(e, ZMouseEventType::MouseDown))
     {
@@ -246,7 +252,7 @@ void ZToolPinParticlesEx::OnMouseEvent(ZToolMouseInput* input)
         mPressed = true;
         e->SetHandled(true);
     }
-    else if (mPressed && IsLeft(e, ZMouseEventType::MouseUp) && tools::SingleSelected(this))
+    else if (mPressed && IsLeft(e, ZMouseEventType::MouseUp))
     {
         mPressed = false;
         e->SetHandled(true);
@@ -267,7 +273,7 @@ void ZToolEditDynamicBezierEx::Reflect(ZMetaData& meta)
 bool ZToolEditDynamicBezierEx::PointOf(const ZDynamicBezierParticleParams& record, vec2* point) const
 {
     // A record naming no point of the mesh is skipped.
-    const vec2* p = mMesh->GetControlPoint(record.PointName);
+    const vec2* p = mMesh.Get()->GetControlPoint(record.PointName);
     if (p)
         *point = *p;
     return p != nullptr;
@@ -444,5 +450,6 @@ void ZToolPickerEx::OnMouseEvent(ZToolMouseInput* input)
         std::vector<ZNode2D::RayHit> hits;
         mPickedNode = manager->GetRoot()->PickNodesByRay(input->mRayNear, input->mRayFar, hits, true, 0);
     }
-    InvokePickCallback(mPickedNode ? Any(mPickedNode) : Any());
+    ZNode2D* picked = mPickedNode.Get();
+    InvokePickCallback(picked ? Any(picked) : Any());
 }

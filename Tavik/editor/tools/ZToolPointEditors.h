@@ -6,6 +6,7 @@
 // NodePicker hands the node under the next left press to whoever asked for a pick.
 #pragma once
 
+#include "core/ZWeak.h"
 #include "editor/tools/ZToolEx.h"
 #include "physics/components/ZComponentCloth.h"
 #include "physics/components/ZComponentDynamicBezier.h"
@@ -43,8 +44,10 @@ public:
     bool mDragging = false;
     vec3 mPressPoint{ 0.0f, 0.0f, 0.0f };
     vec3 mCurrentPoint{ 0.0f, 0.0f, 0.0f };
-    // The point of the mesh being dragged, null when none.
+    // The point of the mesh being dragged, null when none; it is moved only while that mesh lives
+    // and is still the one selected.
     vec2* mPickedPoint = nullptr;
+    ZWeak<ZBezierMesh> mPickedMesh;
 
 private:
     void MovePicked(ZBezierMesh* mesh, const vec3& world);
@@ -62,6 +65,7 @@ public:
 
 protected:
     // Finds the mesh and its component in the single selected node; false when either is missing.
+    // Called by each draw and each mouse event: the node may have gone since the last one.
     virtual bool Refresh(ZNode2D* node) = 0;
     virtual bool HasTarget() const = 0;
     virtual ZNode2D* Mesh() const = 0;
@@ -75,20 +79,25 @@ template <typename TMesh, typename TComponent>
 class ZToolPinParticlesOf : public ZToolPinParticlesEx
 {
 public:
-    TMesh* mMesh = nullptr;
-    TComponent* mComponent = nullptr;
+    // What the last draw or mouse event found; each reads as null once it goes.
+    ZWeak<TMesh> mMesh;
+    ZWeak<TComponent> mComponent;
 
 protected:
     virtual const char* ComponentName() const = 0;
     bool Refresh(ZNode2D* node) override
     {
-        mMesh = dynamic_cast<TMesh*>(node);
-        mComponent = mMesh ? dynamic_cast<TComponent*>(mMesh->GetComponent(ComponentName())) : nullptr;
+        TMesh* mesh = dynamic_cast<TMesh*>(node);
+        mMesh = mesh;
+        mComponent = mesh ? dynamic_cast<TComponent*>(mesh->GetComponent(ComponentName())) : nullptr;
         return HasTarget();
     }
-    bool HasTarget() const override { return mMesh && mComponent; }
-    ZNode2D* Mesh() const override { return mMesh; }
-    std::vector<ZDynamicBezierParticleParams>* Records() const override { return &mComponent->GetParticlesParams(); }
+    bool HasTarget() const override { return mMesh.Get() && mComponent.Get(); }
+    ZNode2D* Mesh() const override { return mMesh.Get(); }
+    std::vector<ZDynamicBezierParticleParams>* Records() const override
+    {
+        return &mComponent.Get()->GetParticlesParams();
+    }
 };
 
 class ZToolEditDynamicBezierEx : public ZToolPinParticlesOf<ZBezierMesh, ZComponentDynamicBezier>
@@ -135,8 +144,8 @@ class ZToolPickerEx : public ZToolEx
 public:
     ZMetaData* GetMetaData() const override;
     void OnMouseEvent(ZToolMouseInput* input) override;
-    ZNode2D* GetPickedNode() const { return mPickedNode; }
+    ZNode2D* GetPickedNode() const { return mPickedNode.Get(); }
     static void Reflect(ZMetaData& meta);
 
-    ZNode2D* mPickedNode = nullptr;
+    ZWeak<ZNode2D> mPickedNode;
 };

@@ -2,10 +2,27 @@
 
 #include <algorithm>
 
+namespace
+{
+// Set when the controller goes at exit: listeners destroyed after it have no list to leave.
+bool sControllerGone = false;
+} // namespace
+
+ZWindInterface::~ZWindInterface()
+{
+    if (!sControllerGone)
+        ZWindController::Instance()->Remove(this);
+}
+
 ZWindController* ZWindController::Instance()
 {
     static ptr<ZWindController> sInstance(new ZWindController());
     return sInstance.get();
+}
+
+ZWindController::~ZWindController()
+{
+    sControllerGone = true;
 }
 
 void ZWindController::Add(ZWindInterface* listener)

@@ -20,6 +20,7 @@ public:
 
 private:
     ZWindController() = default;
+    ~ZWindController() override;
 
     // Borrowed.
     std::vector<ZWindInterface*> mListeners;
