@@ -11,11 +11,13 @@
 #include "platform/ZKeyboardEvent.h"
 #include "platform/ZPadListener.h"
 #include "platform/ZPlatform.h"
+#include "platform/ZPlatformLinux.h"
 #include "platform/ZSystemLog.h"
 #include "platform/ZTouchInput.h"
 #include "render/ZRender.h"
 #include "script/ZLua.h"
 #include "script/ZLuaBind.h"
+#include "widgets/ZWidgetDialogs.h"
 
 #include <chrono>
 #include <cstdio>
@@ -80,6 +82,13 @@ void ZShell::Start()
 
     // The first return to the active state at launch.
     GainFocus();
+
+    // The desktop's dialogs are drawn over the program and go on with its frames.
+    if (auto* desktop = dynamic_cast<ZPlatformLinux*>(gPlatform))
+    {
+        mDialogs = std::make_shared<ZWidgetDialogs>([this] { return mRunning && RunFrame(); });
+        desktop->SetDesktopDialogs(mDialogs);
+    }
 }
 
 void ZShell::SetupGL()
@@ -223,6 +232,38 @@ void ZShell::SendTouchHolds(int frame, bool before)
     }
 }
 
+void ZShell::StepFrame()
+{
+    if (mFixedStep)
+        ++sFixedFrames;
+    DrawFrame();
+}
+
+bool ZShell::RunFrame()
+{
+    if (mStopping || (mFrameLimit >= 0 && mDrawn >= mFrameLimit) || !PumpEvents() ||
+        (gApplication && gApplication->IsExitRequested()))
+    {
+        mStopping = true;
+        return false;
+    }
+    SendKeyHolds(mDrawn + 1, true);
+    SendTouchHolds(mDrawn + 1, true);
+    const auto begin = std::chrono::steady_clock::now();
+    StepFrame();
+    mFrameStats.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+    ++mDrawn;
+    SendKeyHolds(mDrawn, false);
+    SendTouchHolds(mDrawn, false);
+    if (!mScreenshot.empty() && mDrawn == mFrameLimit)
+    {
+        mCaptured = true;
+        mStatus = Capture(mScreenshot);
+    }
+    Present();
+    return true;
+}
+
 int ZShell::Run(int frames, const std::string& screenshot)
 {
     Start();
@@ -231,51 +272,33 @@ int ZShell::Run(int frames, const std::string& screenshot)
         Terminate();
         return 1;
     }
-    const bool fixedStep = HasFixedFrameStep();
-    if (fixedStep)
+    mFixedStep = HasFixedFrameStep();
+    if (mFixedStep)
     {
         sFixedFrames = 0;
         ZFrameClock::Get().SetTimeSource(&FixedStepNanoseconds);
     }
-    auto frame = [&] {
-        if (fixedStep)
-            ++sFixedFrames;
-        DrawFrame();
-    };
-    int drawn = 0;
-    int status = 0;
-    bool captured = false;
-    while (frames < 0 || drawn < frames)
+    mFrameLimit = frames;
+    mScreenshot = screenshot;
+    mDrawn = 0;
+    mStatus = 0;
+    mCaptured = false;
+    mStopping = false;
+    mRunning = true;
+    while (RunFrame())
     {
-        if (!PumpEvents())
-            break;
-        if (gApplication && gApplication->IsExitRequested())
-            break;
-        SendKeyHolds(drawn + 1, true);
-        SendTouchHolds(drawn + 1, true);
-        const auto begin = std::chrono::steady_clock::now();
-        frame();
-        mFrameStats.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
-        ++drawn;
-        SendKeyHolds(drawn, false);
-        SendTouchHolds(drawn, false);
-        if (!screenshot.empty() && drawn == frames)
-        {
-            captured = true;
-            status = Capture(screenshot);
-        }
-        Present();
     }
+    mRunning = false;
     // Stopped before the frame count: the screenshot shows one more frame.
-    if (!screenshot.empty() && !captured)
+    if (!mScreenshot.empty() && !mCaptured)
     {
-        frame();
-        status = Capture(screenshot);
+        StepFrame();
+        mStatus = Capture(mScreenshot);
     }
     Terminate();
-    if (fixedStep)
+    if (mFixedStep)
         ZFrameClock::Get().SetTimeSource(nullptr);
     std::printf("%s\n", mFrameStats.Summary().c_str());
     std::fflush(stdout);
-    return status;
+    return mStatus;
 }

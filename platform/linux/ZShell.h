@@ -8,8 +8,11 @@
 #include "ZFrameStats.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+class ZWidgetDialogs;
 
 // A key held down from the start of frame mFirst to the end of frame mLast (frames count from 1).
 struct ZKeyHold
@@ -63,6 +66,8 @@ public:
     // empty; termination, then the frame statistics on one line of standard output. Returns the
     // process status: 0, or 1 without a context or screenshot. With a fixed frame step the game
     // clock advances by 1 / kFixedFramesPerSecond before each frame, whatever the frame really took.
+    // The desktop platform's dialogs go on with Run's frames while they are open; outside Run they
+    // cancel at once.
     int Run(int frames, const std::string& screenshot);
 
     static constexpr int64_t kFixedFramesPerSecond = 60;
@@ -101,6 +106,11 @@ protected:
 private:
     void SetupGL();
     int Capture(const std::string& path);
+    // A frame of Run, with the fixed step's clock advanced first when there is one.
+    void StepFrame();
+    // One frame of Run: events, holds, the frame, the screenshot when it is the last, presenting.
+    // False, from then on, once the run is to stop.
+    bool RunFrame();
 
     void SendKeyHolds(int frame, bool before);
     void SendTouchHolds(int frame, bool before);
@@ -114,4 +124,15 @@ private:
     ZScreenMetrics mMetrics;
     bool mHasContext = false;
     bool mStarted = false;
+    // Run's state, which the dialogs' frames share.
+    bool mRunning = false;
+    bool mStopping = false;
+    bool mFixedStep = false;
+    int mFrameLimit = -1;
+    int mDrawn = 0;
+    int mStatus = 0;
+    bool mCaptured = false;
+    std::string mScreenshot;
+    // Handed to the desktop platform, which holds it weakly.
+    std::shared_ptr<ZWidgetDialogs> mDialogs;
 };

@@ -1,7 +1,9 @@
 #!/bin/sh
 # Smoke run of the editor in a real SDL2 window: a private Xvfb display, the program opened on the
 # demo level with --edit, a click into the editor view through xdotool, and the window's title read
-# back before and after. Exit 77 (skipped) when Xvfb or xdotool is missing.
+# back before and after; then "Save As" from the "Scene" page, a name typed into the save dialog and
+# Return, and the level found under that name in the writable folder. Exit 77 (skipped) when Xvfb or
+# xdotool is missing.
 # Arguments: the zorvane program, the content folder, a scratch writable folder.
 set -u
 program=$1
@@ -52,6 +54,27 @@ sleep 1
 kill -0 "$app" 2>/dev/null || { echo "the program ended after the click"; tail -n 40 "$writable/out.log"; exit 1; }
 title=$(xdotool getwindowname "$window")
 [ "$title" = "Zorvane :: scenes/demo.zsc" ] || { echo "title after the click: '$title'"; exit 1; }
+
+# The "Scene" tab of the tool bar, then its second button, "Save As"; the save dialog takes the name.
+xdotool mousemove --window "$window" 165 15 click 1
+sleep 1
+xdotool mousemove --window "$window" 45 69 click 1
+sleep 2
+xdotool type --window "$window" "windowsaved"
+sleep 0.5
+xdotool key --window "$window" Return
+tries=0
+while [ ! -s "$writable/windowsaved.zsc" ] && [ $tries -lt 100 ]; do sleep 0.1; tries=$((tries + 1)); done
+[ -s "$writable/windowsaved.zsc" ] || { echo "the save dialog wrote no 'windowsaved.zsc'"; tail -n 40 "$writable/out.log"; exit 1; }
+grep -q '"star"' "$writable/windowsaved.zsc" || { echo "'windowsaved.zsc' does not hold the demo level"; exit 1; }
+tries=0
+title=$(xdotool getwindowname "$window")
+while [ "$title" != "Zorvane :: windowsaved.zsc" ] && [ $tries -lt 50 ]; do
+    sleep 0.1
+    tries=$((tries + 1))
+    title=$(xdotool getwindowname "$window")
+done
+[ "$title" = "Zorvane :: windowsaved.zsc" ] || { echo "title after the save: '$title'"; exit 1; }
 
 kill -TERM "$app"
 wait "$app"

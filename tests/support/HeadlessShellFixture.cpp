@@ -39,6 +39,23 @@ ZDeviceProfile HeadlessShellTest::SmallProfile()
     return profile;
 }
 
+ZDeviceProfile HeadlessShellTest::EditorProfile()
+{
+    ZDeviceProfile profile = SmallProfile();
+    profile.mPointsWidth = 800;
+    profile.mPointsHeight = 600;
+    return profile;
+}
+
+ZShellSettings HeadlessShellTest::DemoSettings(const ZDeviceProfile& profile) const
+{
+    ZShellSettings settings;
+    settings.mContentDir = ZORVANE_CONTENT_BUILD_DIR "/";
+    settings.mWritableDir = mWritable;
+    settings.mProfile = profile;
+    return settings;
+}
+
 void HeadlessShellTest::SetUp()
 {
     CallLog().clear();
@@ -52,10 +69,7 @@ void HeadlessShellTest::SetUp()
 
 void HeadlessShellTest::StartShell(const ZDeviceProfile& profile)
 {
-    ZShellSettings settings;
-    settings.mContentDir = ZORVANE_CONTENT_BUILD_DIR "/";
-    settings.mWritableDir = mWritable;
-    settings.mProfile = profile;
+    const ZShellSettings settings = DemoSettings(profile);
     // The demo content starts its level by itself, and the level's textures load (and print) on the
     // loader thread while a test watches the output. A game configuration in the writable folder,
     // which the file system searches first, keeps the editor scene from starting it.

@@ -26,6 +26,10 @@ protected:
     static void SetFrameStep(double seconds);
 
     static ZDeviceProfile SmallProfile();
+    // 800 x 600: room for the editor's interface around its view (tool bar, tree, right panel).
+    static ZDeviceProfile EditorProfile();
+    // The demo content and this test's writable folder, on the profile.
+    ZShellSettings DemoSettings(const ZDeviceProfile& profile) const;
 
     std::unique_ptr<ZHeadlessShell> mShell;
     ptr<RecordingScene> mScene;

@@ -75,7 +75,7 @@ void UITest::HoldKey(int key, bool down)
     RecordOnly([&] { gKeyboard.OnKeyEvent(&event); });
 }
 
-bool UITest::Key(ZKeyboardEventType type, int key, wchar_t character)
+bool RouteKey(ZKeyboardEventType type, int key, wchar_t character)
 {
     ZKeyboardEvent event(type, key, character);
     RecordOnly([&] { gKeyboard.OnKeyEvent(&event); });
@@ -83,12 +83,22 @@ bool UITest::Key(ZKeyboardEventType type, int key, wchar_t character)
     return event.IsHandled();
 }
 
-bool UITest::Mouse(ZMouseEventType type, ZMouseButton button, float x, float y, float wheel)
+bool RouteMouse(ZMouseEventType type, ZMouseButton button, float x, float y, float wheel)
 {
     ZMouseEvent event(type, button, vec2(x, y), wheel);
     RecordOnly([&] { gMouse.OnMouseEvent(&event); });
     ZUIManager::Instance()->OnMouseEvent(&event);
     return event.IsHandled();
+}
+
+bool UITest::Key(ZKeyboardEventType type, int key, wchar_t character)
+{
+    return RouteKey(type, key, character);
+}
+
+bool UITest::Mouse(ZMouseEventType type, ZMouseButton button, float x, float y, float wheel)
+{
+    return RouteMouse(type, button, x, y, wheel);
 }
 
 void UITest::Click(float x, float y, ZMouseButton button)

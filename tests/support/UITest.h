@@ -12,6 +12,11 @@
 
 namespace ztest
 {
+// Records the event in gMouse or gKeyboard (without the application, which the tests do not start)
+// and routes it through the UI manager; answers the handled flag.
+bool RouteMouse(ZMouseEventType type, ZMouseButton button, float x, float y, float wheel = 0.0f);
+bool RouteKey(ZKeyboardEventType type, int key, wchar_t character = 0);
+
 class UITest : public HeadlessGLTest
 {
 protected:

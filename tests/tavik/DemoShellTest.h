@@ -18,11 +18,7 @@ class DemoShellTest : public ztest::HeadlessShellTest
 protected:
     void StartDemo(const ZDeviceProfile& profile = SmallProfile())
     {
-        ZShellSettings settings;
-        settings.mContentDir = ZORVANE_CONTENT_BUILD_DIR "/";
-        settings.mWritableDir = mWritable;
-        settings.mProfile = profile;
-        mShell = std::make_unique<ZHeadlessShell>(settings);
+        mShell = std::make_unique<ZHeadlessShell>(DemoSettings(profile));
         mShell->Start();
     }
     // The first node of the current scene with the name; null before the level is loaded.

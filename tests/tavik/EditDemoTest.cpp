@@ -29,14 +29,7 @@ protected:
     void StartEditor()
     {
         ZGameEditorScene::SetOpenInEditor(true);
-        ZShellSettings settings;
-        settings.mContentDir = ZORVANE_CONTENT_BUILD_DIR "/";
-        settings.mWritableDir = mWritable;
-        // Room for the interface around the view: the tool bar, the tree and the right panel.
-        settings.mProfile = SmallProfile();
-        settings.mProfile.mPointsWidth = 800;
-        settings.mProfile.mPointsHeight = 600;
-        mShell = std::make_unique<ZHeadlessShell>(settings);
+        mShell = std::make_unique<ZHeadlessShell>(DemoSettings(EditorProfile()));
         mShell->Start();
         Frames(3);
     }

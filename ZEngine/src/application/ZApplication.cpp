@@ -93,6 +93,12 @@ void ZApplication::DispatchMouseEvent(ZMouseEvent* event)
 {
     if (!event)
         return;
+    // A modal dialog takes all input: nothing else hears of it.
+    if (mUIManager && mUIManager->GetModalWidget())
+    {
+        mUIManager->OnMouseEvent(event);
+        return;
+    }
     if (!event->IsHandled())
         ZEventDispatcher::Instance()->Dispatch(event);
     if (mUIManager && !event->IsHandled())
@@ -105,6 +111,11 @@ void ZApplication::DispatchKeyboardEvent(ZKeyboardEvent* event)
 {
     if (!event)
         return;
+    if (mUIManager && mUIManager->GetModalWidget())
+    {
+        mUIManager->OnKeyEvent(event);
+        return;
+    }
     if (mUIManager && !event->IsHandled())
         mUIManager->OnKeyEvent(event);
     if (mSceneManager && !event->IsHandled())

@@ -70,22 +70,31 @@ int32_t ZPlatformLinux::ShowConfirmBoxW(const std::wstring& title, const std::ws
     return ZPlatform::ShowConfirmBoxW(title, text);
 }
 
-std::string ZPlatformLinux::ShowSaveDialog(int32_t, const std::string&)
+std::string ZPlatformLinux::ShowSaveDialog(int32_t, const std::string& suggestion)
 {
-    if (mSaveAnswers.empty())
-        return std::string();
-    std::string answer = std::move(mSaveAnswers.front());
-    mSaveAnswers.pop_front();
-    return answer;
+    if (!mSaveAnswers.empty())
+    {
+        std::string answer = std::move(mSaveAnswers.front());
+        mSaveAnswers.pop_front();
+        return answer;
+    }
+    const std::shared_ptr<ZDesktopDialogs> dialogs = mDialogs.lock();
+    return dialogs ? dialogs->ChooseFile(SaveRequestFromSuggestion(suggestion)) : std::string();
 }
 
-void ZPlatformLinux::ShowOpenDialog(int32_t, const std::vector<std::string>&,
+void ZPlatformLinux::ShowOpenDialog(int32_t kind, const std::vector<std::string>& filters,
                                     const std::function<void(const std::string&)>& callback)
 {
-    if (mOpenAnswers.empty())
-        return;
-    const std::string answer = std::move(mOpenAnswers.front());
-    mOpenAnswers.pop_front();
+    std::string answer;
+    if (!mOpenAnswers.empty())
+    {
+        answer = std::move(mOpenAnswers.front());
+        mOpenAnswers.pop_front();
+    }
+    else if (const std::shared_ptr<ZDesktopDialogs> dialogs = mDialogs.lock())
+    {
+        answer = dialogs->ChooseFile(OpenRequestFromFilters(kind, filters));
+    }
     if (callback && !answer.empty())
         callback(answer);
 }
@@ -97,10 +106,15 @@ void ZPlatformLinux::ShowError(const std::string& text)
 
 void ZPlatformLinux::PickColor(ZColor& color)
 {
-    if (mColorAnswers.empty())
-        return;
-    color = mColorAnswers.front();
-    mColorAnswers.pop_front();
+    if (!mColorAnswers.empty())
+    {
+        color = mColorAnswers.front();
+        mColorAnswers.pop_front();
+    }
+    else if (const std::shared_ptr<ZDesktopDialogs> dialogs = mDialogs.lock())
+    {
+        dialogs->ChooseColor(color);
+    }
 }
 
 void ZPlatformLinux::SetEmulatedScreenDPI(float dpi)

@@ -1,13 +1,16 @@
 // The desktop platform class on Linux (type PC): real folder tests and listings, messages on
-// standard error, the user's language from the environment. Dialogs take their answers from
-// queues that tests and the editor fill; an empty queue gives the dialog's empty result.
+// standard error, the user's language from the environment. Dialogs take a queued answer first
+// (tests fill the queues), then ask the desktop dialogs a shell has handed over; with neither they
+// give their empty result.
 #pragma once
 
 #include "math/ZColor.h"
+#include "platform/ZDesktopDialogs.h"
 #include "platform/ZPlatform.h"
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,7 +31,6 @@ public:
     void ShowOpenDialog(int32_t kind, const std::vector<std::string>& filters,
                         const std::function<void(const std::string&)>& callback) override;
     void ShowError(const std::string& text) override;
-    // Takes the next queued colour, if any.
     void PickColor(ZColor& color) override;
 
     // The editor configuration's emulated density (values below 1 are ignored): the desktop then
@@ -47,6 +49,9 @@ public:
     void QueueOpenDialogAnswer(const std::string& path) { mOpenAnswers.push_back(path); }
     void QueueColorAnswer(const ZColor& color) { mColorAnswers.push_back(color); }
     void ClearDialogAnswers();
+
+    // The dialogs shown at the window when no answer is queued; the owner keeps them alive.
+    void SetDesktopDialogs(std::weak_ptr<ZDesktopDialogs> dialogs) { mDialogs = std::move(dialogs); }
 
     // Every message box shown (title, text), in order, for tests to read.
     const std::vector<std::pair<std::string, std::string>>& GetShownBoxes() const { return mShownBoxes; }
@@ -68,6 +73,7 @@ private:
     std::vector<std::pair<std::string, std::string>> mShownBoxes;
     BoxPresenter mBoxPresenter;
     ConfirmPresenter mConfirmPresenter;
+    std::weak_ptr<ZDesktopDialogs> mDialogs;
     float mEmulatedDPI = -1.0f;
     bool mEmulateTouch = false;
 };

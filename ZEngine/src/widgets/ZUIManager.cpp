@@ -25,6 +25,16 @@ ZWidget* PickWidget(ZWidget* top, const vec2& point)
 {
     return dynamic_cast<ZWidget*>(top->PickNode(point, true));
 }
+
+bool IsWithin(const ZNode2D* node, const ZNode2D* top)
+{
+    for (; node; node = node->GetParent())
+    {
+        if (node == top)
+            return true;
+    }
+    return false;
+}
 } // namespace
 
 ZUIManager* ZUIManager::Instance()
@@ -107,7 +117,9 @@ void ZUIManager::Clear()
     std::vector<ptr<ZWidget>> widgets = std::move(mWidgets);
     std::vector<ptr<ZWidget>> pending = std::move(mPendingRelease);
     std::vector<std::vector<ptr<ZWidget>>> saved = std::move(mSavedLists);
+    std::vector<ptr<ZWidget>> modal = std::move(mModal);
     std::unique_ptr<ZDragHandler> drag = std::move(mDragHandler);
+    mModal.clear();
     mWidgets.clear();
     mPendingRelease.clear();
     mSavedLists.clear();
@@ -121,6 +133,46 @@ void ZUIManager::Clear()
     widgets.clear();
     pending.clear();
     saved.clear();
+    modal.clear();
+}
+
+void ZUIManager::BeginModal(ZWidget* widget)
+{
+    if (!widget)
+        return;
+    ptr<ZWidget> held(widget);
+    if (!HasWidget(widget))
+        AddWidget(widget);
+    mModal.push_back(held);
+    // A press that opened the dialog (a button's click, a menu entry) ends here: what follows is the
+    // dialog's.
+    mPressing = false;
+    mPressedWidget = nullptr;
+    if (ZWidget* hovered = mHoveredWidget)
+    {
+        mHoveredWidget = nullptr;
+        hovered->SetHovered(static_cast<ZWidget*>(nullptr));
+    }
+    SetFocus(nullptr);
+}
+
+void ZUIManager::EndModal(ZWidget* widget)
+{
+    auto it = std::find(mModal.begin(), mModal.end(), widget);
+    if (it == mModal.end())
+        return;
+    ptr<ZWidget> ended = *it;
+    mModal.erase(it);
+    if (IsWithin(mFocused, widget))
+        SetFocus(nullptr);
+    if (IsWithin(mHoveredWidget, widget))
+        mHoveredWidget = nullptr;
+    if (IsWithin(mPressedWidget, widget))
+    {
+        mPressedWidget = nullptr;
+        mPressing = false;
+    }
+    RemoveWidget(widget);
 }
 
 void ZUIManager::PushWidgets()
@@ -247,6 +299,9 @@ void ZUIManager::OnMouseEvent(ZMouseEvent* event)
         return;
     }
     const vec2 p = event->mPosition;
+    ZWidget* modal = GetModalWidget();
+    // A widget closed from a handler that opened a modal dialog may still be on the stack below it.
+    if (mModal.empty())
     {
         std::vector<ptr<ZWidget>> released = std::move(mPendingRelease);
         mPendingRelease.clear();
@@ -262,6 +317,11 @@ void ZUIManager::OnMouseEvent(ZMouseEvent* event)
     }
 
     ZWidget* candidate = nullptr;
+    if (modal)
+    {
+        candidate = PickWidget(modal, p);
+    }
+    else
     {
         const std::vector<ptr<ZWidget>> widgets = mWidgets;
         for (auto it = widgets.rbegin(); it != widgets.rend() && !candidate; ++it)
@@ -313,7 +373,7 @@ void ZUIManager::OnMouseEvent(ZMouseEvent* event)
         }
     }
 
-    if (mHoveredWidget || mPressedWidget)
+    if (mHoveredWidget || mPressedWidget || modal)
         event->SetHandled(true);
 }
 
@@ -396,13 +456,23 @@ void ZUIManager::OnKeyEvent(ZKeyboardEvent* event)
 {
     if (!event)
         return;
+    if (ptr<ZWidget> modal = GetModalWidget())
+    {
+        // The dialog sees the key first (Return, Escape, the arrows), then its focused widget.
+        modal->OnKeyEvent(event);
+        if (ptr<ZWidget> focused = mFocused; focused && focused != modal && !event->IsHandled() &&
+                                             IsWithin(focused.get(), modal.get()))
+            focused->OnKeyEvent(event);
+        event->SetHandled(true);
+        return;
+    }
     if (ptr<ZWidget> focused = mFocused)
         focused->OnKeyEvent(event);
 }
 
 void ZUIManager::OnFilesDropped(ZFileDropEvent* event)
 {
-    if (!event || mDragHandler || !mHoveredWidget)
+    if (!event || mDragHandler || !mHoveredWidget || !mModal.empty())
         return;
     ptr<ZWidget> hovered = mHoveredWidget;
     if (hovered->PickNode(event->mPosition, true))

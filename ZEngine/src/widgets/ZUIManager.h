@@ -2,7 +2,7 @@
 // scene and routes mouse, keyboard and file-drop events through it before the scene sees them. It
 // tracks the hovered widget, the widget that captured the press and the one with keyboard focus, runs
 // the single drag, opens context menus on a right release, keeps popups on screen and closes them on a
-// press elsewhere. Main thread only.
+// press elsewhere, and gives all input to a modal widget while one is shown. Main thread only.
 #pragma once
 
 #include "core/ptr.h"
@@ -60,6 +60,14 @@ public:
     void PopWidgets();
     size_t GetSavedListCount() const { return mSavedLists.size(); }
 
+    // A modal widget goes on top and takes every mouse, key and file-drop event while it is shown:
+    // the widgets below go on drawing and updating but get no input, and widgets closed before it
+    // opened are released only once it has ended. Modal widgets stack; the last one begun has the input.
+    void BeginModal(ZWidget* widget);
+    // Takes the widget off the screen and gives the input back to the one below.
+    void EndModal(ZWidget* widget);
+    ZWidget* GetModalWidget() const { return mModal.empty() ? nullptr : mModal.back().get(); }
+
     // Takes ownership of the handler in every case; false while another drag runs or when refused.
     bool BeginDrag(ZDragHandler* handler);
     void FinishDrag();
@@ -86,4 +94,5 @@ private:
     std::vector<ptr<ZWidget>> mWidgets;
     std::vector<ptr<ZWidget>> mPendingRelease;
     std::vector<std::vector<ptr<ZWidget>>> mSavedLists;
+    std::vector<ptr<ZWidget>> mModal;
 };

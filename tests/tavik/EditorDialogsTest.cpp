@@ -1,0 +1,248 @@
+// The editor's file and colour commands on the demo level in the real headless shell, answered
+// through the desktop dialogs: the dialog draws over the editor while the command waits, and the
+// test clicks and types into it between those frames.
+#include "core/StringConversions.h"
+#include "editor/ZEditorView.h"
+#include "editor/ZGameEditorScene.h"
+#include "editor/panels/ZPropertyGrid.h"
+#include "egl/ZEGLContext.h"
+#include "platform/ZKey.h"
+#include "scene/ZNode2D.h"
+#include "scene/ZSceneManager.h"
+#include "support/DialogScript.h"
+#include "support/HeadlessShellFixture.h"
+#include "support/UITest.h"
+#include "widgets/ZButton.h"
+#include "widgets/ZColorDialog.h"
+#include "widgets/ZDialogWindow.h"
+#include "widgets/ZDropDownTab.h"
+#include "widgets/ZHRangeBar.h"
+#include "widgets/ZTable.h"
+#include "widgets/ZTableCell.h"
+#include "widgets/ZUIManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+using D = ztest::DialogScript;
+
+class EditorDialogs : public ztest::HeadlessShellTest
+{
+protected:
+    void SetUp() override
+    {
+        ztest::HeadlessShellTest::SetUp();
+        ZGameEditorScene::SetOpenInEditor(true);
+        mShell = std::make_unique<ZHeadlessShell>(DemoSettings(EditorProfile()));
+        mShell->Start();
+        ASSERT_TRUE(mShell->HasContext());
+        mShell->RunFrames(3);
+        mEditor = dynamic_cast<ZGameEditorScene*>(ZSceneManager::Instance()->GetCurrentScene());
+        ASSERT_NE(mEditor, nullptr);
+        ASSERT_EQ(mEditor->GetScenePath(), "scenes/demo.zsc");
+        mDriver.Install();
+    }
+    void TearDown() override
+    {
+        ZGameEditorScene::SetOpenInEditor(false);
+        ztest::HeadlessShellTest::TearDown();
+    }
+
+    // A button of the "Scene" page by its column (save, save as, open, run, atlas), pressed.
+    static void PressSceneButton(int column)
+    {
+        ZNode2D* saveAs = nullptr;
+        for (const ptr<ZWidget>& top : ZUIManager::Instance()->GetWidgets())
+        {
+            for (ZNode2D* node : top->FindNodes([](ZNode2D* n) { return n->GetName() == "saveAs"; }))
+                saveAs = node;
+        }
+        auto* cell = saveAs ? dynamic_cast<ZTableCell*>(saveAs->GetParent()) : nullptr;
+        ASSERT_NE(cell, nullptr);
+        auto* button = dynamic_cast<ZButton*>(cell->GetTable()->GetCell(0, column)->GetChild());
+        ASSERT_NE(button, nullptr);
+        // As its click calls it: the button's page of the tool bar need not be the one shown.
+        button->mOnClick(button);
+    }
+    static void PressSaveAs() { PressSceneButton(1); }
+    static void PressOpen() { PressSceneButton(2); }
+    // The scene files in the writable folder.
+    std::set<std::string> WrittenScenes() const
+    {
+        std::set<std::string> files;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(mWritable))
+        {
+            if (entry.path().extension() == ".zsc")
+                files.insert(entry.path().lexically_relative(mWritable).string());
+        }
+        return files;
+    }
+
+    // The colour button of the node's "Color" row, in a section of the right panel.
+    ZButton* ColorButton(ZNode2D* node)
+    {
+        auto [tab, grid] = mEditor->CreateDDGrid(Any(node), L"colour", false);
+        mTab = tab;
+        if (!grid)
+            return nullptr;
+        for (const ZPropertyRow& row : grid->GetRows())
+        {
+            if (row.mName == "Color")
+                return dynamic_cast<ZButton*>(row.mButtonCell->GetChild());
+        }
+        return nullptr;
+    }
+    // The editor view's pixels in a frame drawn without any dialog.
+    std::vector<uint8_t> Frame()
+    {
+        mShell->DrawFrame();
+        ZEditorView* view = mEditor->GetEditorView();
+        const ZRectF rect = view->GetWorldRect();
+        const int x = static_cast<int>(rect.mPosition.x);
+        const int height = static_cast<int>(rect.mSize.y);
+        const int y = gPlatform->GetWindowHeight() - static_cast<int>(rect.mPosition.y) - height;
+        return ZEGLContext::ReadPixels(x, y, static_cast<int>(rect.mSize.x), height);
+    }
+
+    // Pixels whose red fell by a quarter or more while green and blue stayed (the level's water and
+    // sparkles move a little from frame to frame, in every channel).
+    static int RedTakenAway(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after)
+    {
+        EXPECT_EQ(before.size(), after.size());
+        int count = 0;
+        for (size_t i = 0; i + 3 < std::min(before.size(), after.size()); i += 4)
+        {
+            count += after[i] + 64 <= before[i] && std::abs(after[i + 1] - before[i + 1]) <= 8 &&
+                     std::abs(after[i + 2] - before[i + 2]) <= 8;
+        }
+        return count;
+    }
+
+    ZGameEditorScene* mEditor = nullptr;
+    ptr<ZDropDownTab> mTab;
+    ztest::DialogScript mDriver{ [this] { mShell->DrawFrame(); } };
+};
+} // namespace
+
+TEST_F(EditorDialogs, SaveAsWritesTheLevelUnderTheTypedName)
+{
+    bool overEditor = false;
+    mDriver.script = {
+        [&] { overEditor = ZUIManager::Instance()->GetWidgets().size() > 1 && D::Dialog() != nullptr; },
+        [] { D::TypeText(L"mylevel"); },
+        [] { D::KeyPress(KEY_RETURN); },
+    };
+    PressSaveAs();
+    EXPECT_TRUE(mDriver.Finished());
+    EXPECT_TRUE(overEditor) << "the dialog is drawn over the editor's widgets";
+    ASSERT_TRUE(mWritableFolder.Exists("mylevel.zsc"));
+    EXPECT_NE(mWritableFolder.Get("mylevel.zsc").find("\"star\""), std::string::npos) << "the demo level's nodes";
+    EXPECT_EQ(mEditor->GetScenePath(), "mylevel.zsc");
+    EXPECT_EQ(gPlatform->GetWindowTitle(), L"Zorvane :: mylevel.zsc");
+    EXPECT_EQ(ZUIManager::Instance()->GetModalWidget(), nullptr);
+}
+
+TEST_F(EditorDialogs, CancelAndEscapeWriteNothingAndARefusedNameStaysInTheDialog)
+{
+    const std::set<std::string> before = WrittenScenes();
+    std::wstring refusal;
+    mDriver.script = {
+        [] { D::TypeText(L"../escaped"); },
+        [] { D::KeyPress(KEY_RETURN); },
+        [&] { refusal = static_cast<ZDialogWindow*>(D::Dialog())->GetMessage(); },
+        [] { D::KeyPress(KEY_ESCAPE); },
+    };
+    PressSaveAs();
+    EXPECT_TRUE(mDriver.Finished());
+    EXPECT_EQ(refusal, L"Refused: \"..\" leaves the content and writable folders");
+    mDriver.script = { [] { D::TypeText(L"/tmp/escaped"); }, [] { D::ClickButton("cancel"); } };
+    PressSaveAs();
+    EXPECT_TRUE(mDriver.Finished());
+    EXPECT_EQ(WrittenScenes(), before);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(mWritable).parent_path().parent_path() / "escaped.zsc"));
+    EXPECT_EQ(mEditor->GetScenePath(), "scenes/demo.zsc");
+    EXPECT_EQ(gPlatform->GetWindowTitle(), L"Zorvane :: scenes/demo.zsc");
+}
+
+TEST_F(EditorDialogs, OpenListsTheDemoLevelAndLoadsItOnAClickAndOK)
+{
+    ptr<ZNode2D> before(mEditor->GetRoot());
+    std::vector<std::string> scenes;
+    mDriver.script = {
+        [] { D::ClickRow(L"scenes/"); },
+        [&] { scenes = D::Listed(); },
+        [] { D::ClickRow(L"demo.zsc"); },
+        [] { D::ClickButton("ok"); },
+    };
+    PressOpen();
+    EXPECT_TRUE(mDriver.Finished());
+    EXPECT_NE(std::find(scenes.begin(), scenes.end(), "demo.zsc"), scenes.end());
+    for (const std::string& name : scenes)
+        EXPECT_TRUE(name == ".." || name.back() == '/' || name.size() > 4 && name.substr(name.size() - 4) == ".zsc")
+            << name << " passes the scene filter";
+    EXPECT_NE(mEditor->GetRoot(), before.get()) << "a fresh tree from the file";
+    EXPECT_NE(mEditor->GetRoot()->FindNode("root/star"), nullptr);
+    EXPECT_EQ(mEditor->GetScenePath(), "scenes/demo.zsc");
+}
+
+TEST_F(EditorDialogs, CancelledOpenLoadsNothing)
+{
+    ptr<ZNode2D> before(mEditor->GetRoot());
+    for (const D::Action& cancel : { D::Action([] { D::ClickButton("cancel"); }), D::Action([] { D::KeyPress(KEY_ESCAPE); }) })
+    {
+        mDriver.script = { [] { D::ClickRow(L"scenes/"); }, [] { D::ClickRow(L"demo.zsc"); }, cancel };
+        PressOpen();
+        EXPECT_TRUE(mDriver.Finished());
+        EXPECT_EQ(mEditor->GetRoot(), before.get());
+    }
+}
+
+TEST_F(EditorDialogs, TheColourButtonOpensThePickerWhoseRedBarRecoloursTheSprite)
+{
+    ZNode2D* star = mEditor->GetRoot()->FindNode("root/star");
+    ASSERT_NE(star, nullptr);
+    const ZColor start = star->GetColor();
+    ASSERT_GT(start.r, 0.5f) << "a star with red to take away";
+    ZButton* button = ColorButton(star);
+    ASSERT_NE(button, nullptr);
+    const std::vector<uint8_t> before = Frame();
+
+    // Cancel leaves it, in the node and on the screen.
+    mDriver.script = { [] { D::Part<ZColorDialog>("colorDialog")->SetChannel(0, 0.0f); }, [] { D::ClickButton("cancel"); } };
+    // The row's button as its click calls it: the section may lie below the panel's visible part.
+    button->mOnClick(button);
+    EXPECT_TRUE(mDriver.Finished());
+    EXPECT_EQ(star->GetColor(), start);
+    EXPECT_EQ(RedTakenAway(before, Frame()), 0);
+
+    // The red thumb dragged to the bar's left end, then OK.
+    bool picked = false;
+    mDriver.script = {
+        [&] {
+            picked = D::Part<ZColorDialog>("colorDialog") && D::Part<ZColorDialog>("colorDialog")->GetOriginalColor() == start;
+            ZHRangeBar* red = D::Part<ZHRangeBar>("red");
+            const ZRectF thumb = red->GetThumb()->GetWorldRect();
+            const vec2 at = thumb.mPosition + thumb.mSize * 0.5f;
+            ztest::RouteMouse(ZMouseEventType::MouseMove, ZMouseButton::None, at.x, at.y);
+            ztest::RouteMouse(ZMouseEventType::MouseDown, ZMouseButton::Left, at.x, at.y);
+            ztest::RouteMouse(ZMouseEventType::MouseMove, ZMouseButton::None, red->GetWorldRect().mPosition.x - 30.0f, at.y);
+            ztest::RouteMouse(ZMouseEventType::MouseUp, ZMouseButton::Left, red->GetWorldRect().mPosition.x - 30.0f, at.y);
+        },
+        [] { D::ClickButton("ok"); },
+    };
+    button->mOnClick(button);
+    EXPECT_TRUE(mDriver.Finished());
+    EXPECT_TRUE(picked) << "the picker starts from the sprite's colour";
+    EXPECT_EQ(star->GetColor(), ZColor(0.0f, start.g, start.b, start.a));
+    EXPECT_GT(RedTakenAway(before, Frame()), 20) << "the star's pixels lost their red";
+
+}
