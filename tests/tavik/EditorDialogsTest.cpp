@@ -4,7 +4,11 @@
 #include "core/StringConversions.h"
 #include "editor/ZEditorView.h"
 #include "editor/ZGameEditorScene.h"
+#include "MenuLabels.h"
+#include "editor/ZSelection.h"
 #include "editor/panels/ZPropertyGrid.h"
+#include "editor/panels/ZTimeLine.h"
+#include "editor/panels/ZTreeViewItemNode2D.h"
 #include "egl/ZEGLContext.h"
 #include "platform/ZKey.h"
 #include "scene/ZNode2D.h"
@@ -14,6 +18,9 @@
 #include "support/UITest.h"
 #include "widgets/ZButton.h"
 #include "widgets/ZColorDialog.h"
+#include "widgets/ZContextMenu.h"
+#include "widgets/ZContextMenuItem.h"
+#include "widgets/ZTreeView.h"
 #include "widgets/ZDialogWindow.h"
 #include "widgets/ZDropDownTab.h"
 #include "widgets/ZHRangeBar.h"
@@ -111,6 +118,32 @@ protected:
         const int height = static_cast<int>(rect.mSize.y);
         const int y = gPlatform->GetWindowHeight() - static_cast<int>(rect.mPosition.y) - height;
         return ZEGLContext::ReadPixels(x, y, static_cast<int>(rect.mSize.x), height);
+    }
+
+    // The entry of the menu with the text, chosen as its click does.
+    static void Choose(ZContextMenu* menu, const std::wstring& text)
+    {
+        const std::vector<std::wstring> labels = ztest::MenuLabels(menu);
+        const size_t index = std::find(labels.begin(), labels.end(), text) - labels.begin();
+        ASSERT_LT(index, labels.size()) << WideToUTF8(text);
+        ZContextMenuItem* entry = menu->GetItems()[index];
+        ASSERT_TRUE(entry->mOnClick);
+        entry->mOnClick(entry);
+    }
+    // The scene tree's menu of the node's row.
+    ptr<ZContextMenu> TreeMenu(ZNode2D* node)
+    {
+        ZTreeViewItemNode2D* found = nullptr;
+        mEditor->GetSceneTree()->ForEachItem([&](ZTreeViewItem* row) {
+            auto* item = dynamic_cast<ZTreeViewItemNode2D*>(row);
+            if (item && item->GetNode() == node)
+                found = item;
+        });
+        ptr<ZContextMenu> menu(new ZContextMenu());
+        EXPECT_NE(found, nullptr);
+        if (found)
+            found->OnContextMenu(menu.get());
+        return menu;
     }
 
     // Pixels whose red fell by a quarter or more while green and blue stayed (the level's water and
@@ -245,4 +278,58 @@ TEST_F(EditorDialogs, TheColourButtonOpensThePickerWhoseRedBarRecoloursTheSprite
     EXPECT_EQ(star->GetColor(), ZColor(0.0f, start.g, start.b, start.a));
     EXPECT_GT(RedTakenAway(before, Frame()), 20) << "the star's pixels lost their red";
 
+}
+
+TEST_F(EditorDialogs, CreateNewAnimationOnTheCoinWritesTheNamedFileAndOpensItsTimeLine)
+{
+    ZNode2D* coin = mEditor->GetRoot()->FindNode("root/coin");
+    ASSERT_NE(coin, nullptr);
+    mEditor->GetSelection()->Set(coin);
+    ptr<ZContextMenu> menu(new ZContextMenu());
+    mEditor->GetEditorView()->OnContextMenu(menu.get());
+    const std::vector<std::wstring> labels = ztest::MenuLabels(menu.get());
+    const size_t animation = std::find(labels.begin(), labels.end(), L"Animation") - labels.begin();
+    ASSERT_LT(animation, labels.size());
+    ptr<ZContextMenu> submenu(new ZContextMenu());
+    menu->GetItems()[animation]->mFillSubmenu(submenu.get());
+    mDriver.script = { [] { D::TypeText(L"anims/spin"); }, [] { D::KeyPress(KEY_RETURN); } };
+    Choose(submenu.get(), L"Create new");
+    EXPECT_TRUE(mDriver.Finished());
+    EXPECT_TRUE(mWritableFolder.Exists("anims/spin.zan"));
+    auto* timeLine = dynamic_cast<ZTimeLine*>(mEditor->GetTimeLine());
+    ASSERT_NE(timeLine, nullptr);
+    EXPECT_EQ(timeLine->GetFilePath(), "anims/spin.zan");
+    mEditor->CloseAnimationPanel();
+}
+
+TEST_F(EditorDialogs, SaveNodeAsWritesTheSubtreeAndImportSceneAddsItsNodes)
+{
+    ZNode2D* root = mEditor->GetRoot()->FindNode("root");
+    ZNode2D* star = mEditor->GetRoot()->FindNode("root/star");
+    ASSERT_NE(star, nullptr);
+    mDriver.script = { [] { D::TypeText(L"prefabs/lonestar"); }, [] { D::KeyPress(KEY_RETURN); } };
+    Choose(TreeMenu(star).get(), L"Save Node As");
+    EXPECT_TRUE(mDriver.Finished());
+    ASSERT_TRUE(mWritableFolder.Exists("prefabs/lonestar.zsc"));
+    const std::string saved = mWritableFolder.Get("prefabs/lonestar.zsc");
+    EXPECT_NE(saved.find("\"star\""), std::string::npos);
+    EXPECT_EQ(saved.find("\"coin\""), std::string::npos) << "the star's subtree only";
+    EXPECT_EQ(mEditor->GetScenePath(), "scenes/demo.zsc") << "the level keeps its file";
+
+    // The writable folder's "prefabs" is listed with the content's, its scene among the files.
+    const int children = root->GetChildsCount();
+    std::vector<std::string> prefabs;
+    mDriver.script = {
+        [] { D::ClickRow(L"prefabs/"); },
+        [&] { prefabs = D::Listed(); },
+        [] { D::ClickRow(L"lonestar.zsc"); },
+        [] { D::KeyPress(KEY_RETURN); },
+    };
+    Choose(TreeMenu(root).get(), L"Import scene");
+    EXPECT_TRUE(mDriver.Finished());
+    EXPECT_EQ(prefabs, (std::vector<std::string>{ "..", "lonestar.zsc" }));
+    ASSERT_EQ(root->GetChildsCount(), children + 1);
+    ZNode2D* imported = root->GetChilds().back();
+    EXPECT_NE(imported, star);
+    EXPECT_EQ(imported->GetName().rfind("star", 0), 0u) << imported->GetName();
 }
