@@ -1,3 +1,4 @@
+#include "core/ptr.h"
 #include "script/ZLuaClass.h"
 #include "script/ZLuaState.h"
 #include "support/LuaTest.h"
@@ -58,6 +59,13 @@ public:
     static int sAlive;
 };
 int Counter::sAlive = 0;
+
+// A counter class whose script class declares no base, as script classes may.
+class LoudCounter : public Counter
+{
+public:
+    int Shout() const { return mValue * 10; }
+};
 
 class BindingTest : public ztest::LuaTest
 {
@@ -484,6 +492,65 @@ TEST_F(BindingTest, ObjectsMadeByNewAreOwnedByTheScriptThroughOneReference)
     EXPECT_EQ(kept->GetReferencesCount(), 1);
     kept->Dereference();
     EXPECT_EQ(Counter::sAlive, before);
+}
+
+TEST_F(BindingTest, AnEngineObjectIsAcceptedWhereverItsRealClassFits)
+{
+    ZLuaClass<Counter>(L, "Counter").Method("Add", &Counter::Add);
+    ZLuaClass<LoudCounter>(L, "LoudCounter").Constructors<ZLuaCtor<>>().Method("Shout", &LoudCounter::Shout);
+    ZLuaSetFunction(L, "AddTo", [](Counter* counter, int by) { return counter ? counter->Add(by) : -1; });
+    ZLuaSetFunction(L, "ShoutOf", [](LoudCounter& counter) { return counter.Shout(); });
+    ptr<LoudCounter> loud(new LoudCounter());
+    ptr<Counter> plain(new Counter(4));
+    ZLuaSetGlobal(L, "loud", loud.get());
+    ZLuaSetGlobal(L, "asBase", static_cast<Counter*>(loud.get()));
+    ZLuaSetGlobal(L, "plain", plain.get());
+    struct Case
+    {
+        const char* chunk;
+        const char* result;
+    } cases[] = {
+        // The script class declares no base, the engine's class has one.
+        {"return AddTo(loud, 2)", "2"},
+        {"return AddTo(LoudCounter.new(), 3)", "3"},
+        // Typed as the base, the object is still the derived class.
+        {"return ShoutOf(asBase)", "20"},
+        {"return ShoutOf(plain)", "error: bad argument #1 to 'ShoutOf' (LoudCounter expected, got Counter)"},
+        {"return AddTo(plain, 1)", "5"},
+        // Members stay those the script class declares.
+        {"return tostring(loud.Add)", "nil"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Eval(c.chunk), c.result) << c.chunk;
+    Run("collectgarbage()");
+}
+
+TEST_F(BindingTest, IntegerArgumentsRefuseNumbersTheyCannotHold)
+{
+    ZLuaSetFunction(L, "Int", [](int value) { return value; });
+    ZLuaSetFunction(L, "Long", [](int64_t value) { return value; });
+    ZLuaSetFunction(L, "Unsigned", [](uint32_t value) { return static_cast<int64_t>(value); });
+    struct Case
+    {
+        const char* chunk;
+        const char* result;
+    } cases[] = {
+        {"return Int(2147483647)", "2147483647"},
+        {"return Int(-2147483648)", "-2147483648"},
+        {"return Int(2.5)", "3"},
+        {"return Int(-2.5)", "-3"},
+        {"return Int(2147483648)", "error: number 2147483648 is out of range"},
+        {"return Int(-2147483649.0)", "error: number -2147483649 is out of range"},
+        {"return Long(math.maxinteger)", "9223372036854775807"},
+        {"return Long(-2^63)", "-9223372036854775808"},
+        {"return Long(2^63)", "error: number has no integer representation"},
+        {"return Long(-2^64)", "error: number has no integer representation"},
+        {"return Long(1 / 0)", "error: number has no integer representation"},
+        {"return Long(0 / 0)", "error: number has no integer representation"},
+        {"return Unsigned(-1)", "4294967295"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Eval(c.chunk), c.result) << c.chunk;
 }
 
 TEST_F(BindingTest, ReferencesCompareByObject)

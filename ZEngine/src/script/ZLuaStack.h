@@ -16,6 +16,7 @@
 #include <cmath>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <map>
 #include <new>
 #include <optional>
@@ -104,7 +105,7 @@ inline bool IsInstance(lua_State* L, int index, const ZLuaTypeInfo* type)
 {
     ZLuaObjectBlock* block = ZLuaGetBlock(L, index);
     // A destroyed object still matches its type, so that using it reports "object has been destroyed".
-    return block && (block->mObject || ZLuaIsDestroyed(block)) && ZLuaIsDerived(block->mType, type);
+    return block && ZLuaBlockIsA(block, type);
 }
 
 // The object at `index` as a T (after IsInstance); throws for a destroyed engine object.
@@ -119,17 +120,34 @@ T* GetInstance(lua_State* L, int index)
     return static_cast<T*>(ZLuaCastBlock(block, ZLuaTypeOf<T>()));
 }
 
-// Halves away from zero, as the engine's integer conversions round.
+// Halves away from zero, as the engine's integer conversions round. A number that no integer stands
+// for (not finite, or beyond the 64-bit range) raises a Lua error instead of converting.
 inline lua_Integer ToInteger(lua_State* L, int index)
 {
     int isInteger = 0;
     lua_Integer value = lua_tointegerx(L, index, &isInteger);
     if (isInteger)
         return value;
-    lua_Number number = lua_tonumber(L, index);
-    if (!std::isfinite(number))
-        return 0;
-    return static_cast<lua_Integer>(std::round(number));
+    const lua_Number rounded = std::round(lua_tonumber(L, index));
+    // -2^63 is the smallest integer and 2^63 the first number past the largest; NaN fails both tests.
+    if (!(rounded >= -9223372036854775808.0 && rounded < 9223372036854775808.0))
+        throw ZLuaError("number has no integer representation");
+    return static_cast<lua_Integer>(rounded);
+}
+
+// ToInteger for a parameter of type T: a signed T narrower than a Lua integer refuses what it cannot
+// hold, rather than wrapping; unsigned types keep the modular conversion (-1 gives every bit set).
+template <typename T>
+T ToIntegral(lua_State* L, int index)
+{
+    const lua_Integer value = ToInteger(L, index);
+    if constexpr (std::is_signed_v<T> && sizeof(T) < sizeof(lua_Integer))
+    {
+        if (value < static_cast<lua_Integer>(std::numeric_limits<T>::min()) ||
+            value > static_cast<lua_Integer>(std::numeric_limits<T>::max()))
+            throw ZLuaError("number " + std::to_string(value) + " is out of range");
+    }
+    return static_cast<T>(value);
 }
 } // namespace ZLuaDetail
 
@@ -188,7 +206,7 @@ template <typename T>
 struct ZLuaStack<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>>>
 {
     static bool Check(lua_State* L, int index) { return lua_type(L, index) == LUA_TNUMBER; }
-    static T Get(lua_State* L, int index) { return static_cast<T>(ZLuaDetail::ToInteger(L, index)); }
+    static T Get(lua_State* L, int index) { return ZLuaDetail::ToIntegral<T>(L, index); }
     static void Push(lua_State* L, T value) { lua_pushinteger(L, static_cast<lua_Integer>(value)); }
     static std::string Expected() { return "number"; }
 };

@@ -300,7 +300,18 @@ void* ZLuaCastBlock(const ZLuaObjectBlock* block, const ZLuaTypeInfo* target)
     if (block->mType == target)
         return block->mObject;
     // Only derived-to-base moves are made; an unrelated type is refused rather than reinterpreted.
-    return CastAlong(block->mObject, block->mType, target, 0);
+    if (void* object = CastAlong(block->mObject, block->mType, target, 0))
+        return object;
+    if (!block->mType->mToObject || !target->mFromObject)
+        return nullptr;
+    return target->mFromObject(static_cast<ZObject*>(block->mType->mToObject(block->mObject)));
+}
+
+bool ZLuaBlockIsA(const ZLuaObjectBlock* block, const ZLuaTypeInfo* target)
+{
+    if (ZLuaIsDestroyed(block))
+        return ZLuaIsDerived(block->mType, target);
+    return block->mObject && (ZLuaIsDerived(block->mType, target) || ZLuaCastBlock(block, target));
 }
 
 bool ZLuaPushClassRecord(lua_State* L, const ZLuaTypeInfo* type)

@@ -35,6 +35,9 @@ struct ZLuaTypeInfo
     std::vector<ZLuaBaseLink> mBases;
     // Adjusts a pointer to this type to its ZObject sub-object (null when the type is not a ZObject).
     void* (*mToObject)(void*) = nullptr;
+    // The reverse, checked against the object's real type: the object as this type, or null when its
+    // class is not this type nor one derived from it (null when the type is not a ZObject).
+    void* (*mFromObject)(ZObject*) = nullptr;
     // A plain class whose objects report their death (gPlainObjectDestroyedHook): references to them
     // hold a weak handle too.
     bool mReportsDestruction = false;
@@ -51,7 +54,10 @@ ZLuaTypeInfo* ZLuaTypeOf()
         ZLuaTypeInfo made;
         made.mCppName = typeid(U).name();
         if constexpr (std::is_base_of_v<ZObject, U>)
+        {
             made.mToObject = [](void* object) -> void* { return static_cast<ZObject*>(static_cast<U*>(object)); };
+            made.mFromObject = [](ZObject* object) -> void* { return dynamic_cast<U*>(object); };
+        }
         return made;
     }();
     return &info;
@@ -78,10 +84,16 @@ struct ZLuaObjectBlock
 
 // The block at `index` when it is one of ours, else null.
 ZLuaObjectBlock* ZLuaGetBlock(lua_State* L, int index);
-// The object of a block adjusted to `target` (through base casts), or null when the block's type is
-// neither `target` nor derived from it. Raises nothing; a destroyed object also gives null.
+// The object of a block adjusted to `target`, or null when the object is not a `target`. The script
+// types' base casts are tried first; an engine object whose real class derives from `target` is
+// accepted too, so a script class that declares fewer bases than its C++ class (or a reference typed
+// as a base, such as a component from GetComponent) still reaches functions that expect the class.
+// Raises nothing; a destroyed object also gives null.
 void* ZLuaCastBlock(const ZLuaObjectBlock* block, const ZLuaTypeInfo* target);
 bool ZLuaIsDerived(const ZLuaTypeInfo* type, const ZLuaTypeInfo* base);
+// Whether the block's object can be read as `target` (ZLuaCastBlock would give it). A destroyed
+// object matches its script type and the bases that type declares.
+bool ZLuaBlockIsA(const ZLuaObjectBlock* block, const ZLuaTypeInfo* target);
 // True when the block is a reference to an engine object that has been destroyed.
 bool ZLuaIsDestroyed(const ZLuaObjectBlock* block);
 
