@@ -231,33 +231,28 @@ TEST_F(AnimationFileTest, EmptyVectorsAreWrittenAsTheirTypeAlone)
 TEST_F(AnimationFileTest, HostileFilesGiveNoAnimation)
 {
     ztest::MountedRoots roots;
-    // Text that is not JSON reads as nothing without a line; a document of something else gives one.
+    // The loader adds no line of its own: text that is not JSON and a document of another type read
+    // without one (the readers have nothing to report), and give no animation.
     const struct
     {
         const char* name;
         const char* text;
-        size_t lines;
     } cases[] = {
-        {"broken.zan", "{\"Type\": \"ZAnimationDescriptor\", ", 0},
-        {"layer.zan", "{\"Type\": \"ZAnimationLayer\", \"NodePath\": \"\"}", 1},
-        {"number.zan", "42", 1},
+        {"broken.zan", "{\"Type\": \"ZAnimationDescriptor\", "},
+        {"layer.zan", "{\"Type\": \"ZAnimationLayer\", \"NodePath\": \"\"}"},
+        {"number.zan", "42"},
     };
     for (const auto& c : cases)
     {
         roots.content.Put(c.name, c.text);
         ztest::CaptureStdout capture;
         EXPECT_FALSE(LoadAnimationCached(c.name)) << c.name;
-        const std::string log = capture.Finish();
-        size_t lines = 0;
-        for (size_t at = log.find("Deserializer: "); at != std::string::npos; at = log.find("Deserializer: ", at + 1))
-            ++lines;
-        EXPECT_EQ(lines, c.lines) << c.name << ": " << log;
-        EXPECT_EQ(log.find("[ERR] Deserializer: ") != std::string::npos, c.lines > 0) << c.name << ": " << log;
+        EXPECT_EQ(capture.Finish(), "") << c.name;
         EXPECT_EQ(GetAnimationCache().count(c.name), 0u);
     }
     EXPECT_FALSE(LoadAnimationCached("missing.zan"));
 
-    // Keys of another type and empty entries are dropped with an error line, the rest is kept.
+    // Keys of another type (the reader's error line) and empty entries are dropped, the rest is kept.
     roots.content.Put("mixed.zan", R"({"Type": "ZAnimationDescriptor", "mLayers": {"Type": "vector<ZAnimationLayer*>",
         "Elements": [null, {"Type": "ZAnimationEventLayer"}, {"Type": "ZAnimationLayer", "mChannels": {
           "Type": "vector<ZAnimationChannelBase*>", "Elements": [null, {"Type": "ZAnimationChannel<float>",
@@ -272,6 +267,7 @@ TEST_F(AnimationFileTest, HostileFilesGiveNoAnimation)
     ASSERT_EQ(mixed->GetLayers()[0]->GetChannels().size(), 1u);
     EXPECT_EQ(mixed->GetLayers()[0]->GetChannels()[0]->GetKeysCount(), 1);
     EXPECT_NE(log.find("Deserializer: "), std::string::npos);
+    EXPECT_EQ(log.find("empty layer"), std::string::npos) << log;
     GetAnimationCache().clear();
 }
 } // namespace

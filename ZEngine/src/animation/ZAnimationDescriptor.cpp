@@ -90,18 +90,13 @@ ptr<ZAnimationDescriptor> LoadAnimationCached(const std::string& path)
     Any value = DeserializeFromJson(text);
     if (!value.HasBox())
         return nullptr;
-    ZMetaData* type = value.GetType();
-    if (type != ::GetMetaData<ZAnimationDescriptor>())
-    {
-        LogError("Deserializer: '" + path + "' holds a " + (type ? type->GetTypeName() : std::string("value")) +
-                 ", not an animation");
+    // Another type of object gives nothing, silently: the readers have reported what they found.
+    if (value.GetType() != ::GetMetaData<ZAnimationDescriptor>())
         return nullptr;
-    }
     ptr<ZAnimationDescriptor> descriptor(AnyCast<ZAnimationDescriptor*>(value));
     if (!descriptor)
         return nullptr;
-    if (const size_t dropped = descriptor->DropEmptyLayers())
-        LogError("Deserializer: '" + path + "' drops " + std::to_string(dropped) + " empty layer entries");
+    descriptor->DropEmptyLayers();
     descriptor->SetSourcePath(path);
     cache[path] = descriptor;
     return descriptor;
