@@ -31,6 +31,8 @@
 #include "core/ZTaskManager.h"
 #include "editor/ZSelection.h"
 #include "editor/panels/ZPropertyGrid.h"
+#include "editor/panels/ZTimeLine.h"
+#include "animation/ZAnimation.h"
 #include "scene/ZCameraNode.h"
 #include "widgets/ZButton.h"
 #include "widgets/ZDynamicTable.h"
@@ -136,8 +138,7 @@ void ZGameEditorScene::RegisterScripts()
         std::function<void()> mRegister = {};
     };
     auto handlers = [this](const char* name) {
-        // The open grids re-read their values; the animation time line is not built yet, so its
-        // handler listens and has nothing to close.
+        // The open grids re-read their values.
         if (std::string(name) == "RefreshPropertyGrid")
         {
             NotificationManager::Instance().Subscribe(name, this, [this](const Any&) {
@@ -146,7 +147,15 @@ void ZGameEditorScene::RegisterScripts()
             });
             return;
         }
-        NotificationManager::Instance().Subscribe(name, this, [](const Any&) {});
+        // An animation going away closes the time line that edits exactly it.
+        NotificationManager::Instance().Subscribe(name, this, [this](const Any& payload) {
+            const auto* timeLine = dynamic_cast<const ZTimeLine*>(mTimeLine);
+            if (!timeLine || !payload.GetBox())
+                return;
+            const auto* deleting = static_cast<ZAnimation*>(payload.GetBox()->CastTo(::GetMetaData<ZAnimation>()));
+            if (deleting && timeLine->GetAnimation() == deleting)
+                CloseAnimationPanel();
+        });
     };
     // The order is part of the script API: root.lua runs inside step 20 and sees only what the steps
     // before it registered; the steps after it add what only later calls see.
@@ -213,9 +222,14 @@ void ZGameEditorScene::RegisterScripts()
         /* 20 every reflected class's own binding, then root.lua */
         { {},
           [] {
+              // An error in root.lua has been logged and shown by then; start-up goes on without
+              // what root.lua did not reach, and the last steps still run.
               try
               {
                   ZComponentScript::RegisterLuaTypes();
+              }
+              catch (const ZLuaPanic&)
+              {
               }
               catch (const std::exception& e)
               {

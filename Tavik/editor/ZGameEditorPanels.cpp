@@ -595,6 +595,7 @@ void ZGameEditorScene::CloseAnimationPanel()
 {
     if (!mTimeLine || !mAnimationTab)
         return;
-    mAnimationTab->GetContent()->DetachAllChilds();
+    // Forgotten first: the time line's animation may go with it and announce that while it goes.
     mTimeLine = nullptr;
+    mAnimationTab->GetContent()->DetachAllChilds();
 }

@@ -197,18 +197,8 @@ void ZGameEditorScene::Deinitialize()
     mEditorMode = true;
 }
 
-ZNode2D* ZGameEditorScene::HoldForScript(ZNode2D* adopted)
-{
-    if (!adopted)
-        return nullptr;
-    mHeldForScripts.emplace_back(adopted);
-    adopted->Dereference();
-    return adopted;
-}
-
 void ZGameEditorScene::Update(float dt)
 {
-    mHeldForScripts.clear();
     mSceneClock.Advance(dt);
     mEditorCamera->UpdateFlight(vec3(0.0f, 0.0f, 0.0f), dt);
     mEditorCamera->Update(dt);

@@ -122,9 +122,6 @@ public:
     // content and writable folders, from where it lies for an absolute path outside them. Reading
     // stores no path. A relative path that climbs out of the roots is refused with an error.
     static bool ReadChosenFile(const std::string& path, std::string& out);
-    // Takes over the one reference a level handed to a script carries: the script attaches the tree
-    // somewhere before the next update, which releases it.
-    ZNode2D* HoldForScript(ZNode2D* adopted);
     const std::string& GetScenePath() const { return mScenePath; }
 
     // Posts "RefreshTreeView", on which the scene tree is rebuilt (RebuildTreeView).
@@ -259,7 +256,6 @@ private:
     // The grids shown: "ToolPGrid", "ObjectPGrid" or "ScenePGrid", and one per component by its name.
     std::map<std::string, ZPropertyGrid*> mPropertyGrids;
     ZConfig mGameConfig;
-    std::vector<ptr<ZNode2D>> mHeldForScripts;
 
     // The statistics overlay's ring of frame rates.
     float mFpsSamples[16] = {};

@@ -244,7 +244,8 @@ bool ZGameEditorScene::LoadSceneTask(const std::string& path, bool applyCamera, 
     const bool wasStarted = mIsStarted;
     StopScene();
     ptr<ZNode2D> root = ReadSceneFile(path, false);
-    // A file that gives no node tree keeps the old root, and play stays stopped.
+    // A file that gives no node tree keeps the old root, and play stays stopped; the file system and
+    // the readers have said why.
     if (root)
     {
         mSelectionEx->Clear(true);
@@ -255,10 +256,6 @@ bool ZGameEditorScene::LoadSceneTask(const std::string& path, bool applyCamera, 
         mScenePath = path;
         UpdateWindowTitle();
         UpdateRightPanel();
-    }
-    else
-    {
-        LogError("LoadScene: '" + path + "' was not loaded; the current scene stays");
     }
     if (wasStarted && root)
         StartScene();

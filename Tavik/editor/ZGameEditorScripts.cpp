@@ -119,6 +119,7 @@ const std::vector<ZScriptGlobal>& NotificationScriptGlobals()
                        }),
         ZSCRIPT_GLOBAL("NotificationManager_Notify",
                        [](const std::string& name, const Any* payload) {
+                           const ZComponentScript::ScriptPost post;
                            NotificationManager::Instance().Notify(name, payload ? Any(*payload) : Any());
                        }),
         ZSCRIPT_GLOBAL("ZUtils_ScheduleOnce",

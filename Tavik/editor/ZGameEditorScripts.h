@@ -47,6 +47,10 @@ void BindScriptGlobal(lua_State* L, const char* name, ZGameEditorScene* scene);
 // The names that BindScriptGlobal binds to the function that does nothing.
 bool IsPendingScriptGlobal(const char* name);
 
+// A path a script names: relative and never climbing out of the root it is joined to. Any other is
+// refused with a logged error that names the function.
+bool IsScriptDataPath(const char* function, const std::string& path);
+
 // "ExitApplication".
 void RegisterApplicationScripts(lua_State* L);
 // "NotificationManager_SubscribeComponent", "NotificationManager_UnsubscribeComponent",

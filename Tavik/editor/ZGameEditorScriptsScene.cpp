@@ -61,22 +61,31 @@ void GamePause(ZGameEditorScene* scene, bool pause, bool withInterface)
     }
 }
 
+// A loaded level's root as the script's own value: it keeps the root until the script drops it or
+// attaches it. Takes over the reference the loader handed out; nil when nothing was loaded.
+ZLuaOwned<ZNode2D> AdoptLevel(ZNode2D* level)
+{
+    ZLuaOwned<ZNode2D> owned{ ptr<ZNode2D>(level) };
+    if (level)
+        level->Dereference();
+    return owned;
+}
+
 // Done inside the call is called unprotected, so its error reaches the calling script; done in a
-// later frame has no script below it and its error is logged.
+// later frame has no script below it and its error is logged. The scene prints "Loading finished".
 void LoadLevelAsync(ZGameEditorScene* scene, const std::string& path, const ZLuaFunction& done)
 {
     auto returned = std::make_shared<bool>(false);
-    scene->LoadLevelAsync(path, [scene, path, done, returned](ZNode2D* level) {
-        scene->HoldForScript(level);
-        std::printf("Loading finished: '%s'!\n", path.c_str());
+    scene->LoadLevelAsync(path, [done, returned](ZNode2D* level) {
+        const ZLuaOwned<ZNode2D> root = AdoptLevel(level);
         if (!done.IsStateAlive() || done.GetType() != LUA_TFUNCTION)
             return;
         if (!*returned)
         {
-            done.Call(level);
+            done.Call(root);
             return;
         }
-        const ZLuaCallResult result = static_cast<const ZLuaProtectedFunction&>(done).Call(level);
+        const ZLuaCallResult result = static_cast<const ZLuaProtectedFunction&>(done).Call(root);
         if (!result.mOk)
             LogError("LUA: " + result.mError);
     });
@@ -136,7 +145,7 @@ const std::vector<ZScriptGlobal>& SceneScriptGlobals()
                        }),
         ZSCRIPT_GLOBAL("InitScript", [](ZNode2D* node) { InitScripts(node); }),
         ZSCRIPT_GLOBAL("ZLevelUtils_LoadLevel",
-                       [scene](const std::string& path) -> ZNode2D* { return scene->HoldForScript(scene->LoadLevel(path)); }),
+                       [scene](const std::string& path) { return AdoptLevel(scene->LoadLevel(path)); }),
         ZSCRIPT_GLOBAL("ZLevelUtils_LoadLevelAsync",
                        [scene](const std::string& path, std::optional<ZLuaFunction> done) {
                            LoadLevelAsync(scene, path, done.value_or(ZLuaFunction()));
@@ -185,7 +194,8 @@ const std::vector<ZScriptGlobal>& SceneScriptGlobals()
                        [scene](const std::string& base) { return scene->GetNameGenerator().GetUniqueName(base); }),
         ZSCRIPT_GLOBAL("ZUtils_SetColorRecursively",
                        [](ZNode2D* node, const ZColor& color) { ZGameEditorScene::SetColorRecursively(node, color); }),
-        ZSCRIPT_GLOBAL("ZUtils_IsFileExist", [](const std::string& path) { return FileExists(path); }),
+        ZSCRIPT_GLOBAL("ZUtils_IsFileExist",
+                       [](const std::string& path) { return IsScriptDataPath("ZUtils_IsFileExist", path) && FileExists(path); }),
     };
     return globals;
 }

@@ -29,21 +29,20 @@
 #include <memory>
 #include <optional>
 
-namespace
-{
-// rand() scaled into [0, 1] in single precision: the largest draws round to exactly 1.
-float Draw()
-{
-    return static_cast<float>(std::rand()) * 4.656612873077393e-10f;
-}
-
-// A script's data path: relative and never climbing out of the root it is joined to.
 bool IsScriptDataPath(const char* function, const std::string& path)
 {
     if (IsContainedRelativePath(NormalizePath(path)))
         return true;
     LogError(std::string(function) + ": refused '" + path + "': the path leaves the content and writable folders");
     return false;
+}
+
+namespace
+{
+// rand() scaled into [0, 1] in single precision: the largest draws round to exactly 1.
+float Draw()
+{
+    return static_cast<float>(std::rand()) * 4.656612873077393e-10f;
 }
 
 // A map's entry handed to a script: a copy sharing the entry's box, so that writes through it reach the
@@ -153,7 +152,10 @@ const std::vector<ZScriptGlobal>& ValueScriptGlobals()
         ZSCRIPT_GLOBAL("ZUtils_Random", [](float min, float max) { return min + (max - min) * Draw(); }),
         ZSCRIPT_GLOBAL("ZUtils_RandomInt",
                        [](int min, int max) {
-                           return static_cast<int>(std::lround(static_cast<float>(max - min) * Draw() + static_cast<float>(min)));
+                           // In double: the span of two ints may not fit an int, and the result lies
+                           // between them, so it always does.
+                           const double span = static_cast<double>(max) - static_cast<double>(min);
+                           return static_cast<int>(std::lround(span * Draw() + static_cast<double>(min)));
                        }),
         ZSCRIPT_GLOBAL("ZUtils_Clamp",
                        [](float value, float min, float max) { return value > max ? max : (value < min ? min : value); }),

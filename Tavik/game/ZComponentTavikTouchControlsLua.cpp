@@ -27,6 +27,7 @@ template <typename T>
 void BindControl(lua_State* L, const char* name)
 {
     ZLuaClass<T>(L, name)
+        .template Constructors<ZLuaCtor<>>()
         .Method("GetTouch", [](T& control) { return control.GetTouch(); })
         .Method("GetAreaRect", [](T& control, const std::string& area) { return control.GetAreaRect(area); })
         .Method("UpdateLayout", [](T& control) { control.UpdateLayout(); })
@@ -67,6 +68,7 @@ void RegisterTavikTouchControlsLua(ZLuaState* state)
     BindControl<ZTavikLeftInputControl>(L, "ZTavikLeftInputControl");
     using R = ZTavikRightInputControl;
     ZLuaClass<R>(L, "ZTavikRightInputControl")
+        .Constructors<ZLuaCtor<>>()
         .Method("GetTouch", [](R& control) { return control.GetTouch(); })
         .Method("CanActivateSpikes", &R::CanActivateSpikes)
         .Method("IsTouchInJumpArea", &R::IsTouchInJumpArea)

@@ -78,7 +78,7 @@ protected:
 class ZTavikLeftInputControl : public ZTavikInputControl
 {
 public:
-    explicit ZTavikLeftInputControl(int priority) : ZTavikInputControl(priority) {}
+    explicit ZTavikLeftInputControl(int priority = 0) : ZTavikInputControl(priority) {}
 
     void Draw() override;
     void OnTouchUpdate(ZTouchEvent* event) override;
@@ -113,7 +113,7 @@ public:
         Grab = 1,
     };
 
-    explicit ZTavikRightInputControl(int priority) : ZTavikInputControl(priority) {}
+    explicit ZTavikRightInputControl(int priority = 0) : ZTavikInputControl(priority) {}
 
     void Draw() override;
     void OnTouchUpdate(ZTouchEvent* event) override;

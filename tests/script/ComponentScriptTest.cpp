@@ -5,11 +5,13 @@
 #include "core/NotificationManager.h"
 #include "core/ObjectJson.h"
 #include "core/RegisterType.h"
+#include "core/ZClassMember.h"
 #include "core/Value.h"
 #include "core/ZTypeManager.h"
 #include "platform/ZEventDispatcher.h"
 #include "platform/ZKeyboardEvent.h"
 #include "platform/ZMouseEvent.h"
+#include "platform/ZPlatformLinux.h"
 #include "platform/ZTouchEvent.h"
 #include "scene/ZNode2D.h"
 #include "script/ZLua.h"
@@ -506,12 +508,30 @@ std::string RegisterWithFailingRootScript()
     roots.content.Put("scripts/root.lua", "local greet = require('scripts/lib/greet')\ngreeting = greet.text()\n"
                                           "error('root failed')\nafter = true");
     ZTypeManager::Instance().ReflectAllTypes();
+    auto* platform = dynamic_cast<ZPlatformLinux*>(gPlatform);
+    if (!platform)
+        return "the tests run on the desktop platform\n";
+    platform->SetBoxPresenter([](const std::string&, const std::string&) {});
+    platform->ClearShownBoxes();
     ztest::CaptureStdout capture;
-    ZComponentScript::RegisterLuaTypes();
+    std::string thrown;
+    try
+    {
+        ZComponentScript::RegisterLuaTypes();
+    }
+    catch (const ZLuaPanic& e)
+    {
+        thrown = e.what();
+    }
     const std::string out = capture.Finish();
-    if (out.find("[MSG] Executing 'root.lua'\n") == std::string::npos || out.find("LUA ERROR: ") == std::string::npos ||
-        out.find(":3: root failed") == std::string::npos)
-        failures += "report: " + out + "\n";
+    const std::string logged = "[ERR] " + thrown + "\n";
+    if (out.find("[MSG] Executing 'root.lua'\n") == std::string::npos || thrown.rfind("LUA: [string \"", 0) != 0 ||
+        thrown.find(":3: root failed") == std::string::npos || out.find(logged) == std::string::npos ||
+        out.find("LUA ERROR: ") != std::string::npos)
+        failures += "report: " + thrown + " / " + out + "\n";
+    if (platform->GetShownBoxes().size() != 1 ||
+        platform->GetShownBoxes()[0].second != "Lua panic, last message:\n" + thrown.substr(5))
+        failures += "message box\n";
     ZLuaTable globals = ZLuaTable::Globals(ZLua::Instance().GetState()->GetLuaState());
     if (globals.GetAs<std::string>("greeting") != "hi" || globals.Get("after").IsValid())
         failures += "root.lua ran up to its error\n";
@@ -530,7 +550,7 @@ TEST(ComponentScriptDeathTest, RegistrationBindsInputPlatformAndReflectedClasses
         ::testing::ExitedWithCode(0), "^$");
 }
 
-TEST(ComponentScriptDeathTest, AnErrorInRootScriptIsReportedAndRegistrationReturns)
+TEST(ComponentScriptDeathTest, AnErrorInRootScriptIsLoggedShownAndLeavesTheRegistration)
 {
     EXPECT_EXIT(
         {
@@ -539,4 +559,14 @@ TEST(ComponentScriptDeathTest, AnErrorInRootScriptIsReportedAndRegistrationRetur
             std::exit(failures.empty() ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "^$");
+}
+
+TEST(ComponentScriptReflection, TheScriptPropertyOffersLuaFilesToTheFileDialog)
+{
+    ZTypeManager::Instance().ReflectAllTypes();
+    ZClassMember* script = GetMetaData<ZComponentScript>()->FindMember("Script");
+    ASSERT_NE(script, nullptr);
+    ASSERT_TRUE(script->HasAttribute("FilePath"));
+    EXPECT_EQ(AnyCast<std::vector<std::string>>(script->GetAttributes().at("FilePath")),
+              (std::vector<std::string>{ "Lua", "lua" }));
 }

@@ -4,7 +4,6 @@
 #include "scene/ZComponentRestorer.h"
 #include "scene/ZNode2D.h"
 #include "script/ZComponentRestorerLua.h"
-#include "support/CaptureOutput.h"
 #include "support/LuaTest.h"
 #include "support/MathPrinters.h"
 
@@ -92,16 +91,15 @@ TEST_F(RestorerTest, TheRestoreFunctionsAnswerDecidesByLuaTruth)
     }
 }
 
-TEST_F(RestorerTest, AnErrorInTheRestoreFunctionIsReportedAndTheResetGoesOn)
+TEST_F(RestorerTest, AnErrorInTheRestoreFunctionReachesTheCallerAndLeavesItsSubtree)
 {
     Run("function keep(node) error('veto broke') end");
-    ztest::CaptureStdout capture;
-    Run("ZUtils_RecursiveResetPhysicsComponents(...)"); // no node: nothing happens
-    RecursiveResetPhysicsComponents(mRoot.get());
-    const std::string printed = capture.Finish();
-    EXPECT_NE(printed.find("LUA ERROR: "), std::string::npos) << printed;
-    EXPECT_NE(printed.find("veto broke"), std::string::npos) << printed;
-    EXPECT_EQ(Resets(), "a:RigidBody a:AngleJoint b:PinJoint b:Script");
+    Globals().Set("root", mRoot.get());
+    EXPECT_EQ(Run("ZUtils_RecursiveResetPhysicsComponents(nil)"), ""); // no node: nothing happens
+    EXPECT_EQ(Eval("local ok, message = pcall(ZUtils_RecursiveResetPhysicsComponents, root) "
+                   "return tostring(ok) .. ' ' .. tostring(message):match('veto broke')"),
+              "false veto broke");
+    EXPECT_EQ(Resets(), "");
 }
 
 TEST_F(RestorerTest, ResizerFollowsItsParentsSizeAndARootKeepsItsOwn)

@@ -1,6 +1,7 @@
 #include "script/ZLua.h"
 
 #include "core/ZMetaData.h"
+#include "platform/ZPlatformLinux.h"
 #include "support/CaptureOutput.h"
 #include "support/TempFolder.h"
 
@@ -163,17 +164,62 @@ TEST_F(HostTest, RequireRefusesPathsLeavingTheRootsAndLoadsNoNativeLibrary)
     EXPECT_EQ(EnvValue<std::string>("cpath", "?"), "");
 }
 
-TEST_F(HostTest, AnErrorInRootScriptIsReportedAndStartUpGoesOn)
+TEST_F(HostTest, SearchPathAnswersOnlyInsideTheRoots)
+{
+    mRoots.content.Put("scripts/lib/greet.lua", "return 1");
+    mRoots.writable.Put("mods/extra.lua", "return 2");
+    const struct
+    {
+        const char* call;
+        const char* result;
+    } cases[] = {
+        {"package.searchpath('scripts.lib.greet', '?.lua')", "scripts/lib/greet.lua"},
+        {"package.searchpath('extra', 'none/?.lua;mods/?.lua')", "mods/extra.lua"},
+        {"package.searchpath('missing', 'scripts/?.lua')", "nil \n\tno file 'scripts/missing.lua'"},
+        {"package.searchpath('passwd', '/etc/?')", "nil \n\tno file '/etc/passwd'"},
+        {"package.searchpath('passwd', '../../../../../../etc/?')", "nil \n\tno file '../../../../../../etc/passwd'"},
+        {"package.searchpath('hosts', '/etc/?;scripts/?.lua', '.', '/')", "nil \n\tno file '/etc/hosts'\n\tno file 'scripts/hosts.lua'"},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(RunCaptured(std::string("local found, missing = ") + c.call +
+                                  " result = tostring(found) .. (missing and ' ' .. missing or '')",
+                              mEnv.get()),
+                  "")
+            << c.call;
+        EXPECT_EQ(EnvValue<std::string>("result"), c.result) << c.call;
+    }
+}
+
+TEST_F(HostTest, AnErrorInRootScriptIsLoggedShownAndThrownAsAnUnprotectedError)
 {
     mRoots.content.Put("scripts/root.lua", std::string("rootRan = true\nerror('root failed')\0rootTail = true", 52));
+    ZPlatformLinux platform;
+    platform.SetBoxPresenter([](const std::string&, const std::string&) {});
+    ZPlatform* previous = gPlatform;
+    gPlatform = &platform;
     ztest::CaptureStdout capture;
-    mHost.RunRootScript();
-    std::string printed = capture.Finish();
-    EXPECT_NE(printed.find("LUA ERROR: "), std::string::npos);
-    EXPECT_NE(printed.find(":2: root failed"), std::string::npos);
+    std::string thrown;
+    try
+    {
+        mHost.RunRootScript();
+    }
+    catch (const ZLuaPanic& e)
+    {
+        thrown = e.what();
+    }
+    const std::string printed = capture.Finish();
+    gPlatform = previous;
+    const std::string message = "[string \"rootRan = true...\"]:2: root failed";
+    EXPECT_EQ(thrown, "LUA: " + message);
+    EXPECT_EQ(printed, "[MSG] Executing 'root.lua'\n[ERR] LUA: " + message + "\n");
+    ASSERT_EQ(platform.GetShownBoxes().size(), 1u);
+    EXPECT_EQ(platform.GetShownBoxes()[0],
+              (std::pair<std::string, std::string>("Zorvane", "Lua panic, last message:\n" + message)));
     ZLuaTable globals = ZLuaTable::Globals(mHost.GetState()->GetLuaState());
     EXPECT_TRUE(globals.GetAs<bool>("rootRan"));
     EXPECT_FALSE(globals.Get("rootTail").IsValid());
+    EXPECT_EQ(lua_gettop(mHost.GetState()->GetLuaState()), 0);
     globals.Set("rootRan", ZLuaReference());
 }
 

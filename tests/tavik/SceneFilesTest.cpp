@@ -153,7 +153,7 @@ TEST_F(EditorSceneFixture, FilesWithoutANodeTreeLeaveTheCurrentScene)
     EXPECT_EQ(out.find("[ERR] Deserializer: "), std::string::npos) << out;
     EXPECT_NE(out.find("'scenes/broken.zsc'"), std::string::npos) << out;
     EXPECT_NE(out.find("does not hold a node tree"), std::string::npos);
-    EXPECT_NE(out.find("the current scene stays"), std::string::npos);
+    EXPECT_EQ(out.find("the current scene stays"), std::string::npos) << "the load reports nothing of its own";
     EXPECT_NE(out.find("LoadScene: refused '/etc/hostname': it lies outside the content and writable folders"),
               std::string::npos) << out;
     EXPECT_EQ(mScene->GetScenePath(), "");

@@ -203,9 +203,43 @@ TEST_F(ScriptApiTest, LevelLoadedAsyncWithoutTexturesCompletesInsideTheCall)
         ZLevelUtils_LoadLevelAsync("scenes/none.zsc", function(root) order = order .. tostring(root) .. ";" end)
     )");
     EXPECT_EQ(Text("order"), "done levelA;returned;nil;");
-    EXPECT_NE(out.find("Loading finished: 'scenes/a.zsc'!\nLoading finished: 'scenes/a.zsc'!\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("Loading finished: 'scenes/none.zsc'!\n"), std::string::npos) << out;
+    auto count = [&out](const std::string& line) {
+        size_t found = 0;
+        for (size_t at = out.find(line); at != std::string::npos; at = out.find(line, at + line.size()))
+            ++found;
+        return found;
+    };
+    EXPECT_EQ(count("Loading finished: 'scenes/a.zsc'!\n"), 2u) << out;
+    EXPECT_EQ(count("Loading finished: 'scenes/none.zsc'!\n"), 1u) << out;
     mScene->Update(0.0f);
+}
+
+TEST_F(ScriptApiTest, ALoadedLevelStaysUntilTheScriptDropsOrAttachesIt)
+{
+    Start();
+    mRoots.content.Put("scenes/a.zsc", kLevelA);
+    mRoots.content.Put("scenes/b.zsc", kLevelB);
+    ptr<ZNode2D> holder(new ZNode2D());
+    ZLuaSetGlobal(ZLua::Instance().GetState()->GetLuaState(), "holder", holder.get());
+    EXPECT_EQ(Run(R"(
+        kept = ZLevelUtils_LoadLevel("scenes/a.zsc")
+        ZLevelUtils_LoadLevelAsync("scenes/b.zsc", function(root) keptAsync = root end)
+        holder:AttachChild(ZLevelUtils_LoadLevel("scenes/a.zsc"))
+    )"),
+              "Loading finished: 'scenes/b.zsc'!\n");
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        ZTaskManager::Instance().Update(0.016f);
+        mScene->Update(0.016f);
+        Run("collectgarbage()");
+    }
+    EXPECT_EQ(Run("names = kept:GetName() .. ' ' .. keptAsync:GetName() .. ' ' .. tostring(kept:GetParent())"), "");
+    EXPECT_EQ(Text("names"), "levelA levelB nil");
+    ASSERT_EQ(holder->GetChildsCount(), 1);
+    EXPECT_EQ(holder->GetChildNode(0)->GetName(), "levelA");
+    EXPECT_EQ(holder->GetChildNode(0)->GetReferencesCount(), 1) << "the attached level is the holder's alone";
+    // Dropped by the script, the two roots go (the leak checker sees any that stays).
+    EXPECT_EQ(Run("kept = nil keptAsync = nil holder = nil collectgarbage()"), "");
 }
 
 TEST_F(ScriptApiTest, ValuesAndContainers)
@@ -447,4 +481,151 @@ TEST_F(ScriptApiTest, HostileArgumentsGiveAScriptErrorOrNilNeverACrash)
     )");
     EXPECT_EQ(Text("hostile"), "false nil nil nil false:true false:true false:true false:true false:true false:true") << out;
     EXPECT_EQ(Run("MD5({})").rfind("LUA ERROR: ", 0), 0u) << "an error outside a pcall is logged";
+}
+
+TEST_F(ScriptApiTest, ScriptComponentsMadeByAScriptAttachSubscribeAndReceive)
+{
+    Start();
+    mRoots.content.Put("scripts/listener.lua", R"(
+        function OnNotificationReceive(name, payload)
+            _G.heard = (_G.heard or "") .. mSelf:GetFilePath() .. " " .. name .. " " .. payload:Get("int") .. ";"
+        end
+    )");
+    ptr<ZNode2D> node(new ZNode2D());
+    ZLuaSetGlobal(ZLua::Instance().GetState()->GetLuaState(), "probe", node.get());
+    EXPECT_EQ(Run(R"(
+        local made = CreateScriptWithPath("scripts/listener.lua")
+        probe:AddComponent(made)
+        NotificationManager_SubscribeComponent(made, "Test:Ping")
+        -- Typed as a component by the node, still a script component.
+        local found = probe:GetComponent("Script")
+        NotificationManager_SubscribeComponent(found, "Test:Pong")
+        local empty = ZComponentScript.new()
+        probe:AddComponent(empty)
+        NotificationManager_SubscribeComponent(empty, "Test:Ping")
+        NotificationManager_Notify("Test:Ping", Any.new(1))
+        NotificationManager_Notify("Test:Pong", Any.new(2))
+        count = #probe:GetComponents("Script")
+        empty = nil
+        collectgarbage()
+    )"),
+              "");
+    EXPECT_EQ(Text("heard"), "scripts/listener.lua Test:Ping 1;scripts/listener.lua Test:Pong 2;");
+    EXPECT_EQ(Run("result = tostring(count)"), "");
+    EXPECT_EQ(Text("result"), "2");
+    ASSERT_EQ(node->GetComponents("Script").size(), 2u);
+    for (ZComponent* component : node->GetComponents("Script"))
+        EXPECT_EQ(component->GetReferencesCount(), 1) << "each component is the node's alone";
+    Run("probe = nil collectgarbage()");
+}
+
+TEST_F(ScriptApiTest, AFailingReceiverRaisesIntoThePostingScriptAndIsReportedForTheEngine)
+{
+    Start();
+    mRoots.content.Put("scripts/failing.lua", "function OnNotificationReceive(name) error('receiver broke on ' .. name) end");
+    ptr<ZNode2D> node(new ZNode2D());
+    ptr<ZComponentScript> script(new ZComponentScript());
+    script->SetScript("scripts/failing.lua");
+    node->AddComponent(script.get());
+    script->SubscribeNotification("Test:Fail");
+    EXPECT_EQ(Run("ok, message = pcall(NotificationManager_Notify, 'Test:Fail')\n"
+                  "posted = tostring(ok) .. ' ' .. tostring(message):match('receiver broke on Test:Fail')"),
+              "");
+    EXPECT_EQ(Text("posted"), "false receiver broke on Test:Fail");
+
+    // Posted by the engine, with no script below: reported like a hook's error, and the poster goes on.
+    ztest::CaptureStdout capture;
+    NotificationManager::Instance().Notify("Test:Fail", Any());
+    const std::string out = capture.Finish();
+    EXPECT_NE(out.find("[ERR] [ Path: 'scripts/failing.lua', Name: '']: "), std::string::npos) << out;
+    EXPECT_NE(out.find("receiver broke on Test:Fail"), std::string::npos) << out;
+}
+
+TEST_F(ScriptApiTest, RandomIntegersAndIntegerArgumentsAtTheirExtremes)
+{
+    Start();
+    struct Case
+    {
+        const char* call;
+        const char* result;
+    } cases[] = {
+        { "ZUtils_RandomInt(5, 5)", "5" },
+        { "ZUtils_RandomInt(2147483647, 2147483647)", "2147483647" },
+        { "ZUtils_RandomInt(-2147483648, -2147483648)", "-2147483648" },
+        { "ZUtils_RandomInt(2.5, 2.5)", "3" },
+        { "ZUtils_RandomInt(0, 2^31)", "error: number 2147483648 is out of range" },
+        { "ZUtils_RandomInt(-2^63, 0)", "error: number -9223372036854775808 is out of range" },
+        { "ZUtils_RandomInt(2^63, 0)", "error: number has no integer representation" },
+        { "ZUtils_RandomInt(0, 1e300)", "error: number has no integer representation" },
+        { "ZUtils_RandomInt(0 / 0, 0)", "error: number has no integer representation" },
+        { "ZUtils_RandomInt(0, -1 / 0)", "error: number has no integer representation" },
+        { "SetDesignResolution(2^64, 1)", "error: number has no integer representation" },
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(Run(std::string("local ok, value = pcall(function() return ") + c.call +
+                      " end) result = ok and tostring(value) or ('error: ' .. tostring(value))"),
+                  "");
+        EXPECT_EQ(Text("result"), c.result) << c.call;
+    }
+    // The whole range of an int: every draw lies in it, and both halves are reached.
+    EXPECT_EQ(Run(R"(
+        local low, high, outside = false, false, false
+        for i = 1, 400 do
+            local n = ZUtils_RandomInt(-2147483648, 2147483647)
+            outside = outside or math.type(n) ~= "integer" or n < -2147483648 or n > 2147483647
+            low = low or n < 0
+            high = high or n > 0
+        end
+        range = tostring(low) .. " " .. tostring(high) .. " " .. tostring(outside)
+    )"),
+              "");
+    EXPECT_EQ(Text("range"), "true true false");
+}
+
+TEST_F(ScriptApiTest, FileExistenceAnswersOnlyInsideTheContentAndWritableFolders)
+{
+    Start();
+    mRoots.content.Put("scripts/here.lua", "");
+    mRoots.writable.Put("saved.txt", "1");
+    struct Case
+    {
+        const char* path;
+        bool exists;
+        bool refused;
+    } cases[] = {
+        { "scripts/here.lua", true, false },
+        { "saved.txt", true, false },
+        { "scripts/missing.lua", false, false },
+        { "../../etc/passwd", false, true },
+        { "/etc/passwd", false, true },
+        { "scripts/../../../etc/passwd", false, true },
+        { "scripts\\\\..\\\\..\\\\etc\\\\passwd", false, true },
+    };
+    for (const Case& c : cases)
+    {
+        const std::string out = Run(std::string("exists = tostring(ZUtils_IsFileExist('") + c.path + "'))");
+        EXPECT_EQ(Text("exists"), c.exists ? "true" : "false") << c.path;
+        EXPECT_EQ(out.find("[ERR] ZUtils_IsFileExist: refused") != std::string::npos, c.refused) << c.path << ": " << out;
+    }
+}
+
+TEST_F(ScriptApiTest, ServicesAndTheOnScreenControlsHaveTheirDefaultNew)
+{
+    Start();
+    EXPECT_EQ(Run(R"(
+        local r = {}
+        for _, class in ipairs({ ZFirebase, ZGDPRController, ZTavikLeftInputControl, ZTavikRightInputControl }) do
+            local ok, made = pcall(class.new)
+            r[#r + 1] = tostring(ok and made ~= nil)
+        end
+        local left, right = ZTavikLeftInputControl.new(), ZTavikRightInputControl.new()
+        local rect = right:GetAreaRect("nowhere")
+        r[#r + 1] = left:GetScale() .. " " .. tostring(left:GetTouch()) .. " " .. tostring(rect == ZRectF.new()) .. " " .. tostring(right:CanActivateSpikes())
+        made = table.concat(r, " ")
+        left, right = nil, nil
+        collectgarbage()
+    )"),
+              "");
+    EXPECT_EQ(Text("made"), "true true true true 1.0 nil true false");
 }

@@ -14,6 +14,8 @@
 #include "animation/ZComponentAnimator.h"
 #include "animation/ZInterpolatorBezier.h"
 #include "animation/ZInterpolatorLinear.h"
+#include "core/NotificationManager.h"
+#include "core/Value.h"
 #include "editor/ZEditorView.h"
 #include "editor/ZSelection.h"
 #include "editor/panels/ZCurveEditor.h"
@@ -349,6 +351,22 @@ TEST_F(TimeLine, AnAnimatedTreeDeletedWhileOpenIsNeverReachedFreed)
     Mouse(ZMouseEventType::MouseUp, X(0.8f), mRowY);
     EXPECT_FALSE(mTimeLine->CanAddNode(mNode));
     EXPECT_EQ(mChannel->GetKeysCount(), 3);
+}
+
+TEST_F(TimeLine, AnAnimationGoingAwayClosesOnlyTheTimeLineThatEditsIt)
+{
+    auto deleting = [](ZAnimation* animation) {
+        NotificationManager::Instance().Notify("ZEngine:AnimationDeleting", MakeHolder(animation));
+    };
+    ptr<ZAnimation> other(new ZAnimation(mRoot, mDescriptor));
+    deleting(other.get()); // no time line open: nothing happens
+    mScene->OpenAnimationPanel(mTimeLine.get());
+    ASSERT_EQ(mScene->GetTimeLine(), mTimeLine.get());
+    deleting(other.get());
+    EXPECT_EQ(mScene->GetTimeLine(), mTimeLine.get()) << "another animation leaves the time line open";
+    deleting(mAnimation.get());
+    EXPECT_EQ(mScene->GetTimeLine(), nullptr);
+    EXPECT_EQ(mTimeLine->GetParent(), nullptr);
 }
 
 TEST(CurveEditor, PressesNearAControlPointDragItClampedToTheUnitSquare)

@@ -12,6 +12,8 @@ class ZGDPRController
 {
 public:
     static ZGDPRController* Instance();
+    // The one the engine uses is Instance(); scripts may make others (their statics act on Instance()).
+    ZGDPRController() = default;
 
     void LoadStoredConsent();
     void RequestConsentInfo(const std::string& publisherId);
@@ -33,7 +35,6 @@ public:
     void ResetForTesting();
 
 private:
-    ZGDPRController() = default;
     ZConsentProvider* Provider();
 
     bool mConsentGiven = false;

@@ -10,7 +10,6 @@
 #include "script/ZLuaTypeOperations.h"
 #include "script/ZLua.h"
 
-#include <cstdio>
 #include <string>
 
 namespace
@@ -35,13 +34,11 @@ bool IsVetoed(ZNode2D* node)
     const ZLuaReference function = ZLuaTable::Globals(L).Get(restorer->GetRestoreScript().c_str());
     if (function.GetType() != LUA_TFUNCTION)
         return false;
+    // A failing restore function ends the walk with its error, which reaches the calling script;
+    // its subtree is left as it is.
     const ZLuaCallResult result = ZLuaProtectedFunction(function).Call(node);
     if (!result.mOk)
-    {
-        std::printf("LUA ERROR: %s\n", result.mError.c_str());
-        std::fflush(stdout);
-        return false;
-    }
+        throw ZLuaError(result.mError);
     if (result.mResults.empty())
         return false;
     const int type = result.mResults[0].GetType();

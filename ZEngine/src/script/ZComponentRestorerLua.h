@@ -7,8 +7,8 @@ class ZLuaState;
 
 // Resets the rigid bodies, joints and scripts of node and its subtree, in child order, except where a
 // "Restorer" component's "RestoreScript" names a global function that answers true for a node: then
-// that node's whole subtree keeps its state. An error in that function is printed as "LUA ERROR: "
-// and the message, and the reset goes on for the node.
+// that node's whole subtree keeps its state. An error in that function is thrown as a ZLuaError (the
+// calling script receives it); that node's subtree and the rest of the walk are not reset.
 void RecursiveResetPhysicsComponents(ZNode2D* node);
 
 void RegisterComponentRestorerLua(ZLuaState* state);

@@ -335,6 +335,21 @@ void ZComponentScript::UnsubscribeNotification(const std::string& name)
     NotificationManager::Instance().Unsubscribe(name, this);
 }
 
+namespace
+{
+bool sInScriptPost = false;
+} // namespace
+
+ZComponentScript::ScriptPost::ScriptPost() : mPrevious(sInScriptPost)
+{
+    sInScriptPost = true;
+}
+
+ZComponentScript::ScriptPost::~ScriptPost()
+{
+    sInScriptPost = mPrevious;
+}
+
 void ZComponentScript::OnNotificationReceived(const std::string& name, const Any& payload)
 {
     if (!mEnvironment || !mOwnerObject.IsValid())
@@ -342,10 +357,21 @@ void ZComponentScript::OnNotificationReceived(const std::string& name, const Any
     const ZLuaReference receive = mEnvironment->Get("OnNotificationReceive");
     if (receive.GetType() != LUA_TFUNCTION)
         return;
-    // Reported like a hook's error, so neither the poster nor the frame is cut short.
+    // What the receiver posts through the engine is the engine's post, not the script's.
+    const bool raise = sInScriptPost;
+    sInScriptPost = false;
+    struct Restore
+    {
+        bool mValue;
+        ~Restore() { sInScriptPost = mValue; }
+    } restore{ raise };
     const ZLuaCallResult result = ZLuaProtectedFunction(receive).Call(name, payload);
-    if (!result.mOk)
-        ReportError(result.mError.c_str());
+    if (result.mOk)
+        return;
+    if (raise)
+        throw ZLuaError(result.mError);
+    // With no script below, the error is reported like a hook's, and the frame goes on.
+    ReportError(result.mError.c_str());
 }
 
 void ZComponentScript::Reflect(ZMetaData& meta)
@@ -356,6 +382,8 @@ void ZComponentScript::Reflect(ZMetaData& meta)
         .AddConstructor<ZComponentScript>()
         .AddProperty("Script", &ZComponentScript::GetScript, &ZComponentScript::SetScript, {"FilePath"})
         .AddField("mScriptName", &ZComponentScript::mScriptName, {"ReadOnly"});
+    // The file dialog's filter: its name, then the extension.
+    meta.FindMember("Script")->SetAttribute("FilePath", Any(std::vector<std::string>{ "Lua", "lua" }));
 }
 
 namespace

@@ -61,6 +61,21 @@ public:
     void SubscribeNotification(const std::string& name);
     void UnsubscribeNotification(const std::string& name);
 
+    // Held while a script posts a notification: an error in "OnNotificationReceive" then comes out as
+    // a thrown ZLuaError, which reaches the posting script. Posts made by the engine (and by engine
+    // code that a receiver calls) report the error as a hook's error instead.
+    class ScriptPost
+    {
+    public:
+        ScriptPost();
+        ~ScriptPost();
+        ScriptPost(const ScriptPost&) = delete;
+        ScriptPost& operator=(const ScriptPost&) = delete;
+
+    private:
+        bool mPrevious;
+    };
+
     static void RegisterTypeLua(ZLuaState* state);
     // Binds input, platform and services, runs every reflected "RegisterTypeLua", then
     // "scripts/root.lua". Only the first call does anything.

@@ -188,11 +188,14 @@ void RunReflectedRegistrations(ZLuaState* state)
 
 void RegisterServices(lua_State* L)
 {
+    // Both classes are used through their statics; "new" makes an instance, as for any plain class.
     ZLuaClass<ZFirebase>(L, "ZFirebase")
+        .Constructors<ZLuaCtor<>>()
         .Static("LogEvent", &ZFirebase::LogEvent)
         .Static("EmptyParam", &ZFirebase::EmptyParam);
 
     ZLuaClass<ZGDPRController>(L, "ZGDPRController")
+        .Constructors<ZLuaCtor<>>()
         .Static("NeedAskGDPRConsent", [] { return ZGDPRController::Instance()->NeedAskGDPRConsent(); })
         .Static("HaveGDPRConsent", [] { return ZGDPRController::Instance()->HaveGDPRConsent(); })
         .Static("SetConsent",

@@ -13,6 +13,7 @@
 #include "script/ZLuaClass.h"
 
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 #include <stdexcept>
 
@@ -127,6 +128,45 @@ int LoadText(lua_State* L)
     return lua_gettop(L) - args;
 }
 
+// package.searchpath(name, path [, sep [, rep]]) answering only inside the engine's roots: a candidate
+// outside them reads as missing, so a script learns nothing of other files.
+int SearchPath(lua_State* L)
+{
+    const char* name = luaL_checkstring(L, 1);
+    const char* path = luaL_checkstring(L, 2);
+    const char* separator = luaL_optstring(L, 3, ".");
+    const char* replacement = luaL_optstring(L, 4, LUA_DIRSEP);
+    if (*separator)
+        name = luaL_gsub(L, name, separator, replacement);
+    luaL_Buffer missing;
+    luaL_buffinit(L, &missing);
+    const std::string templates = path;
+    std::string::size_type start = 0;
+    while (start <= templates.size())
+    {
+        std::string::size_type end = templates.find(';', start);
+        if (end == std::string::npos)
+            end = templates.size();
+        std::string candidate = templates.substr(start, end - start);
+        start = end + 1;
+        if (candidate.empty())
+            continue;
+        for (std::string::size_type at = candidate.find('?'); at != std::string::npos; at = candidate.find('?', at + std::strlen(name)))
+            candidate.replace(at, 1, name);
+        if (IsScriptPathAllowed(NormalizePath(candidate)) && FileExists(candidate))
+        {
+            lua_pushlstring(L, candidate.data(), candidate.size());
+            return 1;
+        }
+        lua_pushfstring(L, "\n\tno file '%s'", candidate.c_str());
+        luaL_addvalue(&missing);
+    }
+    luaL_pushresult(&missing);
+    lua_pushnil(L);
+    lua_insert(L, -2);
+    return 2;
+}
+
 void ReportError(const std::string& message)
 {
     std::printf("LUA ERROR: %s", message.c_str());
@@ -191,6 +231,8 @@ void ZLua::OpenLibraries()
         lua_setfield(L, -2, "loadlib");
         lua_pushstring(L, "");
         lua_setfield(L, -2, "cpath");
+        lua_pushcfunction(L, &SearchPath);
+        lua_setfield(L, -2, "searchpath");
         if (lua_getfield(L, -1, "searchers") == LUA_TTABLE)
         {
             lua_pushcfunction(L, &ZLua::LuaCustomFileLoader);
@@ -224,14 +266,19 @@ int ZLua::OnPanic(lua_State* L)
     std::string message;
     if (lua_gettop(L) > 0 && lua_type(L, -1) == LUA_TSTRING)
         message = lua_tostring(L, -1);
-    std::string shown = message.empty() ? "Unknown error!" : message;
-    std::string text = message.empty() ? "LUA: unknown error!" : "LUA: " + message;
     if (!message.empty())
         lua_settop(L, 0);
+    Panic(message);
+}
+
+void ZLua::Panic(const std::string& message)
+{
+    const std::string shown = message.empty() ? "Unknown error!" : message;
+    const std::string text = message.empty() ? "LUA: unknown error!" : "LUA: " + message;
     LogError(text);
     if (gPlatform && gPlatform->IsPC())
         gPlatform->ShowMessageBox("Zorvane", "Lua panic, last message:\n" + shown);
-    throw std::runtime_error(text);
+    throw ZLuaPanic(text);
 }
 
 int ZLua::LuaCustomFileLoader(lua_State* L)
@@ -328,5 +375,17 @@ void ZLua::RunRootScript() const
         return;
     }
     LogMessage("Executing 'root.lua'");
-    RunString(text.substr(0, text.find('\0')), nullptr);
+    if (!mState)
+        return;
+    text = text.substr(0, text.find('\0'));
+    lua_State* L = mState->GetLuaState();
+    const int top = lua_gettop(L);
+    int status = luaL_loadbufferx(L, text.data(), text.size(), ChunkName(text).c_str(), "t");
+    if (status == LUA_OK)
+        status = lua_pcall(L, 0, 0, 0);
+    if (status == LUA_OK)
+        return;
+    const std::string message = lua_type(L, -1) == LUA_TSTRING ? lua_tostring(L, -1) : std::string();
+    lua_settop(L, top);
+    Panic(message);
 }

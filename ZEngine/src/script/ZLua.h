@@ -7,7 +7,15 @@
 #include "script/ZLuaState.h"
 
 #include <memory>
+#include <stdexcept>
 #include <string>
+
+// An unprotected script error, already logged (and shown) when it is thrown.
+class ZLuaPanic : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
 
 class ZLua
 {
@@ -27,13 +35,16 @@ public:
     void RunString(const std::string& text, const ZLuaTable* environment) const;
     // Reads the file through the engine's file system and runs it like RunString.
     void RunFile(const std::string& path, const ZLuaTable* environment) const;
-    // Runs "scripts/root.lua" in the globals, up to its first zero byte; an error is reported and the
-    // caller goes on.
+    // Runs "scripts/root.lua" in the globals, up to its first zero byte. An error in it is raised as
+    // an unprotected error is: Panic reports it and throws.
     void RunRootScript() const;
 
-    // Lua's panic function: logs "LUA: " + message, shows it on PC platforms and throws
-    // std::runtime_error. Every call the engine makes into Lua is protected, so this is a last resort.
+    // Lua's panic function: Panic with the message on top of the stack. Every call the engine makes
+    // into Lua is protected, so this is a last resort.
     static int OnPanic(lua_State* L);
+    // Logs "LUA: " + message as an error (an empty message: "LUA: unknown error!"), shows it in a
+    // message box on PC platforms, and throws ZLuaPanic with the logged text.
+    [[noreturn]] static void Panic(const std::string& message);
     // The module searcher installed as package.searchers[2].
     static int LuaCustomFileLoader(lua_State* L);
 
