@@ -163,7 +163,7 @@ end
     EXPECT_EQ(Fired(), "X:4 X:4 X:empty X:empty X:5");
 }
 
-TEST_F(GameEditorScriptsTest, HandlersWithoutTheCallInOrWithErrorsLeaveThePosterRunning)
+TEST_F(GameEditorScriptsTest, AFailingHandlerRaisesIntoThePostingScriptAndTheEnginesPostGoesOn)
 {
     ptr<ZComponentScript> silent = Attach("function OnAdd() NotificationManager_SubscribeComponent(mSelf, 'Y') end");
     ptr<ZComponentScript> failing = Attach(R"(
@@ -175,12 +175,20 @@ function OnNotificationReceive() error("handler failure") end
 function OnAdd() NotificationManager_SubscribeComponent(mSelf, "Y") end
 function OnNotificationReceive(name) fired[#fired + 1] = name end
 )");
-    const std::string out = Run("NotificationManager_Notify('Y') after = true");
+    // The script's post gets the error, and the handlers after the failing one hear nothing.
+    EXPECT_EQ(Run("ok, message = pcall(NotificationManager_Notify, 'Y') "
+                  "after = not ok and message:find('handler failure') ~= nil"),
+              "");
+    EXPECT_TRUE(ZLuaTable::Globals(L).GetAs<bool>("after"));
+    EXPECT_EQ(Fired(), "");
+    // Posted by the engine, with no script below: the error is reported and every handler runs.
+    ztest::CaptureStdout capture;
+    NotificationManager::Instance().Notify("Y", Any());
+    const std::string out = capture.Finish();
     EXPECT_NE(out.find("[ERR] [ Path: 'scripts/listener.lua', Name: 'Failing']: "), std::string::npos) << out;
     EXPECT_NE(out.find("handler failure"), std::string::npos) << out;
     EXPECT_EQ(Fired(), "Y");
-    EXPECT_TRUE(ZLuaTable::Globals(L).GetAs<bool>("after"));
-    Run("after = nil");
+    Run("after = nil ok = nil message = nil");
 }
 
 TEST_F(GameEditorScriptsTest, ExitApplicationIsRecorded)
