@@ -506,7 +506,7 @@ TEST_F(ScriptApiTest, ScriptComponentsMadeByAScriptAttachSubscribeAndReceive)
         NotificationManager_Notify("Test:Ping", Any.new(1))
         NotificationManager_Notify("Test:Pong", Any.new(2))
         count = #probe:GetComponents("Script")
-        empty = nil
+        made, found, empty = nil, nil, nil
         collectgarbage()
     )"),
               "");
