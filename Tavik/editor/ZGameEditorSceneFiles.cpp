@@ -218,10 +218,9 @@ ptr<ZNode2D> ZGameEditorScene::ReadSceneFile(const std::string& path, bool prelo
         return nullptr;
     if (preloadAtlases)
         PreloadSceneAtlases(path);
+    // The object reader says nothing of text that is not JSON: the scene reader names the file.
     const Any loaded = DeserializeFromJson(text);
-    if (loaded.IsNull())
-        return nullptr;
-    ptr<ZNode2D> root(AnyCast<ZNode2D*>(loaded));
+    ptr<ZNode2D> root(loaded.IsNull() ? nullptr : AnyCast<ZNode2D*>(loaded));
     if (!root)
         LogError("LoadScene: '" + path + "' does not hold a node tree");
     return root;
