@@ -17,6 +17,7 @@
 #include "widgets/ZUIManager.h"
 #include "platform/ZMouseEvent.h"
 #include "render/ZRender.h"
+#include "resources/ZResourceManager.h"
 #include "scene/ZAnimatedSprite2D.h"
 #include "scene/ZCameraNode.h"
 #include "scene/ZSprite2D.h"
@@ -395,6 +396,9 @@ TEST_F(SceneTree, TheLayeredImageEntriesAddNothingWhenTheReaderFindsNoLayers)
         mPlatform->QueueOpenDialogAnswer("art/layers.psd");
         ptr<ZContextMenu> menu;
         const std::vector<std::wstring> labels = MenuOf(Item(parent), menu);
+        // The menu's icons load in the background and report what they miss: those lines come first.
+        ZResourceManager::Instance().WaitUntilIdle();
+        ZResourceManager::Instance().Update();
         ztest::CaptureStdout capture;
         Choose(menu, std::find(labels.begin(), labels.end(), entry) - labels.begin());
         EXPECT_EQ(capture.Finish(), "") << entry;
