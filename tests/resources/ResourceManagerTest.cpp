@@ -381,3 +381,22 @@ TEST(ResourceManager, WaitForLoadFinishesOnlyThatResourceAndLeavesTheRestToUpdat
     EXPECT_EQ(second->mFinishes, 1);
     EXPECT_EQ(groupCalls, 1);
 }
+
+TEST(ResourceManagerShutdown, WaitForLoadFinishesALoadTheStoppedLoaderLeftQueued)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ZResourceManager& manager = ZResourceManager::Instance();
+            ptr<ProbeResource> queued = new ProbeResource();
+            manager.Load(queued, 1);
+            // The loader may have run it already or never will: either way the wait finishes it here.
+            manager.Shutdown();
+            manager.WaitForLoad(queued);
+            if (queued->IsLoadInFlight() || !queued->IsLoaded())
+                std::exit(2);
+            manager.Update();
+            std::exit(queued->mLoads == 1 && queued->mFinishes == 1 && queued->GetReferencesCount() == 1 ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
