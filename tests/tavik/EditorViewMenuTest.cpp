@@ -13,6 +13,7 @@
 #include "editor/tools/ZToolEx.h"
 #include "editor/tools/ZToolManager.h"
 #include "physics/ZColliderShape.h"
+#include "resources/ZResourceManager.h"
 #include "scene/ZAnimatedSprite2D.h"
 #include "scene/ZIndexedPolygon.h"
 #include "scene/ZBezierMesh.h"
@@ -381,8 +382,11 @@ TEST_F(EditorViewMenu, ModifyJoinsThePickedColliderAndAMissChangesNothing)
 
     // A picked node that is no collider is a bad cast and changes nothing.
     ZSprite2D* sprite = AddSprite("picture", vec3(0, 0, 0));
+    ptr<ZContextMenu> modifyAgain = Submenu(Open().get(), L"Modify");
+    // The menus' icons load on the loader thread, which prints as it goes: done before the capture.
+    ZResourceManager::Instance().WaitUntilIdle();
     ztest::CaptureStdout capture;
-    Click(Submenu(Open().get(), L"Modify").get(), L"Union");
+    Click(modifyAgain.get(), L"Union");
     tools->GetActiveTool()->InvokePickCallback(Any(static_cast<ZNode2D*>(sprite)));
     EXPECT_EQ(capture.Finish(), "Bad cast!\n");
     EXPECT_EQ(tools->GetActiveToolName(), "Selection");
