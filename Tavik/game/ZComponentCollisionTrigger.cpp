@@ -193,22 +193,35 @@ void ZComponentCollisionTrigger::Test()
         auto known = mContacts.find(other.get());
         std::vector<ZConvexCollisionInfo>& list = known != mContacts.end() ? known->second : scratch;
         const bool overlapping = collider->IntersectsWith(other.get(), &list);
+        // The scripts hear of a change before either map shows it. They may remove a trigger, which
+        // edits the maps through its notice: the maps are written by key afterwards, and a pair whose
+        // trigger went in the meantime is not written back.
         if (known == mContacts.end() && overlapping)
         {
             const std::vector<ZConvexCollisionInfo> records = list;
-            mContacts.emplace(other.get(), records);
-            candidate->mContacts.emplace(collider.get(), records);
             CallScripts(collider.get(), "Begin", other.get());
             CallScripts(other.get(), "Begin", collider.get());
+            if (StillPaired(collider.get(), candidate.get(), other.get()))
+            {
+                mContacts.emplace(other.get(), records);
+                candidate->mContacts.emplace(collider.get(), records);
+            }
         }
         else if (known != mContacts.end() && !overlapping)
         {
-            mContacts.erase(known);
-            candidate->mContacts.erase(collider.get());
             CallScripts(collider.get(), "End", other.get());
             CallScripts(other.get(), "End", collider.get());
+            mContacts.erase(other.get());
+            candidate->mContacts.erase(collider.get());
         }
     }
+}
+
+bool ZComponentCollisionTrigger::StillPaired(ZCollider2D* collider, ZComponentCollisionTrigger* candidate,
+                                             ZCollider2D* other) const
+{
+    return mCollider.Get() == collider && GetOwner() == collider && candidate->GetOwner() == other &&
+           std::find(mCandidates.begin(), mCandidates.end(), candidate) != mCandidates.end();
 }
 
 void ZComponentCollisionTrigger::CallScripts(ZNode2D* node, const char* state, ZNode2D* other)

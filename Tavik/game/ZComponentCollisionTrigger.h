@@ -56,6 +56,8 @@ private:
     void GatherCandidates();
     void Test();
     void OnTriggerRemoving(const Any& payload);
+    // Whether this trigger still sits on collider and still pairs with candidate, itself on other.
+    bool StillPaired(ZCollider2D* collider, ZComponentCollisionTrigger* candidate, ZCollider2D* other) const;
     // Calls "OnCollision"(state, other) on every script component of node.
     static void CallScripts(ZNode2D* node, const char* state, ZNode2D* other);
 

@@ -35,8 +35,10 @@ protected:
         mRoot.reset();
         Run("reports = nil");
     }
-    // A 2 x 2 quad named name with a trigger and the reporting script, top-left corner at x, 1.
-    ZComponentCollisionTrigger* Add(const std::string& name, float x, int tag = -1)
+    // A 2 x 2 quad named name with a trigger and a script (the reporting one unless told), top-left
+    // corner at x, 1.
+    ZComponentCollisionTrigger* Add(const std::string& name, float x, int tag = -1,
+                                    const char* scriptPath = "scripts/reporter.lua")
     {
         auto* quad = new ZColliderQuad();
         quad->SetName(name);
@@ -47,7 +49,7 @@ protected:
         trigger->SetFrequency(0.0f);
         quad->AddComponent(trigger);
         ptr<ZComponentScript> script(new ZComponentScript());
-        script->SetScript("scripts/reporter.lua");
+        script->SetScript(scriptPath);
         quad->AddComponent(script.get());
         return trigger;
     }
@@ -90,6 +92,27 @@ TEST_F(CollisionTriggerTest, OneBeginAndOneEndReachBothNodesPerOverlap)
     EXPECT_EQ(Reports(), "a:End:b b:End:a");
     EXPECT_FALSE(a->HasContacts());
     EXPECT_FALSE(b->HasContacts());
+}
+
+// The scripts are called before the contact maps are written: at "Begin" neither trigger holds the
+// other node yet, at "End" both still do.
+TEST_F(CollisionTriggerTest, ScriptsHearOfAChangeBeforeTheContactsShowIt)
+{
+    mRoots.content.Put("scripts/asker.lua", R"(
+function OnCollision(state, other)
+    local trigger = _G["trigger_" .. mOwner:GetName()]
+    reports[#reports + 1] = state .. ":" .. tostring(trigger:IsContactsWith(other))
+end
+)");
+    Globals().Set("trigger_a", Add("a", 0.0f, -1, "scripts/asker.lua"));
+    Globals().Set("trigger_b", Add("b", 1.0f, -1, "scripts/asker.lua"));
+    mRoot->Start();
+    Frame();
+    EXPECT_EQ(Reports(), "Begin:false Begin:false");
+    mRoot->GetChilds()[1]->SetPositionXY(5.0f, 1.0f);
+    Frame();
+    EXPECT_EQ(Reports(), "End:true End:true");
+    Run("trigger_a = nil trigger_b = nil");
 }
 
 TEST_F(CollisionTriggerTest, DifferentTagsOrGroupsThatDoNotMeetNeverPair)
