@@ -149,7 +149,7 @@ void ZGameEditorScene::RegisterScripts()
         }
         // An animation going away closes the time line that edits exactly it.
         NotificationManager::Instance().Subscribe(name, this, [this](const Any& payload) {
-            const auto* timeLine = dynamic_cast<const ZTimeLine*>(mTimeLine);
+            const auto* timeLine = dynamic_cast<const ZTimeLine*>(mTimeLine.Get());
             if (!timeLine || !payload.GetBox())
                 return;
             const auto* deleting = static_cast<ZAnimation*>(payload.GetBox()->CastTo(::GetMetaData<ZAnimation>()));
@@ -348,11 +348,12 @@ void ZGameEditorScene::BuildBottomMenu()
     mBottomMenu = new ZMenu("animScript");
     mBottomMenu->SetDockType(ZDockType::Fill);
     mBottomMenu->SetBorderColor(kTransparent);
-    mAnimationTab = new ZMenuTab("animaton", L"Animation");
-    mAnimationTab->GetScrollBox()->HideHScrollBar();
+    auto* animationTab = new ZMenuTab("animaton", L"Animation");
+    animationTab->GetScrollBox()->HideHScrollBar();
+    mAnimationTab = animationTab;
     mScriptTab = new ZMenuTab("script", L"Script");
     auto onTab = [this](ZMenu* menu, int index) { OnBottomMenuTab(menu, index); };
-    mBottomMenu->AddTab(mAnimationTab, "creationLabel", onTab);
+    mBottomMenu->AddTab(animationTab, "creationLabel", onTab);
     mBottomMenu->AddTab(mScriptTab, "scriptLabel", onTab);
     mMainLayout->GetCell(2, 0)->SetChild(mBottomMenu);
 }

@@ -581,21 +581,25 @@ void ZGameEditorScene::UpdateSceneTree()
 
 void ZGameEditorScene::OpenAnimationPanel(ZWidget* timeLine)
 {
+    ptr<ZWidget> held(timeLine);
     CloseAnimationPanel();
-    if (!timeLine || !mAnimationTab)
+    ZMenuTab* tab = mAnimationTab.Get();
+    if (!timeLine || !tab)
         return;
     mTimeLine = timeLine;
     timeLine->SetDockType(ZDockType::Fill);
     timeLine->SetMargins(0, 0, 0, 0);
     timeLine->SetBorderColor(kTransparent);
-    mAnimationTab->GetContent()->AttachChild(timeLine);
+    tab->GetContent()->AttachChild(timeLine);
 }
 
 void ZGameEditorScene::CloseAnimationPanel()
 {
-    if (!mTimeLine || !mAnimationTab)
+    ZMenuTab* tab = mAnimationTab.Get();
+    if (!mTimeLine.Get() || !tab)
         return;
     // Forgotten first: the time line's animation may go with it and announce that while it goes.
     mTimeLine = nullptr;
-    mAnimationTab->GetContent()->DetachAllChilds();
+    ptr<ZMenuTab> heldTab(tab);
+    tab->GetContent()->DetachAllChilds();
 }

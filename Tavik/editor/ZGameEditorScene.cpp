@@ -155,6 +155,9 @@ void ZGameEditorScene::Deinitialize()
     std::printf("ZScene deinitialize called\n");
     if (mIsStarted)
         StopScene();
+    // The time line goes first, while the page it sits on and the nodes it animates are whole: its
+    // animation may go with it and announce that to this scene.
+    CloseAnimationPanel();
     SetRoot(nullptr);
     if (mToolManager)
         mToolManager->SetRoot(mRoot);

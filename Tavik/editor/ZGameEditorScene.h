@@ -11,6 +11,7 @@
 #include "core/ZConfig.h"
 #include "core/ZCountdown.h"
 #include "core/ZStopwatch.h"
+#include "core/ZWeak.h"
 #include "editor/ZUniqueNameGenerator.h"
 #include "math/ZColor.h"
 #include "math/vec2.h"
@@ -147,12 +148,12 @@ public:
     void OpenAnimationPanel(ZWidget* timeLine);
     void CloseAnimationPanel();
     // The open animation time line, or null.
-    ZWidget* GetTimeLine() const { return mTimeLine; }
+    ZWidget* GetTimeLine() const { return mTimeLine.Get(); }
 
     ZDynamicTable* GetMainLayout() const { return mMainLayout.get(); }
     ZMenu* GetToolMenu() const { return mToolMenu; }
     ZMenu* GetBottomMenu() const { return mBottomMenu; }
-    ZMenuTab* GetAnimationTab() const { return mAnimationTab; }
+    ZMenuTab* GetAnimationTab() const { return mAnimationTab.Get(); }
     ZTreeView* GetSceneTree() const { return mSceneTree.get(); }
     ZVerticalWidgetList* GetRightPanelList() const { return mRightPanelList.get(); }
     ZScrollBox* GetRightPanelScroll() const { return mRightPanelScroll.get(); }
@@ -246,10 +247,11 @@ private:
     // Parts of the layout's tree, which holds them.
     ZMenu* mToolMenu = nullptr;
     ZMenu* mBottomMenu = nullptr;
-    ZMenuTab* mAnimationTab = nullptr;
+    ZWeak<ZMenuTab> mAnimationTab;
     ZMenuTab* mScriptTab = nullptr;
     ZWidget* mSceneButtons = nullptr;
-    ZWidget* mTimeLine = nullptr;
+    // Read through handles: the time line and its page may go while the layout is taken down.
+    ZWeak<ZWidget> mTimeLine;
     ptr<ZTreeView> mSceneTree;
     ptr<ZVerticalWidgetList> mRightPanelList;
     ptr<ZScrollBox> mRightPanelScroll;

@@ -16,6 +16,7 @@
 #include "animation/ZInterpolatorLinear.h"
 #include "core/NotificationManager.h"
 #include "core/Value.h"
+#include "core/ZWeak.h"
 #include "editor/ZEditorView.h"
 #include "editor/ZSelection.h"
 #include "editor/panels/ZCurveEditor.h"
@@ -550,4 +551,22 @@ TEST_F(DemoCoinTimeLine, ShowsTheDescriptorAndAChannelsValueAndItsDurationMovesT
     for (const int dx : { -2, 0, 2 })
         EXPECT_EQ(ztest::HeadlessGL::PixelFromTop(x + dx, y + (dx == 0 ? 2 : 0)), kOrangePixel) << dx;
     ZUIManager::Instance()->RemoveWidget(timeLine.get());
+}
+
+TEST_F(DemoCoinTimeLine, AnOpenTimeLineGoesWithTheEditorAfterTheSelectionMoved)
+{
+    ASSERT_NE(OpenFromTheMenu(), nullptr);
+    ZNode2D* crate = mScene->GetRoot()->FindNode("root/crate");
+    ASSERT_NE(crate, nullptr);
+    mScene->GetSelection()->Set(crate);
+    ZTaskManager::Instance().Update(0.0f);
+    ZWeak<ZWidget> timeLine(mScene->GetTimeLine());
+    ZWeak<ZMenuTab> page(mScene->GetAnimationTab());
+    ASSERT_TRUE(timeLine.Get() && page.Get());
+    // The editor's window closes: its time line, the last holder of the coin's animation, goes with
+    // the interface, and the animation's announcement finds no time line open.
+    mScene->Deinitialize();
+    EXPECT_TRUE(timeLine.IsGone());
+    EXPECT_EQ(mScene->GetTimeLine(), nullptr);
+    EXPECT_EQ(mScene->GetAnimationTab(), nullptr);
 }

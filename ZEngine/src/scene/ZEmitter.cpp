@@ -303,7 +303,8 @@ void ZEmitter::Draw()
     if (ZEngineStats::Instance()->DisableParticles || mParticles.empty())
         return;
     const float alpha0 = GetOpacity();
-    const ZRectF uv = mTexture ? mTexture->GetUVRect() : ZRectF(0.0f, 0.0f, 1.0f, 1.0f);
+    const bool loaded = mTexture && mTexture->IsLoaded() && !mTexture->IsLoadInFlight();
+    const ZRectF uv = loaded ? mTexture->GetUVRect() : ZRectF(0.0f, 0.0f, 1.0f, 1.0f);
     const float u0 = uv.mPosition.x, v0 = uv.mPosition.y, u1 = uv.mSize.x, v1 = uv.mSize.y;
     const bool binded = mBindingType == Binded;
     gRender.SetMatrix(ZMatrixType::Model, binded ? mWorldMatrix : mat4x4());

@@ -129,7 +129,8 @@ ZBlendMode ZSprite2D::GetBlendMode() const
 
 ZBlendMode ZSprite2D::TextureBlendMode(const ZNode2D& node, const ZTexture* texture)
 {
-    if (node.mBlendModeAuto && texture && texture->IsPremultiplied())
+    // A texture still loading has its flags written by the loader thread: only a loaded one is asked.
+    if (node.mBlendModeAuto && texture && texture->IsLoaded() && !texture->IsLoadInFlight() && texture->IsPremultiplied())
         return ZBlendMode::Premultiplied;
     return node.mBlendMode;
 }
