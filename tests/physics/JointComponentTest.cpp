@@ -164,6 +164,47 @@ TEST(JointComponents, JointsHoldInEitherOrderAndAfterAResetInsideAStep)
     }
 }
 
+// A pinned crate stays awake after a reset, whether the reset comes between steps (the joint is set up
+// again on the reset body) or inside a step (the body rebuilds after the step and the joint rebuilds
+// itself on it).
+TEST(PinJointComponent, APinnedBodyNeverSleepsAfterAResetBetweenOrInsideSteps)
+{
+    for (bool insideAStep : { false, true })
+    {
+        SCOPED_TRACE(insideAStep);
+        Stage stage;
+        ZColliderQuad* crate = AddCrate(stage.root.get(), "crate", vec2(1, 1), vec3(0, 10, 0), true);
+        auto* pin = new ZComponentPinJoint();
+        crate->AddComponent(pin);
+        stage.root->Start();
+        Play(stage.root.get(), 30);
+        auto reset = [&] {
+            RigidBodyOf(crate)->OnReset();
+            pin->OnReset();
+        };
+        int subSteps = 0;
+        if (insideAStep)
+            World()->mOnSubStep.Subscribe(&subSteps, [&](Any, const ZSignal::Arguments&) {
+                if (subSteps++ == 0)
+                    reset();
+            });
+        else
+            reset();
+        // Well past two sleep tests (every 128 steps of 1/120 s).
+        bool slept = false;
+        for (int second = 0; second < 4; ++second)
+        {
+            Play(stage.root.get(), 60);
+            slept = slept || RigidBodyOf(crate)->GetBody()->mFreezeed;
+        }
+        World()->mOnSubStep.Unsubscribe(&subSteps);
+        EXPECT_EQ(subSteps > 0, insideAStep);
+        EXPECT_FALSE(RigidBodyOf(crate)->GetBody()->mCanSleep);
+        EXPECT_FALSE(slept);
+        EXPECT_EQ(pin->GetJoint()->GetSprings()[0].mB, RigidBodyOf(crate)->GetBody()->mParticles[0]);
+    }
+}
+
 TEST(BallJointComponent, TiesARopeEndToACrateFoundByUniqueName)
 {
     Stage stage;

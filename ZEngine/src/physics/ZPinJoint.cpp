@@ -25,7 +25,12 @@ void ZPinJoint::Rebuild()
 void ZPinJoint::Solve(float step)
 {
     if (mBody.IsStale())
+    {
         Rebuild();
+        // The body's rebuild let it sleep again; a body its owner keeps awake stays awake.
+        if (mKeepBodyAwake && mBody.Get())
+            mBody.Get()->mCanSleep = false;
+    }
     if (mBroken || !mBody.Get())
         return;
     bool allStretched = true;

@@ -37,6 +37,9 @@ public:
     bool mBreakable = true;
     // A spring is over-stretched when |length^2 - rest length^2| exceeds it.
     float mBreakThreshold = 3.0f;
+    // Set by an owner that forbids the body to sleep: when the body replaces its particles, which lets
+    // it sleep again, the joint's own rebuild on them forbids it again.
+    bool mKeepBodyAwake = false;
 
 private:
     BodyLink mBody;

@@ -53,6 +53,7 @@ void SetupOnRigidBody(ZNode2D* owner, ZBody*& body, J* joint)
 ZComponentPinJoint::ZComponentPinJoint() : mWorld(SharedWorld()), mJoint(new ZPinJoint())
 {
     SetName("PinJoint");
+    mJoint->mKeepBodyAwake = true;
 }
 
 ZMetaData* ZComponentPinJoint::GetMetaData() const
