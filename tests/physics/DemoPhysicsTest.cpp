@@ -130,3 +130,24 @@ TEST(DemoPhysics, CratesFallOntoTheGroundAndEachOtherAndTheRopeHangsFromItsPeg)
     EXPECT_EQ(below.Collider, crate);
     root->Stop();
 }
+
+// The peg taken out of the level during play: the rope's tie to it lets go and the rope falls.
+TEST(DemoPhysics, TheRopeFallsWhenItsPegIsDeletedDuringPlay)
+{
+    Any loaded = ztest::LoadDemoLevel();
+    ptr<ZNode2D> root(AnyCast<ZNode2D*>(loaded));
+    ASSERT_NE(root, nullptr);
+    ZNode2D* peg = root->FindNode("@peg");
+    ZNode2D* rope = root->FindNode("root/rope");
+    ASSERT_TRUE(peg && rope && peg->GetParent());
+    auto* ropeComponent = dynamic_cast<ZComponentRope*>(rope->GetComponent("Rope"));
+    ASSERT_NE(ropeComponent, nullptr);
+    root->Start();
+    Play(root.get(), 30);
+    const vec2 held = ropeComponent->GetBody()->mParticles.front()->mPosition;
+    peg->GetParent()->DetachChild(peg);
+    Play(root.get(), 210);
+    const vec2 end = ropeComponent->GetBody()->mParticles.front()->mPosition;
+    EXPECT_LT(end.y, held.y - 100.0f) << held.x << ", " << held.y << " -> " << end.x << ", " << end.y;
+    root->Stop();
+}

@@ -20,6 +20,16 @@ void ZParticleBodyBallJoint::Rebuild()
 
 void ZParticleBodyBallJoint::Solve(float step)
 {
+    // The other body left the joint's world (its node went during play): the joint lets go rather than
+    // tie the particle to a body that no longer moves with the world.
+    if (ZBody* other = mOther.Get(); other && GetWorld() && other->GetWorld() != GetWorld())
+    {
+        mSprings.clear();
+        mParticle = nullptr;
+        mSource.Mark();
+        mOther.Mark();
+        return;
+    }
     if (mSource.IsStale() || mOther.IsStale())
         Rebuild();
     for (ZSpring& spring : mSprings)

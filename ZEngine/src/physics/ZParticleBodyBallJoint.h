@@ -1,6 +1,8 @@
 // ZParticleBodyBallJoint: ties one particle of a body (a rope or cloth end) to every particle of
 // another body with springs whose rest lengths are the distances at the rebuild. As every particle
 // carries its body's mass, the springs share each correction between the bodies by mass.
+// A joint in a world whose other body is not in that world holds nothing: it ties again at the next
+// rebuild with the other body back in the world.
 #pragma once
 
 #include "physics/ZJoint.h"
