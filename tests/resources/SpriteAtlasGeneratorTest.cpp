@@ -95,6 +95,38 @@ TEST(SpriteAtlasGenerator, PageSizesFollowThePowerOfTwoAndSquareRules)
     }
 }
 
+// With an odd MaxSize a side can grow to it; a halving that then fails leaves the side with its lowest
+// bit cleared. One image of the size (62 x 42 packed) on pages of at most 99 pixels.
+TEST(SpriteAtlasGenerator, AFailedHalvingClearsTheLowestBitOfTheSide)
+{
+    ztest::MountedRoots roots;
+    struct Case
+    {
+        int w, h;
+        bool squared;
+        vec2i page;
+    } cases[] = {
+        // Grown to 99 wide; 49 is too narrow.
+        {60, 40, false, {98, 64}},
+        {60, 40, true, {98, 98}},
+        // Grown to 99 both ways; the width halves once to 49, then 24 is too narrow and 49 too low.
+        {40, 60, false, {48, 98}},
+    };
+    for (const Case& c : cases)
+    {
+        ZSpriteAtlasSettings settings = NoPolygons();
+        settings.MaxSize = 99;
+        settings.ForceSquared = c.squared;
+        const std::string path = PutImage("odd" + std::to_string(c.w) + ".png", c.w, c.h);
+        const auto pages = Generate(settings, {path});
+        ASSERT_EQ(pages.size(), 1u);
+        EXPECT_EQ(pages[0].mAtlasImageSize, c.page) << c.w << " x " << c.h << " squared " << c.squared;
+        ASSERT_TRUE(pages[0].mAtlasImage);
+        EXPECT_EQ(pages[0].mAtlasImage->GetSize(), c.page);
+        EXPECT_EQ(pages[0].mSpriteFrames.at(path).mFrame, ZRectI(2, 2, c.w, c.h));
+    }
+}
+
 TEST(SpriteAtlasGenerator, ImagesBeyondOnePageOverflowToFurtherPagesInOrder)
 {
     ztest::MountedRoots roots;

@@ -272,38 +272,31 @@ void ZSpriteAtlas::Shrink(int32_t& width, int32_t& height, const std::vector<ZSp
 
     if (s.ForcePOT)
     {
-        // Halves a side while everything still fits. The side stays where the kept placement was made.
-        auto halve = [&](int32_t& side, int32_t other, bool squared) {
+        // Halves a side while everything still fits; a halving that fails leaves the side with its
+        // lowest bit cleared (a side grown to an odd MaxSize becomes even), over the kept placement.
+        auto halve = [&](int32_t& side, const auto& place) {
             while (side >= 3)
             {
                 const int32_t old = side, half = side / 2;
-                if (!tryPlace(half, squared ? half : other))
-                    break;
+                if (!place(half))
+                {
+                    side &= ~int32_t(1);
+                    return;
+                }
                 side = half;
                 if (old <= 5)
-                    break;
+                    return;
             }
         };
         if (s.ForceSquared)
         {
-            halve(width, height, true);
+            halve(width, [&](int32_t w) { return tryPlace(w, w); });
             height = width;
         }
         else
         {
-            halve(width, height, false);
-            // The height phase: the same rule on the other side.
-            int32_t h = height;
-            while (h >= 3)
-            {
-                const int32_t old = h, half = h / 2;
-                if (!tryPlace(width, half))
-                    break;
-                h = half;
-                if (old <= 5)
-                    break;
-            }
-            height = h;
+            halve(width, [&](int32_t w) { return tryPlace(w, height); });
+            halve(height, [&](int32_t h) { return tryPlace(width, h); });
         }
         return;
     }
