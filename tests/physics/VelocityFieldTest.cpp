@@ -4,6 +4,8 @@
 #include "support/MathPrinters.h"
 #include "support/PhysicsNodes.h"
 
+#include "core/ObjectJson.h"
+#include "core/ZTypeManager.h"
 #include "physics/ZBody.h"
 #include "physics/ZParticle.h"
 #include "math/vec2i.h"
@@ -148,39 +150,53 @@ TEST(VelocityField, SizesAndCells)
     EXPECT_EQ(field.GetSpacing(), 0.0f);
 }
 
-// A size whose grid would pass the bound (a stored 50000 x 50000 asks for 20 GB) is refused with one
-// logged line: the field keeps its size and its vectors. Up to the bound the grid is allocated.
-TEST(VelocityField, SizesPastTheBoundAreRefusedWithOneLine)
+// The bound holds on the pair of sizes, which are kept whatever they are, so a stored field reads back
+// as it was written: read one size at a time, a 50000 x 20 field (1,000,000 cells) passes the bound
+// only while its width meets the default height. A pair past the bound (a stored 50000 x 50000 asks for
+// 20 GB) keeps its sizes, has no grid and says so when it starts.
+TEST(VelocityField, TheBoundHoldsOnThePairAndTheSizesAreKept)
 {
+    ZTypeManager::Instance().ReflectAllTypes();
     struct Case
     {
-        bool width;
-        int value;
-        const char* line;
+        int width, height;
+        bool grid;
     };
     const Case cases[] = {
-        { true, 50000, "[ERR] ZComponentVelocityField: \"Width\" refused: 50000 x 25 cells is more than 1048576\n" },
-        { false, 2147483647,
-          "[ERR] ZComponentVelocityField: \"Height\" refused: 25 x 2147483647 cells is more than 1048576\n" },
+        { 50000, 20, true },
+        { 20, 50000, true },
+        { static_cast<int>(ZComponentVelocityField::kMaxCells), 1, true },
+        { 50000, 50000, false },
+        { 25, 2147483647, false },
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.value);
-        ZComponentVelocityField field;
-        field.SetCellVelocity(24, 24, vec2(0.5f, 0.5f));
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        ptr<ZComponentVelocityField> field(new ZComponentVelocityField());
+        field->SetWidth(c.width);
+        field->SetHeight(c.height);
         ztest::CaptureStdout capture;
-        c.width ? field.SetWidth(c.value) : field.SetHeight(c.value);
-        EXPECT_EQ(capture.Finish(), c.line);
-        EXPECT_EQ(field.GetWidth(), 25);
-        EXPECT_EQ(field.GetHeight(), 25);
-        EXPECT_EQ(field.GetCellVelocity(24, 24), vec2(0.5f, 0.5f));
+        const std::string text = SerializeToJson(MakeObjectValue(field.get()));
+        ptr<ZComponentVelocityField> read(AnyCast<ZComponentVelocityField*>(DeserializeFromJson(text)));
+        EXPECT_EQ(capture.Finish(), "");
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->GetWidth(), c.width);
+        EXPECT_EQ(read->GetHeight(), c.height);
+        EXPECT_EQ(SerializeToJson(MakeObjectValue(read.get())), text);
+        // The last cell holds a vector only in a grid.
+        read->SetCellVelocity(c.width - 1, c.height - 1, vec2(1, 1));
+        EXPECT_EQ(read->GetCellVelocity(c.width - 1, c.height - 1), c.grid ? vec2(1, 1) : vec2(0, 0));
+
+        ptr<ZNode2D> node(new ZNode2D());
+        node->AddComponent(read.get());
+        ztest::CaptureStdout start;
+        node->Start();
+        node->Stop();
+        EXPECT_EQ(start.Finish(), c.grid ? std::string()
+                                        : "[ERR] ZComponentVelocityField: " + std::to_string(c.width) + " x " +
+                                              std::to_string(c.height) +
+                                              " cells is more than 1048576: the field has no grid and pushes nothing\n");
     }
-    ZComponentVelocityField field;
-    field.SetHeight(1);
-    field.SetWidth(static_cast<int>(ZComponentVelocityField::kMaxCells));
-    EXPECT_EQ(field.GetWidth(), ZComponentVelocityField::kMaxCells);
-    field.SetCellVelocity(field.GetWidth() - 1, 0, vec2(1, 1));
-    EXPECT_EQ(field.GetCellVelocity(field.GetWidth() - 1, 0), vec2(1, 1));
 }
 
 TEST(VelocityField, ASpacingOfZeroOrAHugeQuotientPushesNothing)

@@ -59,24 +59,22 @@ void ZComponentVelocityField::Reflect(ZMetaData& meta)
 void ZComponentVelocityField::Reallocate()
 {
     mGrid.clear();
-    // Each size is kept as set, so growing one after the other zeroed works.
-    if (mWidth > 0 && mHeight > 0)
+    // Each size is kept as set, so growing one after the other zeroed works; so is a pair past the
+    // bound, which gets no grid: a stored pair is read one size at a time, and the first size read
+    // meets the other's default.
+    if (mWidth > 0 && mHeight > 0 && FitsBound())
         mGrid.assign(static_cast<size_t>(mWidth) * static_cast<size_t>(mHeight), vec2(0.0f, 0.0f));
 }
 
-bool ZComponentVelocityField::FitsBound(const char* property, int width, int height)
+bool ZComponentVelocityField::FitsBound() const
 {
-    if (int64_t(width) * int64_t(height) <= kMaxCells)
-        return true;
-    LogError("ZComponentVelocityField: \"" + std::string(property) + "\" refused: " + std::to_string(width) + " x " +
-             std::to_string(height) + " cells is more than " + std::to_string(kMaxCells));
-    return false;
+    return int64_t(mWidth) * int64_t(mHeight) <= kMaxCells;
 }
 
 void ZComponentVelocityField::SetWidth(int width)
 {
     width = width < 0 ? 0 : width;
-    if (width == mWidth || !FitsBound("Width", width, mHeight))
+    if (width == mWidth)
         return;
     mWidth = width;
     Reallocate();
@@ -85,7 +83,7 @@ void ZComponentVelocityField::SetWidth(int width)
 void ZComponentVelocityField::SetHeight(int height)
 {
     height = height < 0 ? 0 : height;
-    if (height == mHeight || !FitsBound("Height", mWidth, height))
+    if (height == mHeight)
         return;
     mHeight = height;
     Reallocate();
@@ -113,6 +111,9 @@ vec2 ZComponentVelocityField::GetCellVelocity(int column, int row) const
 void ZComponentVelocityField::OnStart()
 {
     ZComponent::OnStart();
+    if (!FitsBound())
+        LogError("ZComponentVelocityField: " + std::to_string(mWidth) + " x " + std::to_string(mHeight) +
+                 " cells is more than " + std::to_string(kMaxCells) + ": the field has no grid and pushes nothing");
     for (vec2& cell : mGrid)
     {
         const float x = 2.0f * RandomFraction() - 1.0f;

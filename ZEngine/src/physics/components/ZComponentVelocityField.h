@@ -27,8 +27,8 @@ public:
     void OnDraw(int pass) override;
     void OnUpdate(float dt) override;
 
-    // The most cells a field holds (8 MB of vectors): a size whose grid would be larger is refused
-    // with one logged error, keeping the size and grid the field had.
+    // The most cells a field holds (8 MB of vectors). Sizes whose grid would be larger are kept (a
+    // stored field reads back as it was written) but give no grid; starting such a field logs an error.
     static constexpr int64_t kMaxCells = int64_t(1) << 20;
 
     int GetWidth() const { return mWidth; }
@@ -51,10 +51,9 @@ public:
     static void Reflect(ZMetaData& meta);
 
 private:
-    // Zero vectors, Width x Height of them; none while either is 0.
+    // Zero vectors, Width x Height of them; none while either is 0 or the pair passes kMaxCells.
     void Reallocate();
-    // False, with the error logged, when a grid of width x height cells would pass kMaxCells.
-    static bool FitsBound(const char* property, int width, int height);
+    bool FitsBound() const;
     void Regenerate();
 
     // Cell (c, r) at c + r * Width.
