@@ -6,6 +6,7 @@
 #include "scene/ZAnimatedSprite2D.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -130,6 +131,43 @@ TEST_F(AnimatedSpriteTest, TimeSelectsTheFrameAndLoopsOrStops)
     EXPECT_EQ(once->GetCurrentFrame(), 7) << "stays on the last frame";
 }
 
+// A step longer than the animation, as a script may give, wraps into it; a step back before the start
+// or one that is not a number starts it again. The frame stays one of the eight.
+TEST_F(AnimatedSpriteTest, LongOddStepsOfALoopWrapIntoTheAnimation)
+{
+    struct Case
+    {
+        float dt;
+        int frame;
+    };
+    const Case cases[] = {
+        { 8.35f, 3 },
+        { 1e12f, -1 },
+        { std::numeric_limits<float>::infinity(), 0 },
+        { std::numeric_limits<float>::quiet_NaN(), 0 },
+        { -5.0f, 0 },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.dt);
+        ptr<ZAnimatedSprite2D> sprite = MakePlayer();
+        sprite->Update(c.dt);
+        EXPECT_TRUE(sprite->IsActive());
+        EXPECT_GE(sprite->GetTime(), 0.0f);
+        EXPECT_LE(sprite->GetTime(), 0.8f);
+        EXPECT_GE(sprite->GetCurrentFrame(), 0);
+        EXPECT_LT(sprite->GetCurrentFrame(), 8);
+        if (c.frame >= 0)
+            EXPECT_EQ(sprite->GetCurrentFrame(), c.frame);
+        // And plays on from there.
+        const float time = sprite->GetTime();
+        sprite->Update(0.1f);
+        const float next = time + 0.1f > 0.8f ? time + 0.1f - 0.8f : time + 0.1f;
+        EXPECT_NEAR(sprite->GetTime(), next, 1e-4f);
+        EXPECT_EQ(sprite->GetCurrentFrame(), static_cast<int>(std::floor(next * 10.0f)) % 8);
+    }
+}
+
 TEST_F(AnimatedSpriteTest, RewindPlayPauseStopAndActive)
 {
     ptr<ZAnimatedSprite2D> sprite = MakePlayer();
@@ -206,11 +244,24 @@ TEST_F(AnimatedSpriteTest, SheetLoadingInTheBackgroundGivesFramesWhenDone)
     sprite->Update(0.0f);
     EXPECT_EQ(sprite->GetRealFrameCount(), 8);
 
+    // A playing sprite that takes a sheet still loading keeps its frames and its time until the sheet
+    // arrives; then the new sheet's frames (a 128 x 64 sheet holds two) replace them.
+    sprite->SetActive(true);
+    sprite->SetTexture(PutImage("anim/next.png", 128, 64, [](int, int) { return RGBA(1, 2, 3); }));
+    sprite->Update(0.35f);
+    EXPECT_EQ(sprite->GetFrames().size(), 8u);
+    EXPECT_EQ(sprite->GetCurrentFrame(), 3);
+    EXPECT_NEAR(sprite->GetTime(), 0.35f, 1e-6f);
+    FinishLoads();
+    sprite->Update(0.0f);
+    EXPECT_EQ(sprite->GetRealFrameCount(), 2);
+    EXPECT_EQ(sprite->GetCurrentFrame(), 1);
+
     ztest::CaptureStdout quiet;
     sprite->SetTextureSync("anim/missing.png");
     sprite->Update(0.0f);
     quiet.Finish();
-    EXPECT_EQ(sprite->GetRealFrameCount(), 8) << "a failed sheet builds nothing";
+    EXPECT_EQ(sprite->GetRealFrameCount(), 2) << "a failed sheet builds nothing";
     EXPECT_TRUE(sprite->GetFrames().empty());
 }
 

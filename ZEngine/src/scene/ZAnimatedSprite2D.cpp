@@ -44,10 +44,13 @@ void ZAnimatedSprite2D::SetTexture(ptr<ZTexture> texture)
         mTexture->GetListeners().Unsubscribe(this);
     mTexture = std::move(texture);
     if (mTexture)
+    {
         mTexture->GetListeners().Subscribe(this, [this](Any, const ZSignal::Arguments&) { OnSheetChanged(); });
-    // Whatever state the new sheet is in, the old sheet's frames go: a sheet still loading or failed
-    // gives none until it emits.
-    mFramesDirty = true;
+        // A sheet still loading leaves the frames and the playback as they are until it emits; a
+        // failed one leaves no frames.
+        if (!mTexture->IsLoadInFlight() && (mTexture->IsLoaded() || mTexture->IsFailed()))
+            mFramesDirty = true;
+    }
     mMatrixDirty = true;
     mColorDirty = true;
 }
@@ -184,8 +187,14 @@ void ZAnimatedSprite2D::Update(float dt)
                 ApplyFrame();
                 return;
             }
+            // Once, as a frame's step; a longer step (a script's) is wrapped into the animation.
             mTime -= mDuration;
+            if (mTime > mDuration)
+                mTime = std::fmod(mTime, mDuration);
         }
+        // A step back before the start or one that is not a number starts the animation again.
+        if (!(mTime >= 0.0f))
+            mTime = 0.0f;
         mCurrentFrame = static_cast<int>(std::floor(mTime * static_cast<float>(mFPS))) % static_cast<int>(mFrames.size());
     }
     ApplyFrame();
