@@ -244,11 +244,13 @@ void ZTavikLeftInputControl::OnTouchUpdate(ZTouchEvent* event)
         }
         v = std::clamp(v, -1.0f, 1.0f);
         mStickValue = v;
+        // Up and down are measured from where the finger landed: the base trails one radius behind
+        // the finger, closer than the offsets.
         if (!creature->IsSqueezeEnabled() && !creature->IsAntiGravityEnabled())
         {
-            if (mStart.y - mCurrent.y > CentimetresToDesign(mSqueezeOffset))
+            if (mAnchor.y - mCurrent.y > CentimetresToDesign(mSqueezeOffset))
                 creature->SetSqueezeEnabled(true);
-            else if (mCurrent.y - mStart.y > CentimetresToDesign(mAntiGravityOffset))
+            else if (mCurrent.y - mAnchor.y > CentimetresToDesign(mAntiGravityOffset))
                 creature->SetAntiGravityEnabled(true);
         }
         w = v;

@@ -3,13 +3,17 @@
 // touch and game-controller controls are connected.
 #include "DemoShellTest.h"
 
+#include "core/NotificationManager.h"
+
 #include "egl/ZEGLContext.h"
 #include "game/ZComponentTavik.h"
 #include "game/ZComponentTavikRender.h"
 #include "game/ZComponentTavikTouchControls.h"
 #include "game/ZTavikGamepadControls.h"
 #include "game/ZTavikBody.h"
+#include "linux/ZPlatformSetup.h"
 #include "platform/ZKey.h"
+#include "platform/ZTouchInput.h"
 #include "resources/ZResourceManager.h"
 #include "support/CaptureOutput.h"
 
@@ -106,4 +110,44 @@ TEST_F(DemoCreatureTest, TheCreatureRestsOnTheFloorAndRollsRightWithTheArrow)
     EXPECT_EQ(hidden, 0) << drawn;
     EXPECT_EQ(out.find("[ERR]"), std::string::npos) << out;
     EXPECT_EQ(out.find("LUA ERROR"), std::string::npos) << out;
+}
+
+// On the tablet (drawn at 1440 x 1080 pixels, controls doubled), a finger that lands on the left half
+// and slides 600 pixels down squeezes the creature until it lifts: the 2 cm squeeze offset is about
+// 292 of those pixels, the stick's base trails its 1.25 cm radius (about 183) behind the finger.
+TEST_F(DemoCreatureTest, OnTheTabletADragDownTheLeftHalfSqueezes)
+{
+    SetFrameStep(1.0 / 60.0);
+    ztest::CaptureStdout capture;
+    ZDeviceProfile tablet;
+    ASSERT_TRUE(tablet.LoadFromFile(ZORVANE_SOURCE_DIR "/platform/linux/devices/tablet.json"));
+    // The program runs a profile on the phone platform, which knows the device's density.
+    struct PlatformSwap
+    {
+        ~PlatformSwap() { delete ReplacePlatform(mPrevious); }
+        ZPlatform* mPrevious;
+    } swap{ ReplacePlatform(CreatePhonePlatform(tablet)) };
+    StartDemo(tablet);
+    Frames(30);
+    std::vector<std::string> posted;
+    for (const char* name : { "Tavik:SqueezeEnabled", "Tavik:SqueezeDisabled" })
+        NotificationManager::Instance().Subscribe(name, &posted, [&posted, name](Any) { posted.push_back(name); });
+    // Window pixels from the top-left corner.
+    const int64_t id = 7;
+    const float x = 500.0f;
+    float y = 300.0f;
+    ZTouchInput::TouchesBegan(1, &id, &x, &y);
+    Frames(1);
+    for (int step = 0; step < 10; ++step)
+    {
+        y += 60.0f;
+        ZTouchInput::TouchesMoved(1, &id, &x, &y, nullptr, nullptr);
+        Frames(1);
+    }
+    ZTouchInput::TouchesEnded(1, &id, &x, &y);
+    Frames(1);
+    NotificationManager::Instance().UnsubscribeAll(&posted);
+    const std::string out = capture.Finish();
+    ASSERT_NE(Find("tavik"), nullptr) << out;
+    EXPECT_EQ(posted, (std::vector<std::string>{ "Tavik:SqueezeEnabled", "Tavik:SqueezeDisabled" })) << out;
 }

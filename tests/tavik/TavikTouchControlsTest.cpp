@@ -187,11 +187,13 @@ TEST_F(TavikTouchControlsTest, StickValueFollowsTheFingerAndTheBaseTrailsAtTheRa
     EXPECT_EQ(mLeft->GetAnchor(), base);
     Touch(ZTouchEventType::End, base);
 
-    // Dragged down or up beyond the offsets: squeeze or anti-gravity. The base trails one radius
-    // behind the finger, so only offsets below the radius can be reached.
-    mControls->SetSqueezeOffset(1.0f);
-    mControls->SetAntiGravityOffset(1.0f);
+    // Dragged 3 cm down or up, past the 2 cm offsets from where the finger landed (the base trails
+    // only one radius behind): squeeze or anti-gravity, until the finger lifts.
+    EXPECT_FLOAT_EQ(mControls->GetSqueezeOffset(), 2.0f);
+    EXPECT_FLOAT_EQ(mControls->GetAntiGravityOffset(), 2.0f);
     Touch(ZTouchEventType::Begin, base);
+    Touch(ZTouchEventType::Move, base - vec2(0.0f, 1.9f * kCm));
+    EXPECT_FALSE(t->IsSqueezeEnabled()) << "1.9 cm";
     Touch(ZTouchEventType::Move, base - vec2(0.0f, 3.0f * kCm));
     EXPECT_TRUE(t->IsSqueezeEnabled());
     EXPECT_FALSE(t->IsAntiGravityEnabled());
