@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <cstdint>
 #include <limits>
@@ -367,6 +368,54 @@ TEST_F(ObjectJson, NonFiniteFloatsAndCyclesStillGiveReadableResults)
     EXPECT_EQ(capture.Finish(),
               "[ERR] Serializer: value nested deeper than 512 levels (does an object contain itself?)\n");
     loop->RemoveField("self");
+}
+
+// Every finite float is written as text that reads back without a refusal, into a field and into an
+// Any of a map alike: the largest float's shortest digits lie a little above FLT_MAX yet round to it.
+// What the five decimals keep reads back to the same float; what lies past them reads back as zero.
+TEST_F(ObjectJson, FloatsAtTheEdgesOfTheRangeReadBack)
+{
+    constexpr float kMax = std::numeric_limits<float>::max();
+    struct Case
+    {
+        const char* name;
+        float written;
+        float read;
+    };
+    const Case cases[] = {
+        {"largest", kMax, kMax},
+        {"lowest", -kMax, -kMax},
+        {"large", 3.0e38f, 3.0e38f},
+        {"smallest normal", std::numeric_limits<float>::min(), 0.0f},
+        {"subnormal", std::numeric_limits<float>::denorm_min(), 0.0f},
+        {"negative zero", -0.0f, -0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ptr<JsonProbe> probe(new JsonProbe());
+        probe->mFloat = c.written;
+        probe->mMap["f"] = Any(c.written);
+        ztest::CaptureStdout capture;
+        const std::string text = SerializeToJson(Any(probe.get()));
+        Any value = DeserializeFromJson(text);
+        EXPECT_EQ(capture.Finish(), "");
+        ASSERT_TRUE(value.HasBox()) << text;
+        JsonProbe* read = Probe(value);
+        EXPECT_EQ(read->mFloat, c.read);
+        EXPECT_EQ(std::signbit(read->mFloat), std::signbit(c.read));
+        const Any& inMap = read->mMap["f"];
+        ASSERT_EQ(inMap.GetType(), GetMetaData<float>());
+        EXPECT_EQ(AnyCast<float>(inMap), c.read);
+        if (c.read == c.written)
+        {
+            EXPECT_EQ(SerializeToJson(value), text);
+        }
+    }
+    // A number that rounds to no float is still refused.
+    const ReadResult beyond = Read(R"({"Type": "JsonProbe", "mFloat": 3.403e38})");
+    EXPECT_FALSE(beyond.value.HasBox());
+    EXPECT_EQ(beyond.log, "[ERR] Deserializer: number 3.403e+38 is beyond the float range at /mFloat\n");
 }
 
 TEST_F(ObjectJson, ProtocolFieldsAreReadIntoANewDynamicObject)

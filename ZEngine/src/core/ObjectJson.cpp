@@ -69,6 +69,15 @@ ListCall PrepareListCall(ZClassMember* member, const Any& instance)
     return call;
 }
 
+// Whether a number read from a document rounds to a finite float. The writer's shortest digits of the
+// largest float (3.4028235e38) lie a little above FLT_MAX and still round to it; only from half a unit
+// above it does a number round to infinity.
+bool FitsFloat(double value)
+{
+    static const double limit = std::ldexp(2.0 - std::ldexp(1.0, -24), 127);
+    return std::fabs(value) < limit;
+}
+
 // What object JSON needs of a type, found once per call.
 struct TypeFacts
 {
@@ -356,7 +365,7 @@ private:
         if (json.IsDouble())
         {
             const double value = json.GetDouble();
-            if (value >= -static_cast<double>(FLT_MAX) && value <= static_cast<double>(FLT_MAX))
+            if (FitsFloat(value))
                 return Any(static_cast<float>(value));
             Error("number " + ToString<double>(value) + " is beyond the float range", path);
             return Any();
@@ -460,6 +469,8 @@ private:
                 {
                     Any bound = reflected->Bind(instance);
                     bound = value;
+                    if (!KeptList(reflected, instance, value))
+                        ReleaseObjectList(value);
                 }
                 catch (const std::exception& error)
                 {
@@ -497,7 +508,7 @@ private:
         ZMetaData* type = field->GetType();
         const bool matches = (type == mInt && json.IsInt()) || (type == mBool && json.IsBool()) ||
                              (type == mString && json.IsString()) ||
-                             (type == mFloat && json.IsDouble() && std::fabs(json.GetDouble()) <= FLT_MAX);
+                             (type == mFloat && json.IsDouble() && FitsFloat(json.GetDouble()));
         if (!matches)
             return false;
         // Fields mostly share their declaring type: the object is cast once per run of them.
@@ -629,6 +640,25 @@ private:
         catch (const std::exception&)
         {
         }
+    }
+
+    // Whether the member kept an object list it was given. A member of the list's own type copies it; a
+    // member that holds any value (an Any field, or a property whose getter gives back what its setter
+    // stored) keeps it only when it now shares the list's box: one that ignores a value of the wrong
+    // type leaves the list to the read, which gives back its references.
+    bool KeptList(ZClassMember* member, const Any& instance, const Any& list)
+    {
+        if (!list.HasBox() || member->GetType() != GetMetaData<Any>())
+            return true;
+        if (!mCache.Get(list.GetType(), false).objectList)
+            return true;
+        Any now = member->ReadBound(instance);
+        if (now.HasBox() && !now.GetBox()->IsComputed() && now.GetBox()->GetType() == GetMetaData<Any>())
+        {
+            const auto* held = static_cast<const Any*>(now.GetBox()->CastTo(GetMetaData<Any>()));
+            return held && held->GetBox() == list.GetBox();
+        }
+        return now.GetBox() == list.GetBox();
     }
 
     // Empties the object list a field holds from an earlier member of the document. A property is left
