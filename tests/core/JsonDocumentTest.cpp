@@ -7,7 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <vector>
 
 namespace
 {
@@ -175,6 +179,39 @@ TEST(JsonWriter, FloatsKeepAPointAndAtMostFiveDecimals)
         ZJsonWriter writer(buffer);
         writer.WriteFloat(c.value);
         EXPECT_STREQ(buffer.GetString(), c.text) << c.value;
+    }
+}
+
+// Whatever way a float takes, its text is the writer's text of the double its shortest digits read back
+// to. Binary fractions are where a short cut could go wrong: 2097152.25 has a shorter decimal
+// (2097152.2) within its rounding interval, 0.25 has none.
+TEST(JsonWriter, AFloatIsWrittenAsTheDoubleOfItsShortestDigits)
+{
+    std::vector<float> values = {0.25f, 0.75f, 24.25f, 1.125f, 0.0078125f, 2097152.25f, 1048576.75f, 8388607.5f,
+                                 16777215.0f, 16777216.0f, 16777218.0f, 3.0e9f, 0.1f, 0.06f, 1e-3f,
+                                 std::numeric_limits<float>::max(), std::numeric_limits<float>::min()};
+    for (int i = -4096; i <= 4096; ++i)
+        for (float scale : {1.0f / 256.0f, 1.0f / 3.0f, 1.0f, 1021.0f, 65537.0f})
+            values.push_back(static_cast<float>(i) * scale);
+    for (int bits = 0; bits < 24; ++bits)
+        for (float fraction : {0.5f, 0.25f, 0.125f, 0.0625f, 0.375f, 0.00390625f})
+            values.push_back(std::ldexp(1.0f, bits) + fraction);
+    for (float value : values)
+    {
+        char digits[32];
+        const auto written = std::to_chars(digits, digits + sizeof(digits) - 1, value);
+        *written.ptr = '\0';
+        rapidjson::StringBuffer expected;
+        {
+            ZJsonWriter reference(expected);
+            reference.Double(std::strtod(digits, nullptr));
+        }
+        rapidjson::StringBuffer actual;
+        {
+            ZJsonWriter writer(actual);
+            writer.WriteFloat(value);
+        }
+        ASSERT_STREQ(actual.GetString(), expected.GetString()) << digits;
     }
 }
 

@@ -198,6 +198,31 @@ ZJsonWriter::ZJsonWriter(rapidjson::StringBuffer& buffer) : PrettyWriter(buffer)
     SetMaxDecimalPlaces(5);
 }
 
+namespace
+{
+// Whether a float's own exact value is its shortest decimal: an integer below 2^24, or a short binary
+// fraction (a half, a quarter, ...: N / 2^k with N odd, whose decimals end in a 5 at the k-th place)
+// whose spacing is finer than that place. Any shorter decimal then lies at least half a step of its last
+// place away, beyond the float's own rounding interval.
+bool IsOwnShortestDecimal(float value)
+{
+    const float magnitude = std::fabs(value);
+    float scaled = magnitude;
+    int places = 0;
+    while (scaled != std::trunc(scaled))
+    {
+        if (++places > 8)
+            return false;
+        scaled *= 2.0f;
+    }
+    if (places == 0)
+        return magnitude < 16777216.0f;
+    static const double kLastPlace[9] = {0.0, 1.0, 1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7};
+    const double spacing = static_cast<double>(std::nextafter(magnitude, INFINITY) - magnitude);
+    return spacing < kLastPlace[places];
+}
+} // namespace
+
 void ZJsonWriter::WriteFloat(float value)
 {
     if (!std::isfinite(value))
@@ -208,11 +233,18 @@ void ZJsonWriter::WriteFloat(float value)
     // The digits are the float's own shortest ones, not those of the double it widens to: 0.06f
     // widens to 0.0599999986..., which the five decimals would cut to 0.05999, read back as another
     // float and cut again to 0.05998 at the next save. From the float's digits, what is written reads
-    // back to text that is written the same way again.
+    // back to text that is written the same way again. A float that is its own shortest decimal (0.5,
+    // 3.0) widens to that very double, and its digits need not be formed.
+    if (IsOwnShortestDecimal(value))
+    {
+        Double(static_cast<double>(value));
+        return;
+    }
     char digits[32];
-    const auto result = std::to_chars(digits, digits + sizeof(digits) - 1, value);
-    *result.ptr = '\0';
-    Double(std::strtod(digits, nullptr));
+    const auto written = std::to_chars(digits, digits + sizeof(digits), value);
+    double widened = 0.0;
+    std::from_chars(digits, written.ptr, widened);
+    Double(widened);
 }
 
 void ZJsonWriter::WriteString(const std::string& text)
