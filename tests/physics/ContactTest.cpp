@@ -438,8 +438,9 @@ TEST(Contacts, CarriedImpulsesLeaveARestingBodyFreeToLiftAndToSlide)
     EXPECT_GT(body->GetPosition().x - x, 0.1f);
 }
 
-// The same pile twice, once with its bodies allocated in list order and once in reverse, so that the
-// bodies' addresses come in the opposite order: the positions must end bit-identical.
+// The same pile twice, its boxes given to the world in rising address order once and in falling order
+// the other time: the positions must end bit-identical. The boxes are made alike at the origin and
+// moved to their places after they are sorted, so the order does not rest on the allocator.
 TEST(Contacts, TheSameSceneEndsBitIdenticalWhereverItsBodiesLive)
 {
     std::vector<vec2> centres;
@@ -448,18 +449,21 @@ TEST(Contacts, TheSameSceneEndsBitIdenticalWhereverItsBodiesLive)
         for (ZBody* box : AddBoxPile(*layout, 12))
             centres.push_back(box->GetPosition());
     }
-    auto run = [&](bool reversed) {
-        const size_t count = centres.size() + 1;
-        std::vector<ZBody*> bodies(count, nullptr);
-        for (size_t k = 0; k < count; ++k)
-        {
-            const size_t i = reversed ? count - 1 - k : k;
-            bodies[i] = i == 0 ? MakeBox(vec2(0.0f, -1.0f), vec2(40.0f, 2.0f), false)
-                               : MakeBox(centres[i - 1], vec2(1, 1), true);
-        }
+    auto run = [&](bool falling) {
+        std::vector<ZBody*> boxes;
+        for (size_t i = 0; i < centres.size(); ++i)
+            boxes.push_back(MakeBox(vec2(0.0f, 0.0f), vec2(1, 1), true));
+        std::sort(boxes.begin(), boxes.end(), std::less<ZBody*>());
+        if (falling)
+            std::reverse(boxes.begin(), boxes.end());
         ptr<ZPhysicsWorld> world = RunningWorld();
-        for (ZBody* body : bodies)
-            world->AddBody(body);
+        world->AddBody(MakeBox(vec2(0.0f, -1.0f), vec2(40.0f, 2.0f), false));
+        for (size_t i = 0; i < boxes.size(); ++i)
+        {
+            boxes[i]->Translate(centres[i]);
+            boxes[i]->UpdateBounds();
+            world->AddBody(boxes[i]);
+        }
         RunSteps(*world, 240);
         std::vector<float> positions;
         for (ZBody* body : world->mBodies)
@@ -468,11 +472,11 @@ TEST(Contacts, TheSameSceneEndsBitIdenticalWhereverItsBodiesLive)
                 positions.push_back(p->mPosition.x);
                 positions.push_back(p->mPosition.y);
             }
-        return std::make_pair(positions, std::less<ZBody*>()(bodies[1], bodies[2]));
+        return positions;
     };
-    const auto first = run(false);
-    const auto second = run(true);
-    ASSERT_NE(first.second, second.second) << "the two runs should place their bodies in opposite address order";
-    ASSERT_EQ(first.first.size(), second.first.size());
-    EXPECT_EQ(std::memcmp(first.first.data(), second.first.data(), first.first.size() * sizeof(float)), 0);
+    const std::vector<float> rising = run(false);
+    const std::vector<float> falling = run(true);
+    ASSERT_EQ(rising.size(), falling.size());
+    ASSERT_GT(rising.size(), 0u);
+    EXPECT_EQ(std::memcmp(rising.data(), falling.data(), rising.size() * sizeof(float)), 0);
 }

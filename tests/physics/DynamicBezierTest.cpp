@@ -144,8 +144,12 @@ TEST(DynamicBezier, AnImpulseMovesTheFreePointsAndTheSpringsBringThemBack)
     EXPECT_NE(particles[0].mParticle.mPosition, particles[0].mParticle.mPrevPosition);
     scene.bezier->ApplyVelocityDamping(1.0f);
     for (const auto& driven : particles)
+    {
         if (!driven.mParticle.mFixed)
+        {
             EXPECT_EQ(driven.mParticle.mPosition, driven.mParticle.mPrevPosition);
+        }
+    }
 }
 
 TEST(DynamicBezier, TheGlobalInfluenceCarriesItsShareOfTheNodesMovement)
