@@ -268,6 +268,18 @@ TEST_F(AnimationFileTest, HostileFilesGiveNoAnimation)
     EXPECT_EQ(mixed->GetLayers()[0]->GetChannels()[0]->GetKeysCount(), 1);
     EXPECT_NE(log.find("Deserializer: "), std::string::npos);
     EXPECT_EQ(log.find("empty layer"), std::string::npos) << log;
+
+    // A key's "Offset" holds any value its key type takes and ignores the rest: a list of keys there
+    // is dropped with the keys read into it (the leak checker sees any that stay).
+    roots.content.Put("offset.zan", R"({"Type": "ZAnimationDescriptor", "mLayers": {"Type": "vector<ZAnimationLayer*>",
+        "Elements": [{"Type": "ZAnimationLayer", "mChannels": {"Type": "vector<ZAnimationChannelBase*>", "Elements": [
+          {"Type": "ZAnimationChannel<float>", "Name": "Opacity", "mKeys": {"Type": "vector<ZAnimationKeyInterface*>",
+            "Elements": [{"Type": "ZAnimationKey<float>", "Time": 0.0, "EndValue": 0.5, "Offset": {
+              "Type": "vector<ZAnimationKeyInterface*>", "Elements": [{"Type": "ZAnimationKey<float>", "Time": 1.0,
+                "Interpolator": {"Type": "ZInterpolatorBezier"}}]}}]}}]}}]}})");
+    ptr<ZAnimationDescriptor> offset = LoadAnimationCached("offset.zan");
+    ASSERT_TRUE(offset);
+    ASSERT_EQ(offset->GetLayers()[0]->GetChannels()[0]->GetKeysCount(), 1);
     GetAnimationCache().clear();
 }
 } // namespace
