@@ -326,12 +326,8 @@ void ZEditorView::OnFilesDropped(ZFileDropEvent* event)
     for (ZNode2D* child : root->GetChilds())
         names.insert(child->GetName());
 
-    const vec3 l = WorldToLocal(vec3(event->mPosition.x, event->mPosition.y, 0.0f));
-    const vec2 size = GetSize();
-    const float cw = camera->GetWidth();
-    const float ch = camera->GetHeight();
-    const vec2 point(size.x != 0.0f ? cw / size.x * l.x : l.x, size.y != 0.0f ? ch / size.y * l.y : l.y);
-    const vec3 q = ScreenToWorldOnPlane(camera, point, vec2(cw, ch));
+    // Files land under the pointer as the tools see it, through the design mapping when one is used.
+    const vec3 q = ScreenToWorld(event->mPosition);
 
     bool handled = false;
     for (const std::wstring& wide : event->mPaths)

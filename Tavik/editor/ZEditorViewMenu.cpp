@@ -17,6 +17,7 @@
 #include "editor/panels/ZTimeLine.h"
 #include "editor/tools/ZToolEx.h"
 #include "editor/tools/ZToolManager.h"
+#include "editor/tools/ZToolSupport.h"
 #include "animation/ZAnimation.h"
 #include "animation/ZAnimationDescriptor.h"
 #include "animation/ZComponentAnimator.h"
@@ -131,11 +132,7 @@ void ReplaceCollider(ZGameEditorScene* scene, ZCollider2D* old, const std::vecto
     // The old collider's children keep their place in the world under the new one.
     const std::vector<ptr<ZNode2D>> children(old->GetChilds().begin(), old->GetChilds().end());
     for (const ptr<ZNode2D>& child : children)
-    {
-        const vec3 world = old->LocalToWorld(child->GetPosition());
-        shape->AttachChild(child.get());
-        child->SetPosition(shape->WorldToLocal(world));
-    }
+        tools::MoveKeepingPlacement(child.get(), shape);
     parent->DetachChild(old);
     shape->AddComponent(new ZComponentPolygonRender());
     scene->GetSelection()->Set(shape);

@@ -78,13 +78,6 @@ ZImageButton* MakeToolButton(const std::string& name, const std::string& icon, Z
     return button;
 }
 
-// Layout tables and their cells draw no borders.
-void ClearBorders(ZTable* table)
-{
-    table->SetBorderColor(kTransparent);
-    table->SetCellsBorderColor(kTransparent);
-}
-
 // One row of buttons, 25 points a cell, the page's full height.
 ZTable* MakeToolTable(int columns)
 {
@@ -284,7 +277,6 @@ void ZGameEditorScene::BuildInterface()
     RegisterEditorTools(mToolManager.get());
 
     mMainLayout = new ZDynamicTable();
-    mMainLayout->SetUniqueName("editorInterface");
     mMainLayout->SetRowsCount(3);
     mMainLayout->SetColsCount(1);
     mMainLayout->SetDockType(ZDockType::Fill);
@@ -294,7 +286,6 @@ void ZGameEditorScene::BuildInterface()
     mMainLayout->GetRow(0)->SetHeight(false, kToolBarHeight);
     mMainLayout->GetRow(1)->SetHeight(true, 100.0f);
     mMainLayout->GetRow(2)->SetHeight(false, kFoldedHeight);
-    ClearBorders(mMainLayout.get());
     ui->AddWidget(mMainLayout.get());
 
     mMiddleTable = new ZDynamicTable();
@@ -306,7 +297,6 @@ void ZGameEditorScene::BuildInterface()
     mMiddleTable->GetCol(2)->SetWidth(false, kSideColumnWidth);
     mMiddleTable->SetDockType(ZDockType::Fill);
     mMiddleTable->SetMargins(0, 0, 0, 0);
-    ClearBorders(mMiddleTable);
     mMainLayout->GetCell(1, 0)->SetChild(mMiddleTable);
 
     BuildBottomMenu();
@@ -324,7 +314,7 @@ void ZGameEditorScene::BuildInterface()
     mSceneTree->SetDockType(ZDockType::Fill);
     mSceneTree->SetMargins(0, 0, 0, 0);
     mSceneTree->SetScrollOffset(vec2(0.0f, 5.0f));
-    NotificationManager::Instance().Subscribe("RefreshTreeView", this, [this](const Any&) { RebuildTreeView(); });
+    NotificationManager::Instance().Subscribe("RefreshTreeView", this, [this](const Any&) { RefreshTreeView(); });
     mMiddleTable->GetCell(0, 0)->SetChild(mSceneTree.get());
 
     ZTable* rightColumn = new ZTable();
@@ -333,7 +323,6 @@ void ZGameEditorScene::BuildInterface()
     rightColumn->GetRow(0)->SetHeight(true, 100.0f);
     rightColumn->GetRow(1)->SetHeight(false, 35.0f);
     rightColumn->SetDockType(ZDockType::Fill);
-    ClearBorders(rightColumn);
     ZButton* addComponent = new ZButton("addComponent", L"Add Component",
                                         [this](ZButton* button) { OpenAddComponentMenu(button); });
     addComponent->SetDockType(ZDockType::Fill);

@@ -502,7 +502,7 @@ ZTreeViewItem* ZGameEditorScene::AddTreeItems(ZTreeView* tree, ZNode2D* node, ZT
     return parent ? nullptr : item;
 }
 
-void ZGameEditorScene::RebuildTreeView()
+void ZGameEditorScene::RefreshTreeView()
 {
     std::vector<ZNode2D*> expanded;
     std::vector<ptr<ZNode2D>> heldExpanded;

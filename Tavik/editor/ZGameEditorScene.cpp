@@ -481,11 +481,6 @@ void ZGameEditorScene::OnSetActiveTool(const Any& payload)
     mToolMenu->GetTable()->MarkLayoutDirty();
 }
 
-void ZGameEditorScene::RefreshTreeView()
-{
-    NotificationManager::Instance().Notify("RefreshTreeView");
-}
-
 bool ZGameEditorScene::GetUseDesingResolution() const
 {
     return mEditorView && mEditorView->IsDesignResolutionUsed();

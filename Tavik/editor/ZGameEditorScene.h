@@ -125,15 +125,13 @@ public:
     static bool ReadChosenFile(const std::string& path, std::string& out);
     const std::string& GetScenePath() const { return mScenePath; }
 
-    // Posts "RefreshTreeView", on which the scene tree is rebuilt (RebuildTreeView).
-    void RefreshTreeView();
-
     // ---- panels ----
     // The right panel from scratch: the active tool's grid, then the selected node's grid and one per
     // component, or the scene's own grid when not exactly one node is selected.
     void UpdateRightPanel();
-    // The scene tree from scratch for the current root, keeping expanded rows expanded.
-    void RebuildTreeView();
+    // The scene tree from scratch for the current root, keeping expanded rows expanded. Posting
+    // "RefreshTreeView" does it too; this call posts nothing.
+    void RefreshTreeView();
     // Marks exactly the rows whose node is selected.
     void UpdateSceneTree();
     ZTreeView* BuildTreeView(const std::vector<ZNode2D*>& nodes);

@@ -60,6 +60,20 @@ std::string AskSavePath(int kind, const std::string& suggestion)
 {
     return gPlatform ? gPlatform->ShowSaveDialog(kind, suggestion) : std::string();
 }
+
+// The save dialog's filter for a resource, "Description (*.ext)", from its first file filter; empty
+// (every file) for a resource without filters.
+std::string SaveFilterOf(const ZResource* resource)
+{
+    const std::vector<std::pair<std::string, std::string>> filters = resource->GetFileFilters();
+    if (filters.empty())
+        return std::string();
+    const auto& [description, extension] = filters.front();
+    const std::string pattern = "(*." + extension + ")";
+    const bool named = description.size() >= pattern.size() &&
+                       description.compare(description.size() - pattern.size(), pattern.size(), pattern) == 0;
+    return named ? description : description + " " + pattern;
+}
 } // namespace
 
 bool ZGameEditorScene::IsInsideContentRoots(const std::string& path)
@@ -127,7 +141,7 @@ void ZGameEditorScene::SaveScene(bool saveAs, ZNode2D* node)
             while (!written)
             {
                 ShowBox("Warning!", "Unable save '" + type + "' to '" + path + "'!");
-                path = AskSavePath(0, path);
+                path = AskSavePath(0, SaveFilterOf(resource));
                 if (path.empty())
                     break;
                 resource->SetSourcePath(path);

@@ -344,14 +344,20 @@ TEST_F(Cutter, TheChildrenOfACutColliderStayWhereTheyWereUnderThePieceThatHoldsT
     {
         vec3 world;
         float rotation;
+        // Placed in fractions of the quad's 4 x 2 size.
+        bool percent;
     };
-    const Case cases[] = { { vec3(1.2f, 1.0f, 0.0f), 30.0f }, { vec3(-1.5f, 0.5f, 0.0f), 0.0f } };
+    const Case cases[] = { { vec3(1.2f, 1.0f, 0.0f), 30.0f, false },
+                           { vec3(-1.5f, 0.5f, 0.0f), 0.0f, false },
+                           { vec3(1.2f, 1.0f, 0.0f), 0.0f, true } };
     std::vector<ZNode2D*> children;
     mQuad->ShouldUpdateMatrix();
     mQuad->UpdateMatrix();
     for (const Case& c : cases)
     {
-        ZNode2D* child = AddNode(vec2(1, 1), mQuad->WorldToLocal(c.world), mQuad.get());
+        const vec3 local = mQuad->WorldToLocal(c.world);
+        ZNode2D* child = AddNode(vec2(1, 1), c.percent ? vec3(local.x / 4.0f, local.y / 2.0f, 0.0f) : local, mQuad.get());
+        child->SetIsPositionPercent(c.percent);
         child->SetRotation(c.rotation);
         children.push_back(child);
     }
@@ -371,6 +377,7 @@ TEST_F(Cutter, TheChildrenOfACutColliderStayWhereTheyWereUnderThePieceThatHoldsT
         EXPECT_NEAR(world.x, cases[i].world.x, 1e-4f) << i;
         EXPECT_NEAR(world.y, cases[i].world.y, 1e-4f) << i;
         EXPECT_NEAR(child->GetWorldRotation(), cases[i].rotation, 1e-4f) << i;
+        EXPECT_EQ(child->IsPositionPercent(), cases[i].percent) << i;
     }
     EXPECT_NE(children[0]->GetParent(), children[1]->GetParent()) << "one child on each side of the cut";
 }

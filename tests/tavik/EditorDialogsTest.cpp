@@ -2,6 +2,7 @@
 // through the desktop dialogs: the dialog draws over the editor while the command waits, and the
 // test clicks and types into it between those frames.
 #include "core/StringConversions.h"
+#include "animation/ZAnimationDescriptor.h"
 #include "editor/ZEditorView.h"
 #include "editor/ZGameEditorScene.h"
 #include "MenuLabels.h"
@@ -24,6 +25,7 @@
 #include "widgets/ZDialogWindow.h"
 #include "widgets/ZDropDownTab.h"
 #include "widgets/ZHRangeBar.h"
+#include "widgets/ZLabel.h"
 #include "widgets/ZTable.h"
 #include "widgets/ZTableCell.h"
 #include "widgets/ZUIManager.h"
@@ -206,11 +208,44 @@ TEST_F(EditorDialogs, CancelAndEscapeWriteNothingAndARefusedNameStaysInTheDialog
     EXPECT_EQ(gPlatform->GetWindowTitle(), L"Zorvane :: scenes/demo.zsc");
 }
 
+TEST_F(EditorDialogs, AnAnimationThatCannotBeWrittenAsksForAPathWithItsOwnFilter)
+{
+    // With no path, or one the save refuses, the dialog offers animations and adds their extension.
+    for (const std::string& source : { std::string(), std::string("../outside.zan") })
+    {
+        ptr<ZAnimationDescriptor> animation(new ZAnimationDescriptor());
+        animation->SetSourcePath(source);
+        animation->SetDirty(true);
+        std::wstring filters;
+        mDriver.script = {
+            [&] {
+                for (ZNode2D* node : D::Dialog()->FindNodes([](ZNode2D* n) { return dynamic_cast<ZLabel*>(n) != nullptr; }))
+                {
+                    const std::wstring& text = static_cast<ZLabel*>(node)->GetText();
+                    if (text.rfind(L"Files of type: ", 0) == 0)
+                        filters = text;
+                }
+            },
+            [] { D::TypeText(L"anims/retried"); },
+            [] { D::KeyPress(KEY_RETURN); },
+        };
+        PressSceneButton(0);
+        EXPECT_TRUE(mDriver.Finished()) << source;
+        EXPECT_EQ(filters, L"Files of type: Animation (*.zan)") << source;
+        EXPECT_EQ(animation->GetSourcePath(), "anims/retried.zan") << source;
+        EXPECT_TRUE(mWritableFolder.Exists("anims/retried.zan")) << source;
+        EXPECT_FALSE(animation->IsDirty()) << source;
+        std::filesystem::remove(std::filesystem::path(mWritable) / "anims/retried.zan");
+    }
+}
+
 TEST_F(EditorDialogs, OpenListsTheDemoLevelAndLoadsItOnAClickAndOK)
 {
     ptr<ZNode2D> before(mEditor->GetRoot());
     std::vector<std::string> scenes;
+    std::vector<std::string> top;
     mDriver.script = {
+        [&] { top = D::Listed(); },
         [] { D::ClickRow(L"scenes/"); },
         [&] { scenes = D::Listed(); },
         [] { D::ClickRow(L"demo.zsc"); },
@@ -219,6 +254,9 @@ TEST_F(EditorDialogs, OpenListsTheDemoLevelAndLoadsItOnAClickAndOK)
     PressOpen();
     EXPECT_TRUE(mDriver.Finished());
     EXPECT_NE(std::find(scenes.begin(), scenes.end(), "demo.zsc"), scenes.end());
+    // The built content folder holds the content only, none of the build's own files.
+    EXPECT_NE(std::find(top.begin(), top.end(), "scenes/"), top.end());
+    EXPECT_EQ(std::find(top.begin(), top.end(), "CMakeFiles/"), top.end());
     for (const std::string& name : scenes)
         EXPECT_TRUE(name == ".." || name.back() == '/' || name.size() > 4 && name.substr(name.size() - 4) == ".zsc")
             << name << " passes the scene filter";

@@ -151,6 +151,14 @@ TEST_F(EditorInterface, TheLayoutHasTheToolBarTheMiddleRowAndTheBottomMenu)
     ASSERT_NE(add, nullptr);
     EXPECT_EQ(add->GetLabel()->GetText(), L"Add Component");
     EXPECT_EQ(add->GetBorderColor(), kOrange);
+
+    // The layout tables keep a table's own border; the main layout has no unique name of its own.
+    auto* right = dynamic_cast<ZTable*>(middle->GetCell(0, 2)->GetChild());
+    ASSERT_NE(right, nullptr);
+    const ptr<ZDynamicTable> fresh(new ZDynamicTable());
+    for (ZTable* table : { static_cast<ZTable*>(mLayout), static_cast<ZTable*>(middle), right })
+        EXPECT_EQ(table->GetBorderColor(), fresh->GetBorderColor());
+    EXPECT_EQ(mLayout->GetUniqueName(), fresh->GetUniqueName());
 }
 
 TEST_F(EditorInterface, BootShowsTheInterfaceWithTheEditorCameraSelected)
@@ -294,9 +302,8 @@ TEST_F(EditorInterface, RenamingTheNodeThroughItsGridRebuildsTheTree)
     sprite->SetName("sprite");
     mScene->GetRoot()->AttachChild(sprite.get());
     mScene->GetSelection()->Set(sprite.get());
-    int trees = 0;
+    const ptr<ZTreeView> tree(mScene->GetSceneTree());
     int keys = 0;
-    NotificationManager::Instance().Subscribe("RefreshTreeView", this, [&](const Any&) { ++trees; });
     NotificationManager::Instance().Subscribe("UpdateKeyValues", this, [&](const Any&) { ++keys; });
     ZPropertyGrid* grid = mScene->GetPropertyGrids().at("ObjectPGrid");
     auto box = [grid](const std::string& name) -> ZTextBox* {
@@ -313,13 +320,14 @@ TEST_F(EditorInterface, RenamingTheNodeThroughItsGridRebuildsTheTree)
     box("Name")->OnKeyEvent(&enter);
     EXPECT_EQ(sprite->GetName(), "renamed");
     EXPECT_EQ(keys, 1);
-    EXPECT_EQ(trees, 1);
+    const ptr<ZTreeView> renamed(mScene->GetSceneTree());
+    EXPECT_NE(renamed.get(), tree.get()) << "the tree is rebuilt";
     ASSERT_NE(box("Rotation"), nullptr);
     box("Rotation")->SetTextUtf8("45");
     box("Rotation")->OnKeyEvent(&enter);
     EXPECT_FLOAT_EQ(sprite->GetRotation(), 45.0f);
     EXPECT_EQ(keys, 2);
-    EXPECT_EQ(trees, 1) << "other members only post UpdateKeyValues";
+    EXPECT_EQ(mScene->GetSceneTree(), renamed.get()) << "other members only post UpdateKeyValues";
 }
 
 TEST_F(EditorInterface, TheAddComponentMenuListsWhatEverySelectedNodeAccepts)

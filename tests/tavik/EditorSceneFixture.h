@@ -111,12 +111,30 @@ protected:
             middle->GetCol(column)->SetWidth(false, 0.0f);
         mScene->GetToolMenu()->SetVisible(false);
         mScene->GetBottomMenu()->SetVisible(false);
+        // Their outlines would lie on the view's edges: only the view draws.
+        for (ZTable* table : { static_cast<ZTable*>(layout), middle })
+            table->SetBorderColor(ZColor(0.0f, 0.0f, 0.0f, 0.0f));
         layout->UpdateLayout();
         middle->UpdateLayout();
         ZCameraNode* camera = mScene->GetEditorCamera();
         const vec2 size = mScene->GetEditorView()->GetViewSize();
         camera->SetWidth(size.x);
         camera->SetHeight(size.y);
+        camera->UpdateProjection();
+    }
+
+    // The editor view maps a 1920 x 1080 design resolution, with the editor camera sized as the view
+    // sizes it when it draws.
+    void UseFullHDDesignResolution()
+    {
+        ZEditorView* view = mScene->GetEditorView();
+        view->UseDesignResolution(true);
+        view->SetResizeModeByName("FixedWidthAndHeight");
+        view->SetDesignResolution(vec2(1920.0f, 1080.0f));
+        view->UpdateViewport();
+        ZCameraNode* camera = mScene->GetEditorCamera();
+        camera->SetWidth(view->GetViewSize().x);
+        camera->SetHeight(view->GetViewSize().y);
         camera->UpdateProjection();
     }
 

@@ -406,17 +406,95 @@ TEST_F(EditorViewMenu, ModifyJoinsThePickedColliderAndAMissChangesNothing)
     EXPECT_EQ(child->GetParent(), same);
 }
 
+namespace
+{
+// The node's rectangle in the world: the corners (0, 0), (w, 0), (w, -h), (0, -h) of its local space.
+std::vector<vec3> WorldCorners(ZNode2D* node)
+{
+    const vec2 size = node->GetSizeInPoints();
+    std::vector<vec3> corners;
+    for (const vec2& c : { vec2(0, 0), vec2(size.x, 0), vec2(size.x, -size.y), vec2(0, -size.y) })
+        corners.push_back(node->LocalToWorld(vec3(c.x, c.y, 0.0f)));
+    return corners;
+}
+} // namespace
+
+TEST_F(EditorViewMenu, ModifyKeepsTheChildrenOfATurnedAndScaledColliderWholeInTheWorld)
+{
+    // A square turned by 90 degrees and scaled twice, joined with one beside it that makes the new
+    // collider larger: every kind of child keeps its rectangle where it was in the world.
+    ZColliderShape* a = Square("a", 0.0f, 0.0f, 4.0f, mScene->GetRoot());
+    a->SetPosition(vec3(3.0f, 2.0f, 0.0f));
+    a->SetRotation(90.0f);
+    a->SetScale(vec2(2.0f, 2.0f));
+    mScene->GetRoot()->UpdateMatrix();
+    float right = -1e9f, bottom = 1e9f;
+    for (const vec2& p : a->GetWorldPolygon())
+    {
+        right = std::max(right, p.x);
+        bottom = std::min(bottom, p.y);
+    }
+    ZColliderShape* b = Square("b", right - 1.0f, bottom, 10.0f, mScene->GetRoot());
+
+    struct Case
+    {
+        const char* name;
+        vec3 position;
+        bool positionPercent;
+        vec2 size;
+        bool sizePercent;
+        float rotation;
+        vec2 scale;
+    };
+    const Case cases[] = {
+        { "points", vec3(1.0f, -1.0f, 0.0f), false, vec2(1.0f, 0.5f), false, 30.0f, vec2(1.5f, 1.0f) },
+        { "percent position", vec3(0.8f, -0.5f, 0.0f), true, vec2(1.0f, 0.5f), false, 0.0f, vec2(1.0f, 1.0f) },
+        { "percent size", vec3(0.5f, -0.5f, 0.0f), false, vec2(0.25f, 0.5f), true, -45.0f, vec2(1.0f, 1.0f) },
+    };
+    std::vector<ZNode2D*> children;
+    std::vector<std::vector<vec3>> before;
+    for (const Case& c : cases)
+    {
+        ZNode2D* child = new ZNode2D();
+        child->SetName(c.name);
+        a->AttachChild(child);
+        child->SetIsPositionPercent(c.positionPercent);
+        child->SetIsSizePercent(c.sizePercent);
+        child->SetPosition(c.position);
+        child->SetSize(c.size);
+        child->SetRotation(c.rotation);
+        child->SetScale(c.scale);
+        children.push_back(child);
+        before.push_back(WorldCorners(child));
+    }
+
+    ZToolManager* tools = mScene->GetToolManager();
+    tools->SetActiveTool("Selection");
+    mScene->GetSelection()->Set(a);
+    ptr<ZColliderShape> old(a);
+    Click(Submenu(Open().get(), L"Modify").get(), L"Union");
+    tools->GetActiveTool()->InvokePickCallback(Any(static_cast<ZNode2D*>(b)));
+    ASSERT_EQ(old->GetParent(), nullptr);
+    auto* joined = dynamic_cast<ZColliderShape*>(mScene->GetSelection()->GetSelection().at(0));
+    ASSERT_NE(joined, nullptr);
+    ASSERT_GT(joined->GetSizeInPoints().x, 8.5f) << "the new collider is larger than the old";
+    for (size_t i = 0; i < children.size(); ++i)
+    {
+        ASSERT_EQ(children[i]->GetParent(), joined) << cases[i].name;
+        const std::vector<vec3> after = WorldCorners(children[i]);
+        for (size_t k = 0; k < after.size(); ++k)
+        {
+            EXPECT_NEAR(after[k].x, before[i][k].x, 1e-3f) << cases[i].name << " corner " << k;
+            EXPECT_NEAR(after[k].y, before[i][k].y, 1e-3f) << cases[i].name << " corner " << k;
+        }
+        EXPECT_EQ(children[i]->IsPositionPercent(), cases[i].positionPercent) << cases[i].name;
+        EXPECT_EQ(children[i]->IsSizePercent(), cases[i].sizePercent) << cases[i].name;
+    }
+}
+
 TEST_F(EditorViewMenu, WithTheDesignResolutionTheMenusPointIsStillUnderThePointer)
 {
-    mView->UseDesignResolution(true);
-    mView->SetResizeModeByName("FixedWidthAndHeight");
-    mView->SetDesignResolution(vec2(1920.0f, 1080.0f));
-    mView->UpdateViewport();
-    // The camera as the view sizes it when it draws: the design resolution.
-    ZCameraNode* camera = mScene->GetEditorCamera();
-    camera->SetWidth(mView->GetViewSize().x);
-    camera->SetHeight(mView->GetViewSize().y);
-    camera->UpdateProjection();
+    UseFullHDDesignResolution();
     const vec2 size = mView->GetSize();
     const vec3 centre = mView->LocalToWorld(vec3(size.x / 2.0f, size.y / 2.0f, 0.0f));
     ZNode2D* node = Create(L"Create Node", vec2(centre.x, centre.y));

@@ -18,6 +18,7 @@
 #include "support/TempFolder.h"
 #include "widgets/ZDynamicTable.h"
 #include "widgets/ZMenu.h"
+#include "widgets/ZTreeView.h"
 
 #include <cmath>
 
@@ -133,8 +134,7 @@ TEST_F(EditorView, DroppedImagesAndScenesBecomeNodesWithSiblingNames)
     existing->SetName("Crate");
     mScene->GetRoot()->AttachChild(existing);
     const std::string content = mRoots.content.Path();
-    int trees = 0;
-    NotificationManager::Instance().Subscribe("RefreshTreeView", this, [&](const Any&) { ++trees; });
+    const ptr<ZTreeView> tree(mScene->GetSceneTree());
 
     // A scene file from elsewhere is read (reading stores no path); an image from elsewhere, whose
     // path a sprite would store, is refused with a warning.
@@ -149,7 +149,7 @@ TEST_F(EditorView, DroppedImagesAndScenesBecomeNodesWithSiblingNames)
     mView->OnFilesDropped(&drop);
     const std::string out = capture.Finish();
     EXPECT_TRUE(drop.IsHandled());
-    EXPECT_EQ(trees, 1);
+    EXPECT_NE(mScene->GetSceneTree(), tree.get()) << "the tree is rebuilt";
     std::vector<std::string> names;
     for (ZNode2D* child : mScene->GetRoot()->GetChilds())
         names.push_back(child->GetName());
@@ -173,6 +173,27 @@ TEST_F(EditorView, DroppedImagesAndScenesBecomeNodesWithSiblingNames)
     EXPECT_FALSE(hidden.IsHandled());
     EXPECT_EQ(mScene->GetRoot()->GetChildsCount(), 5);
     mScene->ShowEditor();
+}
+
+TEST_F(EditorView, WithTheDesignResolutionADroppedFileLandsWhereTheToolsSeeThePointer)
+{
+    mRoots.content.Put("prefabs/box.zsc", R"({ "Type": "ZNode2D", "Name": "box" })");
+    UseFullHDDesignResolution();
+    ptr<RecordingTool> tool(new RecordingTool());
+    mScene->GetToolManager()->AddTool("Recorder", tool.get());
+    ASSERT_TRUE(mScene->GetToolManager()->SetActiveTool("Recorder"));
+
+    const vec2 size = mView->GetSize();
+    const vec3 corner = mView->LocalToWorld(vec3(size.x * 0.8f, size.y * 0.25f, 0.0f));
+    const vec2 at(corner.x, corner.y);
+    Send(ZMouseEventType::MouseMove, ZMouseButton::None, at);
+    ASSERT_EQ(tool->mPositions.size(), 1u);
+    ZFileDropEvent drop(at, std::vector<std::wstring>{ UTF8ToWide("prefabs/box.zsc") });
+    mView->OnFilesDropped(&drop);
+    ASSERT_TRUE(drop.IsHandled());
+    const vec3 q = mScene->GetRoot()->GetChilds().back()->GetPosition();
+    EXPECT_NEAR(q.x, tool->mPositions[0].x, 1e-3f);
+    EXPECT_NEAR(q.y, tool->mPositions[0].y, 1e-3f);
 }
 
 TEST_F(EditorView, TheViewClearsWhiteAndFramesItsFocusInOrange)

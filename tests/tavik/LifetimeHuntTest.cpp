@@ -126,7 +126,7 @@ protected:
     void DeleteThroughTree(ZNode2D* node)
     {
         mEditor->GetSelection()->Set(node);
-        mEditor->RebuildTreeView();
+        mEditor->RefreshTreeView();
         ZTreeViewItemNode2D* row = nullptr;
         mEditor->GetSceneTree()->ForEachItem([&](ZTreeViewItem* item) {
             auto* nodeRow = dynamic_cast<ZTreeViewItemNode2D*>(item);

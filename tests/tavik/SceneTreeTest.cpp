@@ -11,6 +11,8 @@
 #include "core/ZFileSystem.h"
 #include "platform/ZApplicationInterface.h"
 #include "platform/ZKeyboard.h"
+#include "platform/ZKeyboardEvent.h"
+#include "script/ZLua.h"
 #include "platform/ZMouse.h"
 #include "support/CaptureOutput.h"
 #include "support/HeadlessGL.h"
@@ -30,6 +32,7 @@
 #include "widgets/ZTreeView.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,7 +63,7 @@ protected:
 
     void Rebuild()
     {
-        mScene->RebuildTreeView();
+        mScene->RefreshTreeView();
     }
 
     ZTreeViewItemNode2D* Item(const ZNode2D* node)
@@ -403,6 +406,41 @@ TEST_F(SceneTree, TheLayeredImageEntriesAddNothingWhenTheReaderFindsNoLayers)
         Choose(menu, std::find(labels.begin(), labels.end(), entry) - labels.begin());
         EXPECT_EQ(capture.Finish(), "") << entry;
         EXPECT_TRUE(parent->GetChilds().empty()) << entry;
+    }
+}
+
+TEST_F(SceneTree, RefreshTreeViewRebuildsAtOncePostingNothingAndThePostedNotificationRebuildsToo)
+{
+    Add(mRoot, "first");
+    Rebuild();
+    int heard = 0;
+    NotificationManager::Instance().Subscribe("RefreshTreeView", this, [&](const Any&) { ++heard; });
+    struct Case
+    {
+        const char* name;
+        std::function<void()> refresh;
+        bool posts;
+    };
+    const Case cases[] = {
+        { "the operation", [this] { mScene->RefreshTreeView(); }, false },
+        { "the script global", [] { ZLua::Instance().RunString("ZUtils_RefreshTreeView()", nullptr); }, false },
+        { "key 167 released",
+          [this] {
+              ZKeyboardEvent release(ZKeyboardEventType::KeyUp, ZGameEditorScene::kKeyRefreshTree);
+              mScene->OnKeyboardEvent(&release);
+          },
+          false },
+        { "the notification", [] { NotificationManager::Instance().Notify("RefreshTreeView"); }, true },
+    };
+    for (const Case& c : cases)
+    {
+        ZNode2D* added = Add(mRoot, c.name);
+        heard = 0;
+        const ptr<ZTreeView> before(mScene->GetSceneTree());
+        c.refresh();
+        EXPECT_NE(mScene->GetSceneTree(), before.get()) << c.name;
+        EXPECT_NE(Item(added), nullptr) << c.name << ": the new node has its row";
+        EXPECT_EQ(heard, c.posts ? 1 : 0) << c.name;
     }
 }
 

@@ -101,21 +101,12 @@ void ZToolPolygonCutterEx::KeepChildren(ZNode2D* collider, const std::vector<ZNo
     const std::vector<ZNode2D*> children = collider->GetChilds();
     for (ZNode2D* child : children)
     {
-        const vec3 world = collider->LocalToWorld(child->GetPosition());
+        const vec3 world = collider->LocalToWorld(child->GetPositionInPoints());
         ZNode2D* piece = PieceAt(pieces, vec2(world.x, world.y));
         ZNode2D* target = piece ? piece : collider->GetParent();
         if (!target)
             continue;
-        ptr<ZNode2D> held(child);
-        collider->DetachChild(child);
-        target->AttachChild(child);
-        target->ShouldUpdateMatrix();
-        target->UpdateMatrix();
-        const vec3 local = target->WorldToLocal(world);
-        child->SetPosition(vec3(local.x, local.y, child->GetPosition().z));
-        child->SetRotation(child->GetRotation() + collider->GetRotation());
-        const vec2 scale = child->GetScale(), outer = collider->GetScale();
-        child->SetScale(vec2(scale.x * outer.x, scale.y * outer.y));
+        tools::MoveKeepingPlacement(child, target);
     }
 }
 

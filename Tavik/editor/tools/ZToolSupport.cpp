@@ -106,6 +106,70 @@ vec3 PositionInWorld(ZNode2D* node)
     return parent ? parent->LocalToWorld(node->GetPosition()) : node->GetPosition();
 }
 
+namespace
+{
+// Rotation and scale accumulated from a node up to the top of its tree.
+float ChainRotation(const ZNode2D* node)
+{
+    float rotation = 0.0f;
+    for (; node; node = node->GetParent())
+        rotation += node->GetRotation();
+    return rotation;
+}
+
+vec2 ChainScale(const ZNode2D* node)
+{
+    vec2 scale(1.0f, 1.0f);
+    for (; node; node = node->GetParent())
+        scale = vec2(scale.x * node->GetScale().x, scale.y * node->GetScale().y);
+    return scale;
+}
+
+float Divided(float value, float by)
+{
+    return by != 0.0f ? value / by : value;
+}
+} // namespace
+
+bool MoveKeepingPlacement(ZNode2D* node, ZNode2D* parent)
+{
+    ZNode2D* from = node ? node->GetParent() : nullptr;
+    if (!from || !parent || from == parent)
+        return false;
+    const ptr<ZNode2D> held(node);
+    const vec3 world = from->LocalToWorld(node->GetPositionInPoints());
+    const vec2 size = node->GetSizeInPoints();
+    const float rotation = node->GetRotation() + ChainRotation(from);
+    const vec2 fromScale = ChainScale(from);
+    const vec2 scale(node->GetScale().x * fromScale.x, node->GetScale().y * fromScale.y);
+    if (!parent->AttachChild(node))
+        return false;
+
+    const vec2 toScale = ChainScale(parent);
+    node->SetRotation(rotation - ChainRotation(parent));
+    node->SetScale(vec2(Divided(scale.x, toScale.x), Divided(scale.y, toScale.y)));
+    // Fractions need a parent with extent on both axes; without it the node keeps points.
+    const vec2 extent = parent->GetSizeInPoints();
+    const bool fractions = extent.x != 0.0f && extent.y != 0.0f;
+    if (node->IsSizePercent())
+    {
+        node->SetIsSizePercent(fractions);
+        node->SetSize(fractions ? vec2(size.x / extent.x, size.y / extent.y) : size);
+    }
+    const vec3 local = parent->WorldToLocal(world);
+    if (node->IsPositionPercent())
+    {
+        node->SetIsPositionPercent(fractions);
+        if (fractions)
+        {
+            node->SetPosition(vec3(local.x / extent.x, local.y / extent.y, local.z));
+            return true;
+        }
+    }
+    node->SetPosition(local);
+    return true;
+}
+
 void DragSnapshot::Take(const std::vector<ZNode2D*>& nodes)
 {
     mEntries.clear();

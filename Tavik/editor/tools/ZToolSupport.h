@@ -60,6 +60,11 @@ vec3 ToParentSpace(ZNode2D* node, const vec3& world);
 vec3 PositionInWorld(ZNode2D* node);
 // Moves the anchor onto the world point target and the position with it, so nothing moves on screen.
 void ReAnchor(ZNode2D* node, const vec3& target);
+// Moves a node under another parent keeping its whole placement in the world: position, rotation,
+// scale and size, with positions and sizes in percent turned into fractions of the new parent (into
+// points where its size has no extent). False, and the node stays where it was, when the parent
+// refuses it.
+bool MoveKeepingPlacement(ZNode2D* node, ZNode2D* parent);
 // The x and y of the camera's projection of a world point: the overlay's screen space.
 vec2 ProjectToScreen(ZCameraNode* camera, const vec3& world);
 // The mean z of the selected nodes' origins in world space, 0 for none.
