@@ -112,19 +112,10 @@ ZConfigPack GetConfigPack(const std::string& prefix, const std::vector<Any>& nam
         if (!IsScriptDataPath("ZUtils_GetConfigPack", prefix + name))
             continue;
         auto config = std::make_unique<ZConfig>();
-        if (config->Load(prefix + name + ".json") && pack.find(name) == pack.end())
-            pack.emplace(name, config.release());
+        if (config->Load(prefix + name + ".json"))
+            pack.Adopt(name, std::move(config));
     }
     return pack;
-}
-
-void ClearConfigPack(ZConfigPack* pack)
-{
-    if (!pack)
-        return;
-    for (auto& [name, config] : *pack)
-        delete config;
-    pack->clear();
 }
 
 // Nil for a file that cannot be read (or verified); the bytes as they are, zero bytes included.
@@ -230,7 +221,11 @@ const std::vector<ZScriptGlobal>& ValueScriptGlobals()
                                throw ZLuaError(ZLuaBadArgument(S, 2, "ZUtils_GetConfigPack", "vector<Any>"));
                            return GetConfigPack(prefix, PackNames(S, 2));
                        }),
-        ZSCRIPT_GLOBAL("ZUtils_ClearConfigPack", [](ZConfigPack* pack) { ClearConfigPack(pack); }),
+        ZSCRIPT_GLOBAL("ZUtils_ClearConfigPack",
+                       [](ZConfigPack* pack) {
+                           if (pack)
+                               pack->Clear();
+                       }),
         ZSCRIPT_GLOBAL("ZUtils_ReadContent",
                        [](const std::string& path) { return ReadContent("ZUtils_ReadContent", path, false); }),
         ZSCRIPT_GLOBAL("ZUtils_WriteContent",

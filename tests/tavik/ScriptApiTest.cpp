@@ -379,6 +379,128 @@ INSTANTIATE_TEST_SUITE_P(
                                     "assert(held:GetPosition().x == 1)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct ContainerCase
+{
+    const char* name;
+    const char* make;    // sets "held", a container the script keeps, whose element "held[1]" or "held.a" is "first"
+    const char* first;
+    const char* release; // script text that lets the element go ("" when the test's own step does)
+    const char* pass;    // a call that takes the element (%s) as an argument
+    friend void PrintTo(const ContainerCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ScriptContainers : public ScriptApiTest, public ::testing::WithParamInterface<ContainerCase>
+{
+};
+
+// A container of engine objects a script keeps holds them no longer than their owners do: an element
+// that has gone gives "object has been destroyed" when read, walked or passed on, never freed memory.
+TEST_P(ScriptContainers, GiveAnErrorForAnElementWhoseObjectHasGone)
+{
+    const ContainerCase& c = GetParam();
+    Start();
+    mRoots.content.Put("packs/a.json", R"({ "k": "in a" })");
+    ptr<ZNode2D> parent(new ZNode2D());
+    auto* kid = new ZNode2D();
+    kid->SetTag(7);
+    parent->AttachChild(kid);
+    ptr<ZComponentScript> script(new ZComponentScript());
+    kid->AddComponent(script.get());
+    script.reset();
+    ptr<ZBody> body(new ZBody());
+    body->mParticles.push_back(new ZParticle(vec2(1.0f, 2.0f), false));
+    lua_State* L = ZLua::Instance().GetState()->GetLuaState();
+    ZLuaSetGlobal(L, "parent", parent.get());
+    ZLuaSetGlobal(L, "kid", kid);
+    ZLuaSetGlobal(L, "body", body.get());
+    const std::string first = c.first;
+    const auto passing = [&c](const std::string& element) {
+        std::string call = c.pass;
+        for (size_t at = call.find("%s"); at != std::string::npos; at = call.find("%s", at + element.size()))
+            call.replace(at, 2, element);
+        return call;
+    };
+    const std::string pass = passing(first);
+    ASSERT_EQ(Run(c.make).find("LUA ERROR"), std::string::npos);
+    EXPECT_EQ(Run("assert(" + first + " ~= nil) early = " + first + " " + pass), "") << "alive while its owner holds it";
+
+    EXPECT_EQ(Run(std::string(c.release) + " kid = nil body = nil"), "");
+    parent->DetachChild(kid);
+    body.reset();
+    Run("collectgarbage()");
+    for (const std::string& use : { "local e = " + first, std::string("for _, e in pairs(held) do end"), pass, passing("early") })
+        EXPECT_NE(Run(use).find("object has been destroyed"), std::string::npos) << use;
+    Run("held = nil early = nil other = nil collectgarbage()");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScriptContainers,
+    ::testing::Values(
+        ContainerCase{"Childs", "held = ZUtils_GetChilds(parent)", "held[1]", "", "IsVisibleRecursive(%s)"},
+        ContainerCase{"ChildsByTag", "held = parent:GetChildsByTag(7)", "held[1]", "", "IsVisibleRecursive(%s)"},
+        ContainerCase{"NodesVector", "held = ZUtils_CreateNodesVector() held:add(kid)", "held[1]", "", "IsVisibleRecursive(%s)"},
+        ContainerCase{"NodesVectorSet", "held = ZUtils_CreateNodesVector() held[1] = parent held:set(1, kid)", "held:get(1)",
+                      "", "IsVisibleRecursive(%s)"},
+        ContainerCase{"Components", "held = kid:GetComponents('Script')", "held[1]", "", "CastToType(%s, 'ZComponentScript')"},
+        ContainerCase{"AllComponents", "held = kid:GetAllComponents()", "held[1]", "", "CastToType(%s, 'ZComponentScript')"},
+        ContainerCase{"BodiesVector", "held = ZUtils_CreateBodiesVector() held:insert(1, body)", "held[1]", "",
+                      "ZUtils_MoveBody(%s, vec2.new(0, 0))"},
+        ContainerCase{"Particles", "held = ZUtils_GetParticles(body)", "held[1]", "", "ZSpring.new(%s, %s, 1)"},
+        ContainerCase{"ParticlesFromBody", "held = ZUtils_GetParticlesFromBody(body)", "held[1]", "", "ZSpring.new(%s, %s, 1)"},
+        ContainerCase{"ParticlesVector", "held = ZUtils_CreateParticlesVector() held:add(ZUtils_GetParticles(body)[1])",
+                      "held[1]", "", "ZUtils_CreateParticlesVector():add(%s)"},
+        ContainerCase{"SpringsVector", "spring = ZSpring.new() held = ZUtils_CreateSpringsVector() held:add(spring)", "held[1]",
+                      "spring = nil collectgarbage()", "ZUtils_CreateSpringsVector():add(%s)"},
+        ContainerCase{"ConfigPackEntryOfAnother",
+                      "other = ZUtils_GetConfigPack('packs/', { 'a' }) held = ZUtils_GetConfigPack('packs/', {}) held.a = other.a",
+                      "held.a", "other = nil collectgarbage()", "local _ = (%s):IsLoaded()"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A spring made from a body's particles goes on living in the script after the body has dropped them:
+// its update then moves nothing, and touches no freed particle.
+TEST_F(ScriptApiTest, ASpringMadeFromABodysParticlesMovesNothingOnceTheBodyDropsThem)
+{
+    Start();
+    ptr<ZBody> body(new ZBody());
+    body->mParticles.push_back(new ZParticle(vec2(0.0f, 0.0f), false));
+    body->mParticles.push_back(new ZParticle(vec2(3.0f, 0.0f), false));
+    ZLuaSetGlobal(ZLua::Instance().GetState()->GetLuaState(), "body", body.get());
+    EXPECT_EQ(Run("parts = ZUtils_GetParticles(body) s = ZSpring.new(parts[1], parts[2], 1, 0.5) s:Update(0.1)"), "");
+    EXPECT_FLOAT_EQ(body->mParticles[0]->mPosition.x, 0.5f) << "the spring moves the body's particles while they live";
+    for (ZParticle* particle : body->mParticles)
+        delete particle;
+    body->mParticles.clear();
+    EXPECT_EQ(Run("s:Update(0.1)"), "");
+    EXPECT_NE(Run("parts[1]:GetPosition()").find("object has been destroyed"), std::string::npos);
+    Run("s = nil parts = nil body = nil collectgarbage()");
+}
+
+// A pack frees the configurations it loaded, each once, when cleared or collected; what a script
+// stores in it stays whole.
+TEST_F(ScriptApiTest, AConfigPackFreesWhatItLoadedOnceAndNothingElse)
+{
+    Start(R"({ "Level": "intro" })");
+    mRoots.content.Put("packs/a.json", R"({ "k": "in a" })");
+    EXPECT_EQ(Run(R"(
+        local pack = ZUtils_GetConfigPack("packs/", { "a" })
+        own = ZConfig.new()
+        pack.g = ZUtils_GetGameConfig() pack.o = own pack.b = pack.a
+        twice = pack.b:GetAny("k"):Get("string")
+        ZUtils_ClearConfigPack(pack)
+        after = ZUtils_GetGameConfig():GetAny("Level"):Get("string") .. " " .. tostring(own:IsLoaded()) .. " " .. #pack
+        dropped = ZUtils_GetConfigPack("packs/", { "a" })
+        held = dropped.a
+        dropped = nil
+        collectgarbage() collectgarbage()
+    )").find("LUA ERROR"),
+              std::string::npos);
+    EXPECT_EQ(Text("twice"), "in a");
+    EXPECT_EQ(Text("after"), "intro false 0") << "the game's configuration and the script's own outlive the clear";
+    EXPECT_NE(Run("held:IsLoaded()").find("object has been destroyed"), std::string::npos)
+        << "a pack that goes without a clear frees its configurations";
+    Run("own = nil held = nil collectgarbage()");
+}
+
 TEST_F(ScriptApiTest, GameConfigurationAndConfigPacksWithAndWithoutASeparator)
 {
     Start(R"({ "AutoStart": false, "Level": "intro" })");

@@ -1,5 +1,6 @@
 #include "physics/ZSpring.h"
 
+#include "core/ZObjectHooks.h"
 #include "physics/ZParticle.h"
 
 ZSpring::ZSpring(ZParticle* a, ZParticle* b, float stiffness)
@@ -10,6 +11,12 @@ ZSpring::ZSpring(ZParticle* a, ZParticle* b, float stiffness)
 ZSpring::ZSpring(ZParticle* a, ZParticle* b, float restLength, float stiffness)
     : mA(a), mB(b), mRestLength(restLength), mStiffness(stiffness)
 {
+}
+
+ZSpring::~ZSpring()
+{
+    if (gPlainObjectDestroyedHook)
+        gPlainObjectDestroyedHook(this);
 }
 
 void ZSpring::Update(float)

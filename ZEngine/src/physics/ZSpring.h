@@ -13,6 +13,10 @@ public:
     // The rest length is the present distance (0 when a particle is missing).
     ZSpring(ZParticle* a, ZParticle* b, float stiffness);
     ZSpring(ZParticle* a, ZParticle* b, float restLength, float stiffness);
+    ZSpring(const ZSpring&) = default;
+    ZSpring& operator=(const ZSpring&) = default;
+    // Reports its death (gPlainObjectDestroyedHook): a script's list may hold a spring the script let go.
+    ~ZSpring() override;
 
     // Nothing while either particle is missing.
     void Update(float step) override;

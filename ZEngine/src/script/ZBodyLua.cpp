@@ -53,6 +53,48 @@ int NewSpringKeepingParticles(lua_State* L)
     }
     return 1;
 }
+
+// Whether a value of the table at `index` is a reference to an object that has gone.
+bool HoldsDestroyed(lua_State* L, int index)
+{
+    bool gone = false;
+    lua_pushnil(L);
+    while (lua_next(L, index))
+    {
+        const ZLuaObjectBlock* kept = ZLuaGetBlock(L, -1);
+        gone = gone || (kept && ZLuaIsDestroyed(kept));
+        lua_pop(L, 1);
+    }
+    return gone;
+}
+
+// The particles a spring was made from may belong to a body that drops them: once one has gone, the
+// spring holds nothing to move. Then the bound update runs.
+int UpdateSpringOfLiveParticles(lua_State* L)
+{
+    const int top = lua_gettop(L);
+    ZLuaObjectBlock* self = ZLuaGetBlock(L, 1);
+    if (self && !ZLuaIsDestroyed(self) && lua_getuservalue(L, 1) == LUA_TTABLE && HoldsDestroyed(L, top + 1))
+        if (auto* spring = static_cast<ZSpring*>(ZLuaCastBlock(self, ZLuaTypeOf<ZSpring>())))
+            spring->mA = spring->mB = nullptr;
+    lua_settop(L, top);
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, top, LUA_MULTRET);
+    return lua_gettop(L);
+}
+
+// Replaces the method `name` of class S by `wrapper`, which gets the bound one as its upvalue.
+template <typename S>
+void WrapMethod(lua_State* L, const char* name, lua_CFunction wrapper)
+{
+    ZLuaPushClassRecord(L, ZLuaTypeOf<S>());
+    lua_rawgeti(L, -1, 1);
+    lua_getfield(L, -1, name);
+    lua_pushcclosure(L, wrapper, 1);
+    ZLuaDetail::SetRecordEntry(L, ZLuaTypeOf<S>(), 1, name);
+    lua_pop(L, 2);
+}
 } // namespace
 
 void RegisterBodyLua(ZLuaState* state)
@@ -92,15 +134,13 @@ void RegisterBodyLua(ZLuaState* state)
         .Method("GetPosition", [](const P& particle) { return particle.GetPosition(); });
 
     using S = ZSpring;
+    // A spring the script made dies with its userdata; a list that holds it then reads it as destroyed.
+    ZLuaTypeOf<S>()->mReportsDestruction = true;
     ZLuaClass<S>(L, "ZSpring")
         .Constructors<ZLuaCtor<>, ZLuaCtor<P*, P*, float>, ZLuaCtor<P*, P*, float, float>>()
         .Method("Update", [](S& spring, float step) { spring.Update(step); });
-    ZLuaPushClassRecord(L, ZLuaTypeOf<S>());
-    lua_rawgeti(L, -1, 1);
-    lua_getfield(L, -1, "new");
-    lua_pushcclosure(L, &NewSpringKeepingParticles, 1);
-    ZLuaDetail::SetRecordEntry(L, ZLuaTypeOf<S>(), 1, "new");
-    lua_pop(L, 2);
+    WrapMethod<S>(L, "new", &NewSpringKeepingParticles);
+    WrapMethod<S>(L, "Update", &UpdateSpringOfLiveParticles);
 
     ZLuaEnsureContainerClass<std::vector<ZParticle>>(L);
 }

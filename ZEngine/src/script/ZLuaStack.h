@@ -389,11 +389,8 @@ struct ZLuaContainerStack
         return lua_istable(L, index) || ZLuaDetail::IsInstance(L, index, ZLuaTypeOf<C>());
     }
     static C Get(lua_State* L, int index);
-    static void Push(lua_State* L, const C& value)
-    {
-        ZLuaEnsureContainerClass<C>(L);
-        ZLuaDetail::PushCopy(L, value);
-    }
+    static void Push(lua_State* L, const C& value) { Push(L, C(value)); }
+    static void Push(lua_State* L, C&& value);
     static std::string Expected() { return ZLuaTypeOf<C>()->GetName(); }
 };
 template <typename T>

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <new>
+#include <utility>
 #include <unordered_map>
 
 struct ZLuaWeakHandle
@@ -46,6 +47,16 @@ ZLuaWeakHandle* AcquireHandle(void* object)
         it = handles.emplace(object, new ZLuaWeakHandle{object, 0}).first;
     ++it->second->mBlocks;
     return it->second;
+}
+
+// The handle of a reference to `object`: null for a type whose objects report no death.
+ZLuaWeakHandle* HandleFor(void* object, const ZLuaTypeInfo* type)
+{
+    if (type->mToObject)
+        return AcquireHandle(type->mToObject(object));
+    if (type->mReportsDestruction)
+        return AcquireHandle(object);
+    return nullptr;
 }
 
 void ReleaseHandle(ZLuaWeakHandle* handle)
@@ -351,11 +362,7 @@ void ZLuaPushReference(lua_State* L, void* object, ZLuaTypeInfo* type)
         return;
     }
     void* memory = lua_newuserdata(L, sizeof(ZLuaObjectBlock));
-    auto* block = new (memory) ZLuaObjectBlock{object, type, ZLuaObjectBlock::kMagic, ZLuaBlockKind::Reference, nullptr, nullptr};
-    if (type->mToObject)
-        block->mWeak = AcquireHandle(type->mToObject(object));
-    else if (type->mReportsDestruction)
-        block->mWeak = AcquireHandle(object);
+    new (memory) ZLuaObjectBlock{object, type, ZLuaObjectBlock::kMagic, ZLuaBlockKind::Reference, nullptr, HandleFor(object, type)};
     ZLuaSetClassMetatable(L, type);
 }
 
@@ -415,6 +422,38 @@ void ZLuaObjectDestroyed(void* object)
         return;
     it->second->mObject = nullptr;
     handles.erase(it);
+}
+
+ZLuaWatch::ZLuaWatch(void* object, const ZLuaTypeInfo* type) : mHandle(object ? HandleFor(object, type) : nullptr)
+{
+}
+
+ZLuaWatch::ZLuaWatch(const ZLuaWatch& other) : mHandle(other.mHandle)
+{
+    if (mHandle)
+        ++mHandle->mBlocks;
+}
+
+ZLuaWatch::ZLuaWatch(ZLuaWatch&& other) noexcept : mHandle(other.mHandle)
+{
+    other.mHandle = nullptr;
+}
+
+ZLuaWatch& ZLuaWatch::operator=(ZLuaWatch other) noexcept
+{
+    std::swap(mHandle, other.mHandle);
+    return *this;
+}
+
+ZLuaWatch::~ZLuaWatch()
+{
+    if (mHandle)
+        ReleaseHandle(mHandle);
+}
+
+bool ZLuaWatch::IsGone() const
+{
+    return mHandle && !mHandle->mObject;
 }
 
 ZObject* ZLuaTakeReference(ZObject* object)

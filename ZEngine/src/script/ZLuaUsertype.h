@@ -124,3 +124,22 @@ bool ZLuaClaimReference(lua_State* L, int index, ZObject* object);
 // The weak handles of engine objects. ZLuaObjectDestroyed is called as an object dies; references held
 // by scripts then report "object has been destroyed".
 void ZLuaObjectDestroyed(void* object);
+
+// The same weak handle for what keeps an object outside a userdata block (an element of a container
+// copy handed to a script): it reads as gone once the object dies. An object of a type that reports no
+// death gets an empty watch, which never reads as gone.
+class ZLuaWatch
+{
+public:
+    ZLuaWatch() = default;
+    ZLuaWatch(void* object, const ZLuaTypeInfo* type);
+    ZLuaWatch(const ZLuaWatch& other);
+    ZLuaWatch(ZLuaWatch&& other) noexcept;
+    ZLuaWatch& operator=(ZLuaWatch other) noexcept;
+    ~ZLuaWatch();
+
+    bool IsGone() const;
+
+private:
+    ZLuaWeakHandle* mHandle = nullptr;
+};
