@@ -37,6 +37,8 @@ public:
     bool HasContacts() const { return !mContacts.empty(); }
     const Contacts& GetContacts() const { return mContacts; }
     bool IsContactsWith(ZNode2D* node) const { return node && mContacts.count(node) > 0; }
+    // Forgets the contact with node on this trigger only (a script erasing it from the map).
+    void EraseContact(ZNode2D* node) { mContacts.erase(node); }
     const std::vector<ZComponentCollisionTrigger*>& GetCandidates() const { return mCandidates; }
 
     float GetFrequency() const { return mFrequency; }

@@ -245,3 +245,63 @@ TEST_F(CollisionTriggerTest, AScriptThatTakesANodeOrATriggerAwayLeavesTheOtherCa
         mRoot->Stop();
     }
 }
+
+// GetContacts gives the trigger's own map: a script finds a contact by its node (whatever userdata it
+// holds), sees later changes in a map it kept, and erasing an entry takes the contact from the trigger.
+TEST_F(CollisionTriggerTest, ScriptsReadAndEraseTheContactMapItselfByNode)
+{
+    ZComponentCollisionTrigger* a = Add("a", 0.0f);
+    ZComponentCollisionTrigger* b = Add("b", 1.0f);
+    ZNode2D* nodeA = mRoot->GetChilds()[0];
+    ZNode2D* nodeB = mRoot->GetChilds()[1];
+    Globals().Set("trigger_a", a);
+    Globals().Set("b", nodeB);
+    Globals().Set("b_again", nodeB);
+    mRoot->Start();
+    Run("contacts = trigger_a:GetContacts() before = #contacts .. tostring(trigger_a:HasContacts())");
+    Frame();
+    EXPECT_EQ(Run(R"(
+        local records = contacts[b]
+        seen = #contacts .. " " .. tostring(records ~= nil and #records > 0 and records[1].Depth > 0) .. " " ..
+               tostring(trigger_a:GetContacts()[b_again] ~= nil)
+        walked = ""
+        for node, list in pairs(contacts) do walked = walked .. node:GetName() .. #list end
+        missing = tostring(contacts.b) .. tostring(contacts[5])
+        ok, err = pcall(function() contacts[b] = {} end)
+        contacts[b] = nil
+        erased = tostring(trigger_a:IsContactsWith(b)) .. " " .. tostring(trigger_a:HasContacts()) .. " " .. #contacts
+    )"),
+              "");
+    EXPECT_EQ(Global<std::string>("before"), "0false");
+    EXPECT_EQ(Global<std::string>("seen"), "1 true true");
+    EXPECT_EQ(Global<std::string>("walked"), "b1");
+    EXPECT_EQ(Global<std::string>("missing"), "nilnil");
+    EXPECT_NE(Global<std::string>("err").find("can only be erased"), std::string::npos) << Global<std::string>("err");
+    EXPECT_EQ(Global<std::string>("erased"), "false false 0");
+    EXPECT_FALSE(a->IsContactsWith(nodeB));
+    EXPECT_TRUE(b->IsContactsWith(nodeA)) << "only the map the script erased from changes";
+    Reports();
+
+    // Still overlapping: the next test finds the contact again; moved apart, it ends.
+    Frame();
+    Run("again = tostring(contacts[b] ~= nil)");
+    EXPECT_EQ(Global<std::string>("again"), "true");
+    nodeB->SetPositionXY(5.0f, 1.0f);
+    Frame();
+    Run("ended = tostring(contacts[b]) .. #contacts");
+    EXPECT_EQ(Global<std::string>("ended"), "nil0");
+
+    // The map's userdata holds the trigger; one that has left its node shows no contacts.
+    nodeB->SetPositionXY(1.0f, 1.0f);
+    Frame();
+    nodeA->RemoveComponent(a);
+    Run("left = #contacts .. tostring(contacts[b])");
+    EXPECT_EQ(Global<std::string>("left"), "0nil");
+
+    Run("ZComponentCollisionTrigger.SetCollisionsEnabled(40, 41, false) "
+        "groups = tostring(ZComponentCollisionTrigger.IsCollisionsEnabled(41, 40)) "
+        "ZComponentCollisionTrigger.SetCollisionsEnabled(41, 40, true) "
+        "groups = groups .. tostring(ZComponentCollisionTrigger.IsCollisionsEnabled(40, 41))");
+    EXPECT_EQ(Global<std::string>("groups"), "falsetrue");
+    Run("contacts = nil trigger_a = nil b = nil b_again = nil collectgarbage()");
+}

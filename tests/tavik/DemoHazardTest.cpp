@@ -8,6 +8,7 @@
 #include "platform/ZKey.h"
 #include "resources/ZResourceManager.h"
 #include "scene/ZSpriteFillable.h"
+#include "script/ZLuaBind.h"
 #include "support/CaptureOutput.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,12 @@ protected:
         for (int i = 0; i < limit && !done(); ++i)
             Frames(1);
         Key(ZKeyboardEventType::KeyUp, key);
+    }
+    // The home zone's trigger; null before the level is loaded.
+    static ZComponentCollisionTrigger* HomeTrigger()
+    {
+        ZNode2D* home = Find("home");
+        return home ? dynamic_cast<ZComponentCollisionTrigger*>(home->GetComponent("CollisionTrigger")) : nullptr;
     }
     static size_t Count(const std::string& text, const std::string& what)
     {
@@ -48,7 +55,7 @@ TEST_F(DemoHazardTest, TheSpikesHurtTheCreatureTheHudShowsItAndHomeHealsIt)
     ZComponentTavik* tavik = node ? dynamic_cast<ZComponentTavik*>(node->GetComponent("Tavik")) : nullptr;
     auto* bar = dynamic_cast<ZSpriteFillable*>(Find("health"));
     ZNode2D* home = Find("home");
-    auto* homeTrigger = home ? dynamic_cast<ZComponentCollisionTrigger*>(home->GetComponent("CollisionTrigger")) : nullptr;
+    ZComponentCollisionTrigger* homeTrigger = HomeTrigger();
     ZNode2D* sensor = Find("sensor");
     float startHealth = 0.0f, startFill = 0.0f, hurtHealth = 0.0f, hurtFill = 0.0f, healedHealth = 0.0f;
     bool atHomeFirst = false, awayFromHome = true, backHome = false;
@@ -101,5 +108,47 @@ TEST_F(DemoHazardTest, TheSpikesHurtTheCreatureTheHudShowsItAndHomeHealsIt)
     EXPECT_LT(out.find("[demo] Home: Begin sensor"), end);
     EXPECT_NE(out.find("[demo] Home: Begin sensor", end), std::string::npos);
     EXPECT_EQ(out.find("[ERR]"), std::string::npos) << out;
+    EXPECT_EQ(out.find("LUA ERROR"), std::string::npos) << out;
+}
+
+// The home's trigger as a script reads it while the creature is inside: its contact map, looked up by
+// the creature's sensor, gives the overlap records, and erasing the entry takes the contact away.
+TEST_F(DemoHazardTest, HomesContactMapFindsTheCreaturesSensorAndErasesIt)
+{
+    SetFrameStep(1.0 / 60.0);
+    ztest::CaptureStdout capture;
+    StartDemo();
+    Frames(30);
+    ZComponentCollisionTrigger* homeTrigger = HomeTrigger();
+    ZNode2D* sensor = Find("sensor");
+    lua_State* L = ZLua::Instance().GetState() ? ZLua::Instance().GetState()->GetLuaState() : nullptr;
+    bool inside = false, erased = true;
+    std::string found;
+    if (homeTrigger && sensor && L)
+    {
+        inside = homeTrigger->IsContactsWith(sensor);
+        ZLuaSetGlobal(L, "homeTrigger", homeTrigger);
+        ZLuaSetGlobal(L, "creatureSensor", sensor);
+        ZLua::Instance().RunString(R"(
+            local contacts = homeTrigger:GetContacts()
+            local records = contacts[creatureSensor]
+            found = tostring(records ~= nil and #records > 0 and records[1].Depth > 0)
+            contacts[creatureSensor] = nil
+            homeTrigger = nil creatureSensor = nil
+        )",
+                                   nullptr);
+        erased = !homeTrigger->IsContactsWith(sensor);
+        lua_getglobal(L, "found");
+        found = lua_isstring(L, -1) ? lua_tostring(L, -1) : "<none>";
+        lua_pop(L, 1);
+    }
+    ZResourceManager::Instance().WaitUntilIdle();
+    ZResourceManager::Instance().Update();
+    const std::string out = capture.Finish();
+    ASSERT_NE(homeTrigger, nullptr) << out;
+    ASSERT_NE(sensor, nullptr);
+    EXPECT_TRUE(inside);
+    EXPECT_EQ(found, "true") << out;
+    EXPECT_TRUE(erased);
     EXPECT_EQ(out.find("LUA ERROR"), std::string::npos) << out;
 }
