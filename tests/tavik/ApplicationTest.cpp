@@ -8,11 +8,14 @@
 #include "core/ZTaskManager.h"
 #include "platform/ZEventDispatcher.h"
 #include "platform/ZEventListeners.h"
+#include "platform/ZKeyboard.h"
 #include "platform/ZKeyboardEvent.h"
 #include "platform/ZMouseEvent.h"
 #include "resources/ZResource.h"
 #include "resources/ZResourceManager.h"
 #include "scene/ZSceneManager.h"
+#include "widgets/ZUIManager.h"
+#include "widgets/ZWidget.h"
 #include "support/CaptureOutput.h"
 #include "support/HeadlessShellFixture.h"
 
@@ -160,6 +163,38 @@ TEST_F(GameApplication, KeyboardRoutingStopsAtTheFirstHandler)
     gApplication->DispatchKeyboardEvent(&early);
     EXPECT_TRUE(CallLog().empty());
 
+    ZEventDispatcher::Instance()->RemoveListener(listener);
+}
+
+TEST_F(GameApplication, KeysHeldWhenAModalDialogOpensGoUpForTheGameFirst)
+{
+    StartShell();
+    std::vector<std::string> heard;
+    ptr<ZEventListenerBase> listener(new ZEventListenerKeyboard([&heard](ZKeyboardEvent* event) {
+        heard.push_back((event->mType == ZKeyboardEventType::KeyDown ? "down " : "up ") +
+                        std::to_string(event->GetKeyCode()));
+    }));
+    ZEventDispatcher::Instance()->AddListener(listener);
+    ZKeyboardEvent right(ZKeyboardEventType::KeyDown, KEY_RIGHT);
+    gKeyboard.OnKeyEvent(&right);
+    ZKeyboardEvent shift(ZKeyboardEventType::KeyDown, KEY_SHIFT);
+    gKeyboard.OnKeyEvent(&shift);
+
+    ptr<ZWidget> dialog(new ZWidget("dialog"));
+    ZUIManager::Instance()->BeginModal(dialog.get());
+    EXPECT_FALSE(gKeyboard.IsKeyDown(KEY_RIGHT));
+    EXPECT_FALSE(gKeyboard.IsKeyDown(KEY_SHIFT));
+    // Keys while the dialog is open are the dialog's alone.
+    ZKeyboardEvent typed(ZKeyboardEventType::KeyDown, 'R');
+    gKeyboard.OnKeyEvent(&typed);
+    ZKeyboardEvent typedUp(ZKeyboardEventType::KeyUp, 'R');
+    gKeyboard.OnKeyEvent(&typedUp);
+    ZUIManager::Instance()->EndModal(dialog.get());
+
+    const std::vector<std::string> expected = { "down " + std::to_string(KEY_RIGHT), "down " + std::to_string(KEY_SHIFT),
+                                                "up " + std::to_string(std::min<int>(KEY_RIGHT, KEY_SHIFT)),
+                                                "up " + std::to_string(std::max<int>(KEY_RIGHT, KEY_SHIFT)) };
+    EXPECT_EQ(heard, expected);
     ZEventDispatcher::Instance()->RemoveListener(listener);
 }
 

@@ -165,6 +165,40 @@ TEST_F(UIManagerTest, FocusMovesAndIsLostOnAReleaseElsewhere)
     EXPECT_EQ(b->mLog, "focus;blur;");
 }
 
+TEST_F(UIManagerTest, FocusTakenOnAPressStaysWhileTheReleaseIsOverTheWidgetOrAPartOfIt)
+{
+    // A widget that takes the focus on its press, covered by a child of its own (as a view with its
+    // overlay); a sibling beside it.
+    ptr<Probe> view(new Probe(0, 0, 100, 100));
+    ptr<Probe> cover(new Probe(0, 0, 100, 100));
+    ptr<Probe> part(new Probe(10, 10, 20, 20));
+    view->AttachChild(cover.get());
+    cover->AttachChild(part.get());
+    ptr<Probe> beside(new Probe(200, 0, 50, 50));
+    ui.AddWidget(view.get());
+    ui.AddWidget(beside.get());
+    view->mOnEvent = [this, &view](ZMouseEvent* event) {
+        if (event->mType == ZMouseEventType::MouseDown)
+            ui.SetFocus(view.get());
+    };
+    struct Case
+    {
+        vec2 release;
+        bool kept;
+    };
+    for (const Case& c : { Case{ { 50, 50 }, true }, Case{ { 15, 15 }, true }, Case{ { 210, 10 }, false },
+                           Case{ { 150, 150 }, false } })
+    {
+        Move(50, 50);
+        Down(50, 50);
+        ASSERT_EQ(ui.GetFocus(), view.get());
+        Move(c.release.x, c.release.y);
+        Up(c.release.x, c.release.y);
+        EXPECT_EQ(ui.GetFocus() == view.get(), c.kept) << c.release.x << "," << c.release.y;
+        ui.SetFocus(nullptr);
+    }
+}
+
 TEST_F(UIManagerTest, ContextMenuOpensOnlyWithItemsAndStaysInsideTheWindow)
 {
     ptr<Probe> empty(new Probe(0, 0, 100, 100));

@@ -24,6 +24,12 @@ void ZKeyboard::LockInput(bool lock)
 {
     if (lock == mLocked)
         return;
+    ReleaseHeldKeys();
+    mLocked = lock;
+}
+
+void ZKeyboard::ReleaseHeldKeys()
+{
     for (uint32_t key = 0; key < kKeyCount; ++key)
     {
         if (!mKeys[key])
@@ -31,5 +37,4 @@ void ZKeyboard::LockInput(bool lock)
         ZKeyboardEvent release(ZKeyboardEventType::KeyUp, static_cast<int32_t>(key));
         OnKeyEvent(&release);
     }
-    mLocked = lock;
 }

@@ -14,8 +14,11 @@ public:
     void OnKeyEvent(ZKeyboardEvent* event);
 
     bool IsKeyDown(uint32_t key) const { return key < kKeyCount && mKeys[key] != 0; }
-    // Locking first releases every held key, in ascending code order, through the normal route.
+    // Locking first releases every held key (ReleaseHeldKeys).
     void LockInput(bool lock);
+    // Sends a release for every held key, in ascending code order, through the normal route: whoever
+    // is about to stop hearing the keys (a lock, a modal dialog) sees them go up first.
+    void ReleaseHeldKeys();
     bool IsInputLocked() const { return mLocked; }
 
 private:

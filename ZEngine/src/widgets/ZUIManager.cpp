@@ -141,6 +141,8 @@ void ZUIManager::BeginModal(ZWidget* widget)
     if (!widget)
         return;
     ptr<ZWidget> held(widget);
+    // Keys held now would never be seen going up by the game and the widgets below: they go up here.
+    gKeyboard.ReleaseHeldKeys();
     if (!HasWidget(widget))
         AddWidget(widget);
     mModal.push_back(held);
@@ -365,7 +367,8 @@ void ZUIManager::OnMouseEvent(ZMouseEvent* event)
         mPressing = false;
         mPressedWidget = nullptr;
         mPressPosition = vec2(0.0f, 0.0f);
-        if (mFocused && mFocused != mHoveredWidget)
+        // A release over a part of the focused widget (a child laid over it) is still a release over it.
+        if (mFocused && !IsWithin(mHoveredWidget, mFocused))
         {
             ZWidget* focused = mFocused;
             mFocused = nullptr;
