@@ -125,11 +125,14 @@ void ZEditorView::DrawContent()
         return;
     }
 
+    // A node's debug drawing may leave its own matrix as the model matrix: what follows is drawn in
+    // world space.
     for (ZNode2D* node : mScene->GetSelection()->GetSelection())
     {
         if (node)
             node->DrawDebug();
     }
+    gRender.ResetMatrix(ZMatrixType::Model);
     ZToolManager* tools = mScene->GetToolManager();
     tools->Draw();
 
@@ -156,12 +159,16 @@ void ZEditorView::DrawContent()
     gRender.PopState(ZRenderState::View);
     gRender.PopState(ZRenderState::Projection);
 
+    gRender.ResetMatrix(ZMatrixType::Model);
     gRender.DrawRectangle(mScene->GetSelection()->GetBoundingBox(), kMagenta);
     DrawInspection();
 }
 
 void ZEditorView::DrawInspection()
 {
+    // Under a modal dialog the keys are typed into the dialog.
+    if (ZUIManager::Instance()->GetModalWidget())
+        return;
     const vec2 mouse = mScene->mMouseWorldPosition;
     if (gKeyboard.IsKeyDown(kKeyBodyOverlay))
     {

@@ -20,7 +20,9 @@
 #include "widgets/ZMenu.h"
 #include "widgets/ZTreeView.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 using ztest::EditorSceneFixture;
 
@@ -246,4 +248,86 @@ TEST_F(EditorView, HoldingRCastsAFanOfGreyRaysOverEmptySpace)
     gKeyboard.OnKeyEvent(&up);
     // Rays of length 100 from the pointer reach beyond the whole view in every direction.
     EXPECT_GT(grey, ztest::HeadlessGL::kWidth * 2) << grey;
+
+    // An "r" typed into a dialog is the dialog's: the view draws no fan beside it.
+    ptr<ZWidget> dialog(new ZWidget("dialog"));
+    dialog->SetSize(vec2(10.0f, 10.0f));
+    ZUIManager::Instance()->BeginModal(dialog.get());
+    gKeyboard.OnKeyEvent(&down);
+    EXPECT_TRUE(gKeyboard.IsKeyDown(ZEditorView::kKeyRayFan));
+    EXPECT_EQ(countGrey(), 0);
+    gKeyboard.OnKeyEvent(&up);
+    ZUIManager::Instance()->EndModal(dialog.get());
+}
+
+namespace
+{
+// The pixels of the pure colours the view's editing drawings use, as masks over the frame.
+struct Drawings
+{
+    std::vector<bool> magenta, green, red, grey;
+    int Count(const std::vector<bool>& mask) const { return static_cast<int>(std::count(mask.begin(), mask.end(), true)); }
+};
+
+Drawings ReadDrawings()
+{
+    gRender.Clear(GL_COLOR_BUFFER_BIT);
+    ZUIManager::Instance()->Draw();
+    gRender.Flush();
+    glFinish();
+    Drawings d;
+    for (int y = 0; y < ztest::HeadlessGL::kHeight; ++y)
+    {
+        for (int x = 0; x < ztest::HeadlessGL::kWidth; ++x)
+        {
+            const uint32_t pixel = ztest::HeadlessGL::PixelFromTop(x, y);
+            d.magenta.push_back(pixel == 0xFF00FFFFu);
+            d.green.push_back(pixel == 0x00FF00FFu);
+            d.red.push_back(pixel == 0xFF0000FFu);
+            d.grey.push_back(pixel == 0x808080FFu);
+        }
+    }
+    return d;
+}
+} // namespace
+
+TEST_F(EditorView, TheSelectionBoxToolsAndRayFanAreDrawnInWorldSpaceWhateverNodeIsSelected)
+{
+    if (!StartDrawing())
+        GTEST_SKIP() << "no EGL context";
+    mScene->mDrawOrigin = false;
+    mScene->mMouseWorldPosition = vec2(0.0f, 0.0f);
+    ASSERT_TRUE(mScene->GetToolManager()->SetActiveTool("Translation"));
+    // The same place, size and turn: a plain node draws its debug outline and gives the matrix back;
+    // a sprite leaves its own matrix set after its debug drawing.
+    ptr<ZNode2D> plain(new ZNode2D());
+    ptr<ZSprite2D> sprite(new ZSprite2D());
+    std::vector<Drawings> shown;
+    std::vector<Drawings> fans;
+    for (ZNode2D* node : std::vector<ZNode2D*>{ plain.get(), sprite.get() })
+    {
+        node->SetPosition(vec3(6.0f, 3.0f, 0.0f));
+        node->SetSize(vec2(4.0f, 3.0f));
+        node->SetRotation(0.5f);
+        node->SetScale(vec2(2.0f, 2.0f));
+        mScene->GetRoot()->AttachChild(node);
+        mScene->GetSelection()->Set(node);
+        shown.push_back(ReadDrawings());
+        ZKeyboardEvent down(ZKeyboardEventType::KeyDown, ZEditorView::kKeyRayFan);
+        gKeyboard.OnKeyEvent(&down);
+        fans.push_back(ReadDrawings());
+        ZKeyboardEvent up(ZKeyboardEventType::KeyUp, ZEditorView::kKeyRayFan);
+        gKeyboard.OnKeyEvent(&up);
+        mScene->GetSelection()->Clear(true);
+        mScene->GetRoot()->DetachChild(node);
+    }
+    const Drawings& reference = shown[0];
+    EXPECT_GT(reference.Count(reference.magenta), 0);
+    EXPECT_GT(reference.Count(reference.green), 0) << "the outline and the gizmo's Y axis";
+    EXPECT_GT(reference.Count(reference.red), 0) << "the anchor cross and the gizmo's X axis";
+    EXPECT_TRUE(shown[1].magenta == reference.magenta) << "the selection box";
+    EXPECT_TRUE(shown[1].green == reference.green);
+    EXPECT_TRUE(shown[1].red == reference.red);
+    EXPECT_GT(fans[0].Count(fans[0].grey), 0);
+    EXPECT_TRUE(fans[1].grey == fans[0].grey) << "the fan from the pointer's world point";
 }
