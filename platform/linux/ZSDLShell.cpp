@@ -80,20 +80,21 @@ bool ZSDLShell::CreateContext(int width, int height)
     if (auto* platform = dynamic_cast<ZPlatformLinux*>(gPlatform))
     {
         SDL_Window* window = mWindow;
+        // Where SDL finds no message system, the platform falls back to the engine's own dialogs.
         platform->SetBoxPresenter([window](const std::string& title, const std::string& text) {
-            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), window);
+            return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), window) == 0;
         });
         platform->SetConfirmPresenter([window](const std::string& title, const std::string& text) {
             const SDL_MessageBoxButtonData buttons[] = {
-                { SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 1, "Cancel" },
+                { SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, ZPlatformLinux::kConfirmCancel, "Cancel" },
                 { SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 0, "OK" },
             };
             const SDL_MessageBoxData box = { SDL_MESSAGEBOX_INFORMATION, window, title.c_str(), text.c_str(), 2, buttons,
                                              nullptr };
             int pressed = 1;
-            if (SDL_ShowMessageBox(&box, &pressed) != 0 || pressed < 0)
-                return 1;
-            return pressed;
+            if (SDL_ShowMessageBox(&box, &pressed) != 0)
+                return -1;
+            return pressed < 0 ? ZPlatformLinux::kConfirmCancel : pressed;
         });
     }
     // One frame per display refresh.

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -357,22 +358,83 @@ TEST(Platform, DesktopEmulatedDensityMeasuresTheWindow)
     EXPECT_TRUE(platform.IsEmulatingTouchInput());
 }
 
-TEST(Platform, DesktopBoxesAreRecordedAndShownByTheWindowsPresenters)
+TEST(Platform, DesktopBoxesAreRecordedWrittenToStandardErrorAndShownByTheWindowsPresenters)
 {
     ZPlatformLinux platform;
     std::vector<std::string> presented;
-    platform.SetBoxPresenter([&](const std::string& title, const std::string& text) { presented.push_back(title + "|" + text); });
+    platform.SetBoxPresenter([&](const std::string& title, const std::string& text) {
+        presented.push_back(title + "|" + text);
+        return true;
+    });
     platform.SetConfirmPresenter([&](const std::string& title, const std::string&) {
         presented.push_back("ask " + title);
         return 0;
     });
+    ztest::CaptureStderr capture;
     platform.ShowMessageBox("Warning!", "Unable save scene to 'x'!");
     platform.QueueConfirmAnswer(1);
     EXPECT_EQ(platform.ShowConfirmBox("Zorvane", "Generate?"), 1) << "a queued answer comes first";
     EXPECT_EQ(platform.ShowConfirmBox("Zorvane", "Generate?"), 0);
+    EXPECT_EQ(capture.Finish(), "Warning!: Unable save scene to 'x'!\nZorvane: Generate?\n");
     EXPECT_EQ(presented, (std::vector<std::string>{ "Warning!|Unable save scene to 'x'!", "ask Zorvane" }));
     EXPECT_EQ(platform.GetShownBoxes().size(), 3u);
     EXPECT_EQ(platform.GetShownBoxes()[0], (std::pair<std::string, std::string>("Warning!", "Unable save scene to 'x'!")));
     platform.ClearShownBoxes();
     EXPECT_TRUE(platform.GetShownBoxes().empty());
+}
+
+namespace
+{
+// Desktop dialogs that record the boxes they are asked to show and give a set answer.
+struct RecordingDialogs : ZDesktopDialogs
+{
+    std::string ChooseFile(const ZFileDialogRequest&) override { return {}; }
+    bool ChooseColor(ZColor&) override { return false; }
+    void ShowMessage(const std::string& title, const std::string& text) override { shown.push_back(title + "|" + text); }
+    bool Confirm(const std::string& title, const std::string&) override
+    {
+        shown.push_back("ask " + title);
+        return confirms;
+    }
+    std::vector<std::string> shown;
+    bool confirms = true;
+};
+} // namespace
+
+TEST(Platform, BoxesTheWindowCannotShowGoToTheDesktopDialogs)
+{
+    struct Case
+    {
+        const char* name;
+        bool windowShows;
+        int32_t windowAnswer;
+        bool dialogsInstalled;
+        bool dialogConfirms;
+        std::vector<std::string> inDialogs;
+        int32_t answer;
+    };
+    const std::vector<Case> cases = {
+        { "the window shows them", true, 0, true, true, {}, 0 },
+        { "no message system", false, -1, true, true, { "Exception|Unable to convert value!", "ask Zorvane" }, 0 },
+        { "cancelled in the dialog", false, -1, true, false, { "Exception|Unable to convert value!", "ask Zorvane" },
+          ZPlatformLinux::kConfirmCancel },
+        { "no message system, no dialogs", false, -1, false, true, {}, 11 },
+    };
+    for (const Case& c : cases)
+    {
+        ZPlatformLinux platform;
+        auto dialogs = std::make_shared<RecordingDialogs>();
+        dialogs->confirms = c.dialogConfirms;
+        if (c.dialogsInstalled)
+            platform.SetDesktopDialogs(dialogs);
+        platform.SetBoxPresenter([&c](const std::string&, const std::string&) { return c.windowShows; });
+        platform.SetConfirmPresenter([&c](const std::string&, const std::string&) { return c.windowAnswer; });
+        ztest::CaptureStderr capture;
+        platform.ShowMessageBox("Exception", "Unable to convert value!");
+        const int32_t answer = platform.ShowConfirmBox("Zorvane", "Generate atlas for 'demo'?");
+        EXPECT_EQ(capture.Finish(), "Exception: Unable to convert value!\nZorvane: Generate atlas for 'demo'?\n")
+            << c.name;
+        EXPECT_EQ(dialogs->shown, c.inDialogs) << c.name;
+        EXPECT_EQ(answer, c.answer) << c.name;
+    }
 }

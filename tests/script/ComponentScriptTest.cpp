@@ -511,8 +511,9 @@ std::string RegisterWithFailingRootScript()
     auto* platform = dynamic_cast<ZPlatformLinux*>(gPlatform);
     if (!platform)
         return "the tests run on the desktop platform\n";
-    platform->SetBoxPresenter([](const std::string&, const std::string&) {});
+    platform->SetBoxPresenter([](const std::string&, const std::string&) { return true; });
     platform->ClearShownBoxes();
+    ztest::CaptureStderr errors;
     ztest::CaptureStdout capture;
     std::string thrown;
     try
@@ -524,6 +525,7 @@ std::string RegisterWithFailingRootScript()
         thrown = e.what();
     }
     const std::string out = capture.Finish();
+    const std::string written = errors.Finish();
     const std::string logged = "[ERR] " + thrown + "\n";
     if (out.find("[MSG] Executing 'root.lua'\n") == std::string::npos || thrown.rfind("LUA: [string \"", 0) != 0 ||
         thrown.find(":3: root failed") == std::string::npos || out.find(logged) == std::string::npos ||
@@ -532,6 +534,8 @@ std::string RegisterWithFailingRootScript()
     if (platform->GetShownBoxes().size() != 1 ||
         platform->GetShownBoxes()[0].second != "Lua panic, last message:\n" + thrown.substr(5))
         failures += "message box\n";
+    else if (written != platform->GetShownBoxes()[0].first + ": Lua panic, last message:\n" + thrown.substr(5) + "\n")
+        failures += "standard error: " + written + "\n";
     ZLuaTable globals = ZLuaTable::Globals(ZLua::Instance().GetState()->GetLuaState());
     if (globals.GetAs<std::string>("greeting") != "hi" || globals.Get("after").IsValid())
         failures += "root.lua ran up to its error\n";

@@ -195,7 +195,7 @@ TEST_F(HostTest, AnErrorInRootScriptIsLoggedShownAndThrownAsAnUnprotectedError)
 {
     mRoots.content.Put("scripts/root.lua", std::string("rootRan = true\nerror('root failed')\0rootTail = true", 52));
     ZPlatformLinux platform;
-    platform.SetBoxPresenter([](const std::string&, const std::string&) {});
+    platform.SetBoxPresenter([](const std::string&, const std::string&) { return true; });
     ZPlatform* previous = gPlatform;
     gPlatform = &platform;
     ztest::CaptureStdout capture;

@@ -11,6 +11,7 @@
 #include "widgets/ZFileDialog.h"
 #include "widgets/ZHRangeBar.h"
 #include "widgets/ZLabel.h"
+#include "widgets/ZMessageDialog.h"
 #include "widgets/ZTextBox.h"
 #include "widgets/ZTreeView.h"
 #include "widgets/ZTreeViewItem.h"
@@ -283,6 +284,38 @@ TEST_F(DesktopDialogs, ThePickerShowsTheOldColourAndCancelLeavesIt)
         EXPECT_EQ(color, start);
         EXPECT_EQ(old, start);
         EXPECT_EQ(green, L"102");
+    }
+}
+
+TEST_F(DesktopDialogs, TheMessageBoxShowsItsTextAndAConfirmationAnswersByItsButtons)
+{
+    std::vector<std::wstring> lines;
+    bool cancelShown = true;
+    script = {
+        [&] {
+            lines = dynamic_cast<ZMessageDialog*>(D::Dialog())->GetLines();
+            cancelShown = D::Part("cancel")->IsVisible();
+        },
+        [] { D::ClickButton("ok"); },
+    };
+    dialogs->ShowMessage("Zorvane", "Saved files list:\n - windowsaved.zsc ('Scene')");
+    EXPECT_EQ(lines, (std::vector<std::wstring>{ L"Saved files list:", L" - windowsaved.zsc ('Scene')" }));
+    EXPECT_FALSE(cancelShown) << "a message has only OK";
+    EXPECT_EQ(ZUIManager::Instance()->GetModalWidget(), nullptr);
+
+    struct Case
+    {
+        Action answer;
+        bool confirmed;
+    };
+    for (const Case& c : { Case{ [] { D::ClickButton("ok"); }, true }, Case{ [] { D::KeyPress(KEY_RETURN); }, true },
+                           Case{ [] { D::ClickButton("cancel"); }, false },
+                           Case{ [] { D::KeyPress(KEY_ESCAPE); }, false } })
+    {
+        script = { [&] { cancelShown = D::Part("cancel")->IsVisible(); }, c.answer };
+        EXPECT_EQ(dialogs->Confirm("Zorvane", "Generate atlas for 'demo'?"), c.confirmed);
+        EXPECT_TRUE(cancelShown);
+        EXPECT_TRUE(driver.Finished());
     }
 }
 

@@ -1,4 +1,4 @@
-// The file and colour dialogs of the desktop platform. The platform layer has no widgets: a layer
+// The file, colour and message dialogs of the desktop platform. The platform layer has no widgets: a layer
 // above it builds the dialogs and hands them to the platform object, which keeps a weak handle and
 // asks them whenever no queued answer is waiting.
 #pragma once
@@ -35,6 +35,10 @@ public:
     virtual std::string ChooseFile(const ZFileDialogRequest& request) = 0;
     // Edits `color` in place; false, with the colour untouched, when cancelled.
     virtual bool ChooseColor(ZColor& color) = 0;
+    // A message box, for where the system shows none: returns once it is dismissed.
+    virtual void ShowMessage(const std::string& title, const std::string& text) = 0;
+    // True when the person answers "OK"; false when cancelled.
+    virtual bool Confirm(const std::string& title, const std::string& text) = 0;
 };
 
 // The request a save dialog's text argument makes: a filter written "Description (*.ext)", or a

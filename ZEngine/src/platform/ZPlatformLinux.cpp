@@ -46,27 +46,36 @@ void ZPlatformLinux::ShowMessageBoxW(const std::wstring& title, const std::wstri
     const std::string utf8Title = WideToUTF8(title);
     const std::string utf8Text = WideToUTF8(text);
     mShownBoxes.emplace_back(utf8Title, utf8Text);
-    if (mBoxPresenter)
-        mBoxPresenter(utf8Title, utf8Text);
-    else
-        std::fprintf(stderr, "%s: %s\n", utf8Title.c_str(), utf8Text.c_str());
+    // Written down in every case: a box may be closed unread, or shown where nobody looks.
+    std::fprintf(stderr, "%s: %s\n", utf8Title.c_str(), utf8Text.c_str());
+    if (mBoxPresenter && !mBoxPresenter(utf8Title, utf8Text))
+    {
+        if (const std::shared_ptr<ZDesktopDialogs> dialogs = mDialogs.lock())
+            dialogs->ShowMessage(utf8Title, utf8Text);
+    }
 }
 
 int32_t ZPlatformLinux::ShowConfirmBoxW(const std::wstring& title, const std::wstring& text)
 {
+    const std::string utf8Title = WideToUTF8(title);
+    const std::string utf8Text = WideToUTF8(text);
+    mShownBoxes.emplace_back(utf8Title, utf8Text);
     if (!mConfirmAnswers.empty())
     {
-        mShownBoxes.emplace_back(WideToUTF8(title), WideToUTF8(text));
         const int32_t answer = mConfirmAnswers.front();
         mConfirmAnswers.pop_front();
         return answer;
     }
+    std::fprintf(stderr, "%s: %s\n", utf8Title.c_str(), utf8Text.c_str());
     if (mConfirmPresenter)
     {
-        mShownBoxes.emplace_back(WideToUTF8(title), WideToUTF8(text));
-        return mConfirmPresenter(WideToUTF8(title), WideToUTF8(text));
+        const int32_t answer = mConfirmPresenter(utf8Title, utf8Text);
+        if (answer >= 0)
+            return answer;
+        if (const std::shared_ptr<ZDesktopDialogs> dialogs = mDialogs.lock())
+            return dialogs->Confirm(utf8Title, utf8Text) ? 0 : kConfirmCancel;
     }
-    ShowMessageBoxW(title, text);
+    // Nobody could be asked: the platform's answer, which is not a confirmation.
     return ZPlatform::ShowConfirmBoxW(title, text);
 }
 

@@ -1,7 +1,7 @@
 // The desktop platform class on Linux (type PC): real folder tests and listings, messages on
-// standard error, the user's language from the environment. Dialogs take a queued answer first
-// (tests fill the queues), then ask the desktop dialogs a shell has handed over; with neither they
-// give their empty result.
+// standard error (and in a box where a window shows one), the user's language from the environment.
+// Dialogs take a queued answer first (tests fill the queues), then ask the desktop dialogs a shell
+// has handed over; with neither they give their empty result.
 #pragma once
 
 #include "math/ZColor.h"
@@ -56,12 +56,15 @@ public:
     // Every message box shown (title, text), in order, for tests to read.
     const std::vector<std::pair<std::string, std::string>>& GetShownBoxes() const { return mShownBoxes; }
     void ClearShownBoxes() { mShownBoxes.clear(); }
-    // A windowed shell puts the boxes in front of the person at the window; without one they go to
-    // standard error.
-    using BoxPresenter = std::function<void(const std::string& title, const std::string& text)>;
+    // The answer of a confirmation cancelled in the desktop dialogs, as the window's own "Cancel".
+    static constexpr int32_t kConfirmCancel = 1;
+    // Every box is written to standard error. A windowed shell also puts it in front of the person at
+    // the window; where the system cannot show it (the presenter returns false), the desktop dialogs
+    // show it instead.
+    using BoxPresenter = std::function<bool(const std::string& title, const std::string& text)>;
     void SetBoxPresenter(BoxPresenter presenter) { mBoxPresenter = std::move(presenter); }
-    // Asks the person at the window: 0 for a confirmation, any other number otherwise. Used when no
-    // answer is queued.
+    // Asks the person at the window: 0 for a confirmation, any other number otherwise, -1 when the
+    // system cannot ask (the desktop dialogs then ask). Used when no answer is queued.
     using ConfirmPresenter = std::function<int32_t(const std::string& title, const std::string& text)>;
     void SetConfirmPresenter(ConfirmPresenter presenter) { mConfirmPresenter = std::move(presenter); }
 

@@ -56,9 +56,9 @@ ZDialogWindow::ZDialogWindow(const std::wstring& title, const vec2& size)
     ZButton* ok = new ZButton("ok", L"OK", [this](ZButton*) { Accept(); });
     ok->SetDockType(ZDockType::Fill);
     buttons->GetCell(0, 1)->SetChild(ok);
-    ZButton* cancel = new ZButton("cancel", L"Cancel", [this](ZButton*) { Cancel(); });
-    cancel->SetDockType(ZDockType::Fill);
-    buttons->GetCell(0, 2)->SetChild(cancel);
+    mCancelButton = new ZButton("cancel", L"Cancel", [this](ZButton*) { Cancel(); });
+    mCancelButton->SetDockType(ZDockType::Fill);
+    buttons->GetCell(0, 2)->SetChild(mCancelButton);
 }
 
 ZTable* ZDialogWindow::MakeLayoutTable(int rows, int cols)

@@ -7,6 +7,7 @@
 
 #include <string>
 
+class ZButton;
 class ZLabel;
 class ZTable;
 
@@ -49,6 +50,7 @@ protected:
     // The area below the title bar, above the message line and the OK and Cancel buttons.
     ZWidget* mBody = nullptr;
     ZLabel* mMessage = nullptr;
+    ZButton* mCancelButton = nullptr;
 
 private:
     State mState = State::Open;

@@ -1,8 +1,10 @@
 #include "widgets/ZWidgetDialogs.h"
 
+#include "core/StringConversions.h"
 #include "core/ptr.h"
 #include "widgets/ZColorDialog.h"
 #include "widgets/ZFileDialog.h"
+#include "widgets/ZMessageDialog.h"
 #include "widgets/ZUIManager.h"
 
 bool ZWidgetDialogs::Run(ZDialogWindow* offered)
@@ -34,4 +36,16 @@ bool ZWidgetDialogs::ChooseColor(ZColor& color)
         return false;
     color = dialog->GetColor();
     return true;
+}
+
+void ZWidgetDialogs::ShowMessage(const std::string& title, const std::string& text)
+{
+    ptr<ZMessageDialog> dialog(new ZMessageDialog(UTF8ToWide(title), UTF8ToWide(text), false));
+    Run(dialog.get());
+}
+
+bool ZWidgetDialogs::Confirm(const std::string& title, const std::string& text)
+{
+    ptr<ZMessageDialog> dialog(new ZMessageDialog(UTF8ToWide(title), UTF8ToWide(text), true));
+    return Run(dialog.get());
 }

@@ -20,6 +20,8 @@ public:
 
     std::string ChooseFile(const ZFileDialogRequest& request) override;
     bool ChooseColor(ZColor& color) override;
+    void ShowMessage(const std::string& title, const std::string& text) override;
+    bool Confirm(const std::string& title, const std::string& text) override;
 
 private:
     // Shows the dialog until it is done; true when accepted.
