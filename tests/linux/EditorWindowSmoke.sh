@@ -2,11 +2,12 @@
 # Smoke run of the editor in a real SDL2 window: a private Xvfb display, the program opened on the
 # demo level with --edit and the crate selected, driven through xdotool and looked at through the
 # screen's pixels (ScreenPixels.py). A click into the editor view leaves the view its orange focus
-# frame after the release; with the Translation tool a click into the view and the Right arrow move
-# the crate; a grid row given text that does not convert shows the "Unable to convert value!" box,
-# which Return closes. Then "Save As" from the "Scene" page, a name typed into the save dialog and
-# Return, and the level found under that name in the writable folder, with the crate moved, and the
-# box listing the saved files closed. The window's title is read back on the way. Exit 77 (skipped) when Xvfb or xdotool is missing.
+# frame after the release; a grid row given text that does not convert shows the "Unable to convert
+# value!" box, which Return closes. Then "Save As" from the "Scene" page, a name typed into the save
+# dialog and Return, the box listing the saved files closed and the level found under that name in
+# the writable folder. Last, with the Translation tool, a click into the view and the Right arrow
+# move the crate, which the save button writes. The window's title is read back on the way. Exit 77
+# (skipped) when Xvfb or xdotool is missing.
 # Arguments: the zorvane program, the content folder, a scratch writable folder.
 set -u
 program=$1
@@ -75,19 +76,8 @@ title=$(xdotool getwindowname "$window")
 frame=$($pixels count 200 185 880 20 ff8000)
 [ "$frame" -ge 880 ] || { echo "focus frame after the release: $frame orange pixels"; exit 1; }
 
-# The Translation tool (the second button of "Modify"), a click into the view's empty sky, then the
-# Right arrow held: the keys reach the tool because the view still has the focus.
-xdotool mousemove --window "$window" 45 69 click 1
-sleep 0.5
-xdotool mousemove --window "$window" 400 250 click 1
-sleep 0.5
-xdotool keydown --window "$window" Right
-sleep 1
-xdotool keyup --window "$window" Right
-sleep 0.5
-
-# The crate's "Tag" row (below the tool's grid) given letters: the box comes up over the editor.
-xdotool mousemove --window "$window" 1190 239 click 1
+# The crate's "Tag" row given letters: the box comes up over the editor.
+xdotool mousemove --window "$window" 1190 189 click 1
 sleep 0.3
 xdotool key --window "$window" BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace
 xdotool type --window "$window" "abc"
@@ -109,7 +99,40 @@ tries=0
 while [ ! -s "$writable/windowsaved.zsc" ] && [ $tries -lt 100 ]; do sleep 0.1; tries=$((tries + 1)); done
 [ -s "$writable/windowsaved.zsc" ] || { echo "the save dialog wrote no 'windowsaved.zsc'"; tail -n 40 "$writable/out.log"; exit 1; }
 grep -q '"star"' "$writable/windowsaved.zsc" || { echo "'windowsaved.zsc' does not hold the demo level"; exit 1; }
-moved=$(python3 - "$content/scenes/demo.zsc" "$writable/windowsaved.zsc" <<'PYTHON'
+# The save tells what it wrote, in a box and on standard error.
+grep -q "^Zorvane: Saved files list:$" "$writable/out.log" || { echo "no list of the saved files on standard error"; exit 1; }
+close_box "Saved files list"
+tries=0
+title=$(xdotool getwindowname "$window")
+while [ "$title" != "Zorvane :: windowsaved.zsc" ] && [ $tries -lt 50 ]; do
+    sleep 0.1
+    tries=$((tries + 1))
+    title=$(xdotool getwindowname "$window")
+done
+[ "$title" = "Zorvane :: windowsaved.zsc" ] || { echo "title after the save: '$title'"; exit 1; }
+mv "$writable/windowsaved.zsc" "$writable/before.zsc"
+
+# The "Modify" tab and its second button, the Translation tool; a click into the view's empty sky,
+# then the Right arrow held: the keys reach the tool because the view kept the focus. The save
+# button (the first of "Scene") writes the level again, with the crate further right.
+xdotool mousemove --window "$window" 37 15 click 1
+sleep 0.5
+xdotool mousemove --window "$window" 45 69 click 1
+sleep 0.5
+xdotool mousemove --window "$window" 400 250 click 1
+sleep 0.5
+xdotool keydown --window "$window" Right
+sleep 1
+xdotool keyup --window "$window" Right
+sleep 0.5
+xdotool mousemove --window "$window" 165 15 click 1
+sleep 0.5
+xdotool mousemove --window "$window" 15 69 click 1
+tries=0
+while [ ! -s "$writable/windowsaved.zsc" ] && [ $tries -lt 100 ]; do sleep 0.1; tries=$((tries + 1)); done
+[ -s "$writable/windowsaved.zsc" ] || { echo "the save button wrote no 'windowsaved.zsc'"; tail -n 40 "$writable/out.log"; exit 1; }
+close_box "Saved files list"
+moved=$(python3 - "$writable/before.zsc" "$writable/windowsaved.zsc" <<'PYTHON'
 import json
 import sys
 def crate_x(path):
@@ -130,17 +153,6 @@ print("yes" if crate_x(sys.argv[2]) > crate_x(sys.argv[1]) else "no")
 PYTHON
 )
 [ "$moved" = "yes" ] || { echo "the Right arrow did not move the crate"; exit 1; }
-# The save tells what it wrote, in a box and on standard error.
-grep -q "^Zorvane: Saved files list:$" "$writable/out.log" || { echo "no list of the saved files on standard error"; exit 1; }
-close_box "Saved files list"
-tries=0
-title=$(xdotool getwindowname "$window")
-while [ "$title" != "Zorvane :: windowsaved.zsc" ] && [ $tries -lt 50 ]; do
-    sleep 0.1
-    tries=$((tries + 1))
-    title=$(xdotool getwindowname "$window")
-done
-[ "$title" = "Zorvane :: windowsaved.zsc" ] || { echo "title after the save: '$title'"; exit 1; }
 
 kill -TERM "$app"
 wait "$app"
