@@ -18,7 +18,10 @@
 #include "physics/ZSpring.h"
 #include "physics/components/ZComponentFollower.h"
 #include "physics/components/ZComponentRigidBody.h"
+#include "resources/ZResourceManager.h"
 #include "scene/ZNode2D.h"
+#include "scene/ZSprite2D.h"
+#include "script/ZComponentScript.h"
 #include "script/ZLuaBind.h"
 #include "support/CaptureOutput.h"
 #include "support/LuaTest.h"
@@ -300,6 +303,32 @@ TEST_F(ScriptGameApiTest, AnimationEndCallbacksAttachTwiceAndDetachBoth)
     EXPECT_EQ(Text("ends"), "22");
     Run("ZUtils_DetachAnimationEndCallback(probe, anim) ZUtils_DetachAnimationEndCallback(other, anim)");
     EXPECT_EQ(animation->mOnEnd.GetEntryCount(), 0u);
+}
+
+// A sprite made by a script, and the sprite a script sits on, are sprites to their scripts.
+TEST_F(ScriptGameApiTest, ScriptsSeeASpriteAsASprite)
+{
+    Start();
+    mRoots.content.Put("scripts/skin.lua", "function OnAdd() mOwner:SetTexture('sprites/skin.png') end");
+    ptr<ZSprite2D> sprite(new ZSprite2D());
+    ptr<ZComponentScript> skin(new ZComponentScript());
+    ztest::CaptureStdout capture;
+    skin->SetScript("scripts/skin.lua");
+    sprite->AddComponent(skin.get());
+    ZLua::Instance().RunString(R"(
+        local made = CastToType(ZUtils_CreateSprite(), "ZSprite2D")
+        made:SetTexture("sprites/made.png")
+        madePath = made:GetTexturePath()
+    )", nullptr);
+    ZResourceManager::Instance().WaitUntilIdle();
+    ZResourceManager::Instance().Update();
+    const std::string out = capture.Finish();
+    EXPECT_EQ(out.find("LUA ERROR"), std::string::npos) << out;
+    EXPECT_EQ(out.find("[ERR]"), std::string::npos) << out;
+    EXPECT_EQ(Text("madePath"), "sprites/made.png");
+    EXPECT_EQ(sprite->GetTexturePath(), "sprites/skin.png");
+    sprite->RemoveComponent(skin.get());
+    Run("madePath = nil collectgarbage()");
 }
 
 TEST_F(ScriptGameApiTest, WorldVectorsAndTheCreature)

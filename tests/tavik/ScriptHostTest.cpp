@@ -8,12 +8,14 @@
 #include "scene/ZSceneManager.h"
 #include "script/ZLua.h"
 #include "script/ZLuaBind.h"
+#include "script/ZLuaError.h"
 #include "script/ZLuaReference.h"
 #include "support/CaptureOutput.h"
 #include "support/HeadlessShellFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace
@@ -76,4 +78,35 @@ TEST_F(ScriptHostTest, ScriptsOfTheProgramSeeTheSceneGraphTheDrawablesThePlatfor
         }
     });
     EXPECT_GE(bound, 20u) << "the classes that name a binding";
+}
+
+// Every engine class bound for scripts can be handed to them as itself: the reflection pushes it typed
+// as its own class (the owner of a script, CastToType), and reads it back.
+TEST_F(ScriptHostTest, EveryBoundEngineClassReachesScriptsTypedAsItself)
+{
+    StartShell();
+    lua_State* L = ZLua::Instance().GetState()->GetLuaState();
+    ZMetaData* objectType = ::GetMetaData<ZObject>();
+    ZTypeManager::Instance().ForEachType([&](ZMetaData* type) {
+        const auto& methods = type->GetMethods();
+        const bool bound = std::any_of(methods.begin(), methods.end(),
+                                       [](ZMetaMethod* method) { return method->GetName() == "RegisterTypeLua"; });
+        if (!bound || (type != objectType && !type->DerivesFrom(objectType)))
+            return;
+        const std::string name = type->GetTypeName();
+        const ZTypeOperations& operations = type->GetTypeOperations();
+        EXPECT_TRUE(operations.LuaPush && operations.LuaGet && operations.LuaCheck) << name;
+        Any instance = type->CreateInstance();
+        if (instance.IsNull())
+            return;
+        ZLuaSetGlobal(L, "probe", AnyCast<ZObject*>(instance));
+        ztest::CaptureStdout capture;
+        ZLua::Instance().RunString("cast = CastToType(probe, '" + name + "')", nullptr);
+        const std::string out = capture.Finish();
+        EXPECT_EQ(out, "") << name;
+        lua_getglobal(L, "cast");
+        EXPECT_EQ(ZLuaTypeNameAt(L, -1), name);
+        lua_pop(L, 1);
+        ZLua::Instance().RunString("probe = nil cast = nil collectgarbage()", nullptr);
+    });
 }

@@ -3,10 +3,15 @@
 #include "scene/ZSprite2D.h"
 #include "script/ZLuaBindType.h"
 #include "script/ZLuaClass.h"
+#include "script/ZLuaTypeOperations.h"
 
 namespace
 {
 const bool sBound = ZLuaBindType<ZSprite2D>(&RegisterSprite2DLua);
+const bool sOperations = [] {
+    ZLuaFillObjectOperations<ZSprite2D>(GetMetaData<ZSprite2D>()->GetTypeOperations());
+    return true;
+}();
 } // namespace
 
 void RegisterSprite2DLua(ZLuaState* state)
