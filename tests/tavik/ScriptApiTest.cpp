@@ -628,6 +628,8 @@ TEST_F(ScriptApiTest, ScriptComponentsMadeByAScriptAttachSubscribeAndReceive)
         NotificationManager_Notify("Test:Ping", Any.new(1))
         NotificationManager_Notify("Test:Pong", Any.new(2))
         count = #probe:GetComponents("Script")
+        -- The script class declares no bases: the component's own members only.
+        inherited = tostring(made.IsEnabled) .. " " .. tostring(made.GetOwner) .. " " .. tostring(made.Dereference)
         made, found, empty = nil, nil, nil
         collectgarbage()
     )"),
@@ -635,6 +637,7 @@ TEST_F(ScriptApiTest, ScriptComponentsMadeByAScriptAttachSubscribeAndReceive)
     EXPECT_EQ(Text("heard"), "scripts/listener.lua Test:Ping 1;scripts/listener.lua Test:Pong 2;");
     EXPECT_EQ(Run("result = tostring(count)"), "");
     EXPECT_EQ(Text("result"), "2");
+    EXPECT_EQ(Text("inherited"), "nil nil nil");
     ASSERT_EQ(node->GetComponents("Script").size(), 2u);
     for (ZComponent* component : node->GetComponents("Script"))
         EXPECT_EQ(component->GetReferencesCount(), 1) << "each component is the node's alone";

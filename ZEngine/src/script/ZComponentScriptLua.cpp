@@ -231,8 +231,9 @@ void ZComponentScript::RegisterTypeLua(ZLuaState* state)
     ZLuaClass<EnvWrapper>(L, "EnvWrapper")
         .Constructors<ZLuaCtor<>>()
         .IndexFallback([](const EnvWrapper& wrapper, ZLuaStateArg arg) { return LookUp(wrapper, arg.mState); });
+    // No bases: a script sees only these members; engine functions still take the component by its
+    // real class.
     ZLuaClass<ZComponentScript>(L, "ZComponentScript")
-        .Bases<ZComponent, ZObject>()
         .Constructors<ZLuaCtor<>>()
         .Method("Notify", &ZComponentScript::Notify)
         .Method("GetFilePath", &ZComponentScript::GetScript)
