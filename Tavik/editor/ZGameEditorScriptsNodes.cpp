@@ -22,11 +22,11 @@
 #include "scene/ZTTFText.h"
 #include "scene/ZText.h"
 #include "scene/ZUICanvas.h"
+#include "script/ZLua.h"
 #include "script/ZLuaBind.h"
 #include "script/ZLuaClass.h"
 #include "script/ZLuaReference.h"
 
-#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -126,14 +126,14 @@ void AttachEndCallback(ZNode2D* owner, ZAnimation* animation, const ZLuaProtecte
 {
     if (!animation || !callback.IsValid() || callback.GetType() != LUA_TFUNCTION)
         return;
-    // An error in the callback is logged: the animation ends inside an engine update, with no script
-    // below it to take the error.
+    // An error in the callback goes to the script that ended the animation, or, when it ended in an
+    // engine update, to the host's panic report.
     animation->mOnEnd.SubscribeNamed(owner, "OnEnd", [callback](Any, const ZSignal::Arguments&) {
         if (!callback.IsStateAlive())
             return;
         const ZLuaCallResult result = callback.Call();
         if (!result.mOk)
-            std::printf("LUA ERROR: %s\n", result.mError.c_str());
+            ZLua::RaiseUnprotectedError(result.mError);
     });
 }
 

@@ -22,11 +22,11 @@
 #include "physics/ZSpring.h"
 #include "physics/components/ZComponentRigidBody.h"
 #include "scene/ZNode2D.h"
+#include "script/ZLua.h"
 #include "script/ZLuaBind.h"
 #include "script/ZLuaClass.h"
 #include "script/ZLuaReference.h"
 
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <optional>
@@ -64,7 +64,8 @@ std::map<ZBody*, IgnoringListener>& IgnoringListeners()
 }
 
 // The contact is told to the script (when it gave a function) and then dropped, so the world neither
-// keeps nor solves it. The call runs inside the physics step: an error is logged and the step goes on.
+// keeps nor solves it. The call runs inside the physics step, with no script below: an error goes to
+// the host's panic report, and the step goes on.
 std::function<void(ZContact&)> ReportAndIgnore(const ZLuaProtectedFunction& onContact)
 {
     return [onContact](ZContact& contact) {
@@ -72,7 +73,7 @@ std::function<void(ZContact&)> ReportAndIgnore(const ZLuaProtectedFunction& onCo
         {
             const ZLuaCallResult result = onContact.Call(contact.mBodyA, contact.mBodyB);
             if (!result.mOk)
-                std::printf("LUA ERROR: %s\n", result.mError.c_str());
+                ZLua::ReportPanic(result.mError);
         }
         contact.Disable();
     };

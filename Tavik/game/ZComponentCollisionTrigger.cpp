@@ -240,9 +240,7 @@ void ZComponentCollisionTrigger::CallScripts(ZNode2D* node, const char* state, Z
             continue;
         try
         {
-            const ZLuaCallResult result = ZLuaProtectedFunction(function).Call(std::string(state), other);
-            if (!result.mOk)
-                std::printf("LUA ERROR: %s\n", result.mError.c_str());
+            ZLuaFunction(function).Call(std::string(state), other);
         }
         catch (const std::exception& e)
         {

@@ -195,7 +195,9 @@ TEST_F(CollisionTriggerTest, AnErrorInOnCollisionIsReportedAndTheOtherNodeStillH
     ztest::CaptureStdout capture;
     Frame();
     const std::string printed = capture.Finish();
-    EXPECT_NE(printed.find("LUA ERROR: "), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Exception: [string \"function OnCollision() error...\"]:1: trigger broke\n"), std::string::npos)
+        << printed;
+    EXPECT_EQ(printed.find("LUA ERROR"), std::string::npos) << printed;
     EXPECT_EQ(Reports(), "a:Begin:b b:Begin:a");
 }
 

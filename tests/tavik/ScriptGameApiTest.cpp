@@ -298,12 +298,26 @@ TEST_F(ScriptGameApiTest, AnimationEndCallbacksAttachTwiceAndDetachBoth)
     EXPECT_EQ(animation->mOnEnd.GetEntryCount(), 2u);
     animation->mOnEnd.Emit(Any());
     EXPECT_EQ(Text("ends"), "11");
-    // An error in a callback is logged; the end goes on.
+    // An error in a callback of an animation that ended in an engine update, with no script below: the
+    // host's panic report, and the end goes on to the other callbacks.
     Run("ZUtils_AttachAnimationEndCallback(other, anim, function() error('boom') end)");
+    const std::string message = "[string \"ZUtils_AttachAnimationEndCal...\"]:1: boom";
     ztest::CaptureStdout capture;
     animation->mOnEnd.Emit(Any());
-    EXPECT_NE(capture.Finish().find("LUA ERROR: "), std::string::npos);
+    const std::string out = capture.Finish();
+    EXPECT_EQ(out, "[ERR] LUA: " + message + "\n");
     EXPECT_EQ(Text("ends"), "22");
+    ASSERT_NE(mPlatform, nullptr);
+    ASSERT_EQ(mPlatform->GetShownBoxes().size(), 1u);
+    EXPECT_EQ(mPlatform->GetShownBoxes()[0],
+              (std::pair<std::string, std::string>("Zorvane", "Lua panic, last message:\n" + message)));
+    // Ended by a script: the error is raised into that script.
+    lua_State* L = ZLua::Instance().GetState()->GetLuaState();
+    ZLuaPushFunction(L, [animation] { animation->mOnEnd.Emit(Any()); }, "EndAnimation");
+    lua_setglobal(L, "EndAnimation");
+    EXPECT_EQ(Run("local ok, why = pcall(EndAnimation) ended = tostring(ok) .. ' ' .. why EndAnimation = nil"), "");
+    EXPECT_EQ(Text("ended"), "false " + message);
+    EXPECT_EQ(mPlatform->GetShownBoxes().size(), 1u);
     Run("ZUtils_DetachAnimationEndCallback(probe, anim) ZUtils_DetachAnimationEndCallback(other, anim)");
     EXPECT_EQ(animation->mOnEnd.GetEntryCount(), 0u);
 }
@@ -431,6 +445,18 @@ TEST_F(ScriptGameApiTest, IgnoringCollisionsReportsEachContactOnceAndGivesTheOld
     body->mContactListener->OnContact(contact);
     EXPECT_TRUE(contact.mIgnore);
     EXPECT_EQ(Text("contacts"), "true;");
+    // A failing function runs inside the physics step, with no script below: the host's panic report,
+    // and the contact is still dropped.
+    EXPECT_EQ(Run("ZUtils_IgnoreCollision(rb, true, function(a, b) error('contact broke') end)"), "");
+    ZContact failing;
+    failing.mBodyA = body;
+    failing.mBodyB = tavik->GetBody();
+    {
+        ztest::CaptureStdout capture;
+        body->mContactListener->OnContact(failing);
+        EXPECT_EQ(capture.Finish(), "[ERR] LUA: [string \"ZUtils_IgnoreCollision(rb, t...\"]:1: contact broke\n");
+    }
+    EXPECT_TRUE(failing.mIgnore);
     EXPECT_EQ(Run("ZUtils_IgnoreCollision(rb, false) after = tostring(ZUtils_IsCollisionIgnored(rb))"), "");
     EXPECT_EQ(body->mContactListener, creatureListener) << "the listener the body had is back";
     EXPECT_EQ(Text("before"), "truefalse");

@@ -271,14 +271,36 @@ int ZLua::OnPanic(lua_State* L)
     Panic(message);
 }
 
+namespace
+{
+std::string PanicText(const std::string& message)
+{
+    return message.empty() ? "LUA: unknown error!" : "LUA: " + message;
+}
+} // namespace
+
+void ZLua::ReportPanic(const std::string& message)
+{
+    LogError(PanicText(message));
+    if (gPlatform && gPlatform->IsPC())
+        gPlatform->ShowMessageBox("Zorvane", "Lua panic, last message:\n" + (message.empty() ? "Unknown error!" : message));
+}
+
 void ZLua::Panic(const std::string& message)
 {
-    const std::string shown = message.empty() ? "Unknown error!" : message;
-    const std::string text = message.empty() ? "LUA: unknown error!" : "LUA: " + message;
-    LogError(text);
-    if (gPlatform && gPlatform->IsPC())
-        gPlatform->ShowMessageBox("Zorvane", "Lua panic, last message:\n" + shown);
-    throw ZLuaPanic(text);
+    ReportPanic(message);
+    throw ZLuaPanic(PanicText(message));
+}
+
+void ZLua::RaiseUnprotectedError(const std::string& message)
+{
+    // A function active on the host's stack is a script (or a library call it made) that called
+    // into the engine; the binding it called turns the ZLuaError into its Lua error.
+    ZLuaState* state = Instance().GetState();
+    lua_Debug frame;
+    if (state && lua_getstack(state->GetLuaState(), 0, &frame))
+        throw ZLuaError(message);
+    ReportPanic(message);
 }
 
 int ZLua::LuaCustomFileLoader(lua_State* L)

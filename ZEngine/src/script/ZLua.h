@@ -45,6 +45,13 @@ public:
     // Logs "LUA: " + message as an error (an empty message: "LUA: unknown error!"), shows it in a
     // message box on PC platforms, and throws ZLuaPanic with the logged text.
     [[noreturn]] static void Panic(const std::string& message);
+    // Panic's log line and message box, without the throw: for an error the engine's own caller (the
+    // physics step, an animation's end in the frame) has no script to hand to, and which must not
+    // break off that caller's work.
+    static void ReportPanic(const std::string& message);
+    // The error of a script function the engine called where a script may be running below (an
+    // animation that ends): raised into that script as a thrown ZLuaError when one is, else ReportPanic.
+    static void RaiseUnprotectedError(const std::string& message);
     // The module searcher installed as package.searchers[2].
     static int LuaCustomFileLoader(lua_State* L);
 
