@@ -1,5 +1,7 @@
 #include "core/ZClassField.h"
 #include "core/ZMetaData.h"
+#include "core/ZObject.h"
+#include "core/ptr.h"
 #include "core/ZTypeManager.h"
 #include "platform/ZFirebase.h"
 #include "support/CaptureOutput.h"
@@ -94,8 +96,6 @@ TEST_F(FirebaseTest, BadParametersSendTheEventWithoutParameters)
          " - 'level' -> '3' ('Int')\nInvalid bundle param: 'level'\n"},
         {"unknown type name", {{"level", Param(Any(3), "short")}},
          " - 'level' -> '3' ('short')\nInvalid bundle param: 'level'\n"},
-        {"value without a text form", {{"empty", Any(ZFirebase::EmptyParam())}},
-         " - 'empty' -> '' ('')\nInvalid bundle param: 'empty'\n"},
         {"value that does not convert", {{"level", Param(Any(std::string("many")), "int")}},
          " - 'level' -> 'many' ('int')\nInvalid bundle param: 'level'\n"},
         {"not a parameter", {{"plain", Any(5)}}, ""},
@@ -110,6 +110,38 @@ TEST_F(FirebaseTest, BadParametersSendTheEventWithoutParameters)
         ASSERT_EQ(mClient.mEvents.size(), 1u) << c.label;
         EXPECT_EQ(mClient.mEvents[0].name, "event");
         EXPECT_FALSE(mClient.mEvents[0].parameters.has_value()) << c.label;
+    }
+}
+
+// A parameter whose value has no text form (the empty value of "EmptyParam", an engine object) fails
+// the call with the conversion's error; the lines printed before it stay and nothing is sent.
+TEST_F(FirebaseTest, AValueWithoutATextFormFailsTheCallAndSendsNothing)
+{
+    ptr<ZObject> object(new ZObject());
+    struct Case
+    {
+        const char* label;
+        Any value;
+    };
+    const Case cases[] = {
+        {"empty", Any(ZFirebase::EmptyParam())},
+        {"object", Param(Any(object.get()), "String")},
+    };
+    for (const Case& c : cases)
+    {
+        ztest::CaptureStdout out;
+        std::string error;
+        try
+        {
+            ZFirebase::LogEvent("event", StringAnyMap{{"a", Param(Any(1), "int")}, {"b", c.value}});
+        }
+        catch (const std::exception& e)
+        {
+            error = e.what();
+        }
+        EXPECT_EQ(error, "Invalid type conversion!") << c.label;
+        EXPECT_EQ(out.Finish(), "ZFirebase::LogEvent('event', ...)\n - 'a' -> '1' ('int')\n") << c.label;
+        EXPECT_TRUE(mClient.mEvents.empty()) << c.label;
     }
 }
 

@@ -25,19 +25,6 @@ const FirebaseParam* AsParam(const Any& value, Any& keepAlive)
     return AnyPointerCast<FirebaseParam>(value, keepAlive);
 }
 
-// The value's text form; a value without one prints as empty text (BuildParameters then reports it).
-std::string TextOf(const Any& value)
-{
-    try
-    {
-        return AnyCast<std::string>(value);
-    }
-    catch (const std::exception&)
-    {
-        return std::string();
-    }
-}
-
 // A conversion that fails, by answering nothing or by throwing (text that is not a number), is a
 // bad parameter.
 template <typename T>
@@ -67,8 +54,11 @@ void ZFirebase::LogEvent(const std::string& name, const StringAnyMap& parameters
     for (const auto& [key, value] : parameters)
     {
         Any keepAlive;
+        // A value without a text form throws "Invalid type conversion!": the call fails there, into
+        // the calling script, and sends nothing.
         if (const FirebaseParam* param = AsParam(value, keepAlive))
-            std::printf(" - '%s' -> '%s' ('%s')\n", key.c_str(), TextOf(param->value).c_str(), param->type.c_str());
+            std::printf(" - '%s' -> '%s' ('%s')\n", key.c_str(), AnyCast<std::string>(param->value).c_str(),
+                        param->type.c_str());
     }
     SendEvent(name, BuildParameters(parameters));
 }

@@ -1,5 +1,6 @@
 // The analytics facade for scripts: logs usage events with typed parameters to the analytics
-// client. LogEvent prints what it sends to standard output whatever the client does.
+// client. LogEvent prints what it sends to standard output whatever the client does; a parameter
+// value without a text form fails the call ("Invalid type conversion!") and nothing is sent.
 #pragma once
 
 #include "core/StringAnyMap.h"
