@@ -530,6 +530,9 @@ void ZGameEditorScene::ApplyGameConfig()
     CallScriptGlobal("HideEditor");
     mEditorView->UpdateViewport();
     StartScene();
-    // The camera is chosen once the queued load has installed the scene that holds it.
-    LoadSceneWithCamera(scene, cameraName);
+    LoadScene(scene);
+    // At once, before the queued load: the name is looked up among the cameras of the scene current
+    // now (an empty one selects the editor's camera); the game turns to the level's camera as play
+    // starts on the loaded level.
+    CallScriptGlobal("SetActiveCamera", cameraName);
 }

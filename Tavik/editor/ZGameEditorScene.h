@@ -97,8 +97,6 @@ public:
     // Queued to the next task-list update: stops play, replaces the root, starts play again when it
     // ran. A file that gives no node tree keeps the current scene, with play stopped.
     void LoadScene(const std::string& path);
-    // The same, then the script global "SetActiveCamera" with the name on the loaded scene.
-    void LoadSceneWithCamera(const std::string& path, const std::string& cameraName);
     // Asks the open dialog for a scene file and loads it at once, leaving play as it is.
     void LoadSceneFromDialog();
     // A node tree without touching the scene; the caller receives one reference. Null on failure.
@@ -208,8 +206,7 @@ private:
     void BuildInterface();
     void ApplyGameConfig();
     // The queued load's body; false, with the old root kept, when the file gives no node tree.
-    bool LoadSceneTask(const std::string& path, bool applyCamera, const std::string& cameraName);
-    void QueueLoad(const std::string& path, bool applyCamera, const std::string& cameraName);
+    bool LoadSceneTask(const std::string& path);
     // A file's node tree, or null with a logged error; the atlases are preloaded first when asked.
     ptr<ZNode2D> ReadSceneFile(const std::string& path, bool preloadAtlases);
     void InstallRoot(ZNode2D* root);

@@ -200,21 +200,11 @@ void ZGameEditorScene::UpdateWindowTitle()
 
 void ZGameEditorScene::LoadScene(const std::string& path)
 {
-    QueueLoad(path, false, std::string());
-}
-
-void ZGameEditorScene::LoadSceneWithCamera(const std::string& path, const std::string& cameraName)
-{
-    QueueLoad(path, true, cameraName);
-}
-
-void ZGameEditorScene::QueueLoad(const std::string& path, bool applyCamera, const std::string& cameraName)
-{
     ptr<ZGameEditorScene> self(this);
     // An interval below 0: the task runs at the next update of the task list, once.
     ZTaskManager::Instance().Add(std::make_shared<ZTask>(
-        [self, path, applyCamera, cameraName](ZTask* task) {
-            self->LoadSceneTask(path, applyCamera, cameraName);
+        [self, path](ZTask* task) {
+            self->LoadSceneTask(path);
             task->Finish();
         },
         -1));
@@ -252,7 +242,7 @@ void ZGameEditorScene::InstallRoot(ZNode2D* root)
     RefreshTreeView();
 }
 
-bool ZGameEditorScene::LoadSceneTask(const std::string& path, bool applyCamera, const std::string& cameraName)
+bool ZGameEditorScene::LoadSceneTask(const std::string& path)
 {
     const bool wasStarted = mIsStarted;
     StopScene();
@@ -272,10 +262,6 @@ bool ZGameEditorScene::LoadSceneTask(const std::string& path, bool applyCamera, 
     }
     if (wasStarted && root)
         StartScene();
-    // Only now do the loaded scene's cameras exist to be chosen. Without a configured name the
-    // camera the game chose as play started stays: an empty name would select the editor's own.
-    if (root && applyCamera && !cameraName.empty())
-        CallScriptGlobal("SetActiveCamera", cameraName);
     return root != nullptr;
 }
 

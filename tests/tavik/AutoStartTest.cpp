@@ -43,18 +43,22 @@ TEST_F(EditorSceneFixture, AutomaticStartHidesTheEditorAndPlaysTheLevel)
     EXPECT_EQ(mScene->GetEditorView()->GetDesignResolution(), vec2(1280, 720));
     EXPECT_EQ(mScene->GetEditorView()->GetResizeModeName(), "FixedWidthAndHeight");
     EXPECT_EQ(mScene->GetRoot()->GetName(), "root");
+    // The camera is chosen at once, before the queued load, among the cameras of the scene current at
+    // boot: the level's "view" is not one of them yet.
+    EXPECT_NE(capture.Finish().find("Camera not found view\n"), std::string::npos);
+    ZCameraNode* const before = mScene->GetActiveCamera();
 
+    ztest::CaptureStdout load;
     ZTaskManager::Instance().Update(0.0f);
     EXPECT_EQ(TakePosted(), (std::vector<std::string>{ "SceneStart", "SceneStop", "SceneStart" }));
     EXPECT_EQ(Journal(), "Start root;Stop root;Clear;Start level;");
     EXPECT_EQ(mScene->GetRoot()->GetName(), "level");
-    // The camera of the loaded level is chosen once it exists.
-    ASSERT_NE(mScene->GetActiveCamera(), nullptr);
-    EXPECT_EQ(mScene->GetActiveCamera()->GetUniqueName(), "view");
-    EXPECT_NE(capture.Finish().find("Camera changed to view\n"), std::string::npos);
+    // The loaded level plays with the camera that was active.
+    EXPECT_EQ(mScene->GetActiveCamera(), before);
+    EXPECT_EQ(load.Finish().find("Camera changed"), std::string::npos);
 }
 
-TEST_F(EditorSceneFixture, AutomaticStartWithoutACameraNameKeepsTheCameraTheGameChose)
+TEST_F(EditorSceneFixture, AutomaticStartWithoutACameraNameSelectsTheEditorsAndTheGameChoosesAfterTheLoad)
 {
     mRoots.content.Put("scenes/level.zsc", kLevelWithCamera);
     ztest::CaptureStdout capture;
@@ -71,8 +75,10 @@ TEST_F(EditorSceneFixture, AutomaticStartWithoutACameraNameKeepsTheCameraTheGame
     ASSERT_EQ(mScene->GetRoot()->GetName(), "level");
     ASSERT_NE(mScene->GetActiveCamera(), nullptr);
     EXPECT_EQ(mScene->GetActiveCamera()->GetUniqueName(), "view") << out;
-    EXPECT_NE(out.find("Camera changed to view\n"), std::string::npos) << out;
-    EXPECT_EQ(out.find("Camera changed to default"), std::string::npos) << out;
+    // The empty name selected the editor's camera at boot; the game's choice came after the load.
+    const size_t editors = out.find("Camera changed to default\n");
+    ASSERT_NE(editors, std::string::npos) << out;
+    EXPECT_NE(out.find("Camera changed to view\n", editors), std::string::npos) << out;
 }
 
 TEST_F(EditorSceneFixture, AutomaticStartRegistersTheLevelsAtlasFramesBeforeItLoads)
