@@ -25,6 +25,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -573,4 +574,68 @@ TEST(ComponentScriptReflection, TheScriptPropertyOffersLuaFilesToTheFileDialog)
     ASSERT_TRUE(script->HasAttribute("FilePath"));
     EXPECT_EQ(AnyCast<std::vector<std::string>>(script->GetAttributes().at("FilePath")),
               (std::vector<std::string>{ "Lua", "lua" }));
+}
+
+TEST_F(ComponentScriptTest, AComponentRemovedByAnotherDuringADeliveryIsNeverCalledIntoAfterItWent)
+{
+    // The later component hears an event first and removes the earlier one's component, the only
+    // holder of it; the delivery still holds the earlier listener.
+    struct Case
+    {
+        const char* hook;
+        std::function<void()> send;
+    };
+    ptr<ZTouchInfo> info(new ZTouchInfo());
+    const Case cases[] = {
+        { "OnKeyboardEvent", [] {
+              ZKeyboardEvent event(ZKeyboardEventType::KeyDown, 65);
+              ZEventDispatcher::Instance()->Dispatch(&event);
+          } },
+        { "OnTouchEvent", [&info] {
+              ZTouchEvent event(ZTouchEventType::Begin);
+              event.SetInfo(info.get());
+              ZEventDispatcher::Instance()->Dispatch(&event);
+          } },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.hook);
+        Run("calls = {} victims = {}");
+        const std::string hook = c.hook;
+        Put("scripts/victim.lua", "function OnStart() victims[1] = mOwner end\n"
+                                  "function " + hook + "(e) calls[#calls + 1] = 'victim' end");
+        Put("scripts/remover.lua", "function " + hook + "(e) calls[#calls + 1] = 'remover' "
+                                   "victims[1]:RemoveComponent('Script') end");
+        ptr<ZNode2D> victim(new ZNode2D());
+        Attach("scripts/victim.lua", victim.get());
+        Attach("scripts/remover.lua");
+        victim->Start();
+        mNode->Start();
+        c.send();
+        EXPECT_EQ(Calls(), "remover");
+        EXPECT_EQ(victim->GetComponent("Script"), nullptr);
+        c.send();
+        EXPECT_EQ(Calls(), "remover remover") << "the remover goes on hearing events";
+        mNode->Stop();
+        mNode->RemoveComponent("Script");
+        victim->Stop();
+    }
+    Run("victims = nil");
+}
+
+TEST_F(ComponentScriptTest, AReceiverThatRemovesItsOwnComponentAndRaisesOnAnEnginePostIsReported)
+{
+    Put("scripts/pause.lua", R"(
+MetaData = { Name = "Pauser" }
+function OnNotificationReceive(name, payload) mOwner:RemoveComponent("Script") error("paused away") end
+)");
+    Attach("scripts/pause.lua")->SubscribeNotification("GamePauseEnabled");
+    mNode->Start();
+    ztest::CaptureStdout capture;
+    NotificationManager::Instance().Notify("GamePauseEnabled", Any(true));
+    const std::string out = capture.Finish();
+    EXPECT_NE(out.find("[ERR] [ Path: 'scripts/pause.lua', Name: 'Pauser']: "), std::string::npos) << out;
+    EXPECT_NE(out.find("paused away"), std::string::npos) << out;
+    EXPECT_EQ(mNode->GetComponent("Script"), nullptr);
+    EXPECT_EQ(NotificationManager::Instance().GetSubscriptionCount("GamePauseEnabled"), 0u);
 }

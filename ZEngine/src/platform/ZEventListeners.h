@@ -2,6 +2,8 @@
 // An empty callback ignores every event.
 #pragma once
 
+#include "core/ZKeepAlive.h"
+#include "core/ZWeak.h"
 #include "platform/ZEventListenerBase.h"
 #include "platform/ZInputActionEvent.h"
 #include "platform/ZKeyboardEvent.h"
@@ -31,6 +33,21 @@ public:
 protected:
     Callback mCallback;
 };
+
+// The callback of a listener that an owner connects. It reaches the owner through a weak handle, so a
+// delivery that still holds the listener after the owner went calls nothing; the owner is held while
+// the call runs.
+template <typename TEvent, typename TOwner, typename Fn>
+std::function<void(TEvent*)> OwnerCallback(TOwner* owner, Fn fn)
+{
+    return [owner = ZWeak<TOwner>(owner), fn = std::move(fn)](TEvent* event) {
+        TOwner* const live = owner.Get();
+        if (!live)
+            return;
+        const ptr<TOwner> keep = KeepAlive(live);
+        fn(*live, event);
+    };
+}
 
 class ZEventListenerMouse : public ZEventListenerOf<ZMouseEvent, EVENT_TYPE_MOUSE>
 {

@@ -4,7 +4,9 @@
 
 #include "core/NotificationManager.h"
 #include "core/RegisterType.h"
+#include "core/ZKeepAlive.h"
 #include "core/ZLog.h"
+#include "core/ZWeak.h"
 #include "platform/ZEventDispatcher.h"
 #include "platform/ZEventListeners.h"
 #include "platform/ZPlatform.h"
@@ -69,13 +71,8 @@ ZComponentScript::ZComponentScript()
 
 ZComponentScript::~ZComponentScript()
 {
-    // A delivery under way still holds the listeners: none may call into this component any more.
-    for (ZEventListenerBase* listener : { static_cast<ZEventListenerBase*>(mMouseListener.get()),
-                                          static_cast<ZEventListenerBase*>(mKeyboardListener.get()),
-                                          static_cast<ZEventListenerBase*>(mTouchListener.get()),
-                                          static_cast<ZEventListenerBase*>(mInputActionListener.get()) })
-        if (listener)
-            listener->Disconnect();
+    // A delivery under way may still hold the listeners; they reach this component only through a
+    // weak handle, so they call nothing once it has gone.
     RemoveListeners();
     // Subscriptions name this component; none may reach it once it is gone.
     if (mSubscribed)
@@ -100,7 +97,7 @@ void ZComponentScript::CallHook(const ZLuaProtectedFunction& hook, const Args&..
     // A copy: the hook may reload this script, which replaces the member. And the hook may remove
     // this component from its node, which would delete it before its error is reported.
     const ZLuaProtectedFunction function = hook;
-    ptr<ZComponentScript> keep(GetReferencesCount() > 0 ? this : nullptr);
+    const ptr<ZComponentScript> keep = KeepAlive(this);
     const ZLuaCallResult result = function.Call(args...);
     if (!result.mOk)
         ReportError(result.mError.c_str());
@@ -277,16 +274,22 @@ void ZComponentScript::BindProperties()
 
 void ZComponentScript::BindListeners()
 {
+    // A listener dropped on removal stays in a delivery under way, which may outlive this component.
+    using S = ZComponentScript;
     UpdateListener<ZEventListenerMouse, ZMouseEvent>(
-        mMouseListener, mOnMouseEvent.IsValid(), [this](ZMouseEvent* event) { CallEventHook(mOnMouseEvent, event); });
+        mMouseListener, mOnMouseEvent.IsValid(),
+        OwnerCallback<ZMouseEvent>(this, [](S& self, ZMouseEvent* event) { self.CallEventHook(self.mOnMouseEvent, event); }));
     UpdateListener<ZEventListenerKeyboard, ZKeyboardEvent>(
         mKeyboardListener, mOnKeyboardEvent.IsValid(),
-        [this](ZKeyboardEvent* event) { CallEventHook(mOnKeyboardEvent, event); });
+        OwnerCallback<ZKeyboardEvent>(
+            this, [](S& self, ZKeyboardEvent* event) { self.CallEventHook(self.mOnKeyboardEvent, event); }));
     UpdateListener<ZEventListenerTouch, ZTouchEvent>(
-        mTouchListener, mOnTouchEvent.IsValid(), [this](ZTouchEvent* event) { CallEventHook(mOnTouchEvent, event); });
+        mTouchListener, mOnTouchEvent.IsValid(),
+        OwnerCallback<ZTouchEvent>(this, [](S& self, ZTouchEvent* event) { self.CallEventHook(self.mOnTouchEvent, event); }));
     UpdateListener<ZEventListenerInputAction, ZInputActionEvent>(
         mInputActionListener, mOnInputActionEvent.IsValid(),
-        [this](ZInputActionEvent* event) { CallEventHook(mOnInputActionEvent, event); });
+        OwnerCallback<ZInputActionEvent>(
+            this, [](S& self, ZInputActionEvent* event) { self.CallEventHook(self.mOnInputActionEvent, event); }));
 }
 
 template <typename TEvent>
@@ -326,8 +329,10 @@ void ZComponentScript::ReportError(const char* message) const
 void ZComponentScript::SubscribeNotification(const std::string& name)
 {
     mSubscribed = true;
-    NotificationManager::Instance().Subscribe(name, this,
-                                              [this, name](Any payload) { OnNotificationReceived(name, payload); });
+    NotificationManager::Instance().Subscribe(name, this, [self = ZWeak<ZComponentScript>(this), name](Any payload) {
+        if (ZComponentScript* live = self.Get())
+            live->OnNotificationReceived(name, payload);
+    });
 }
 
 void ZComponentScript::UnsubscribeNotification(const std::string& name)
@@ -365,6 +370,8 @@ void ZComponentScript::OnNotificationReceived(const std::string& name, const Any
         bool mValue;
         ~Restore() { sInScriptPost = mValue; }
     } restore{ raise };
+    // The receiver may remove this component; its error is still reported with its path and name.
+    const ptr<ZComponentScript> keep = KeepAlive(this);
     const ZLuaCallResult result = ZLuaProtectedFunction(receive).Call(name, payload);
     if (result.mOk)
         return;
