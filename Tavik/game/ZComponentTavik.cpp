@@ -3,6 +3,7 @@
 #include "core/NotificationManager.h"
 #include "core/RegisterType.h"
 #include "core/Value.h"
+#include "core/ZKeepAlive.h"
 #include "game/ZComponentTavikTouchControls.h"
 #include "game/ZTavikBody.h"
 #include "physics/ZParticle.h"
@@ -378,6 +379,8 @@ void ZComponentTavik::OnKeyboardEvent(ZKeyboardEvent* event)
 {
     if (!event || (mOwner && mOwner->IsPaused()) || mDead || !mControlsEnabled)
         return;
+    // A handler of what the switches post may remove this component.
+    const ptr<ZComponentTavik> keep = KeepAlive(this);
     const bool down = event->mType == ZKeyboardEventType::KeyDown;
     const int key = event->mKey;
     if (key == KEY_RIGHT || key == KEY_LEFT)
@@ -442,7 +445,10 @@ void ZComponentTavik::SetKeyboardControlsEnabled(bool on)
     mKeyboardControlsEnabled = on;
     if (on)
     {
-        mKeyboardListener = new ZEventListenerKeyboard([this](ZKeyboardEvent* event) { OnKeyboardEvent(event); }, 0);
+        // Removed on the way out, it may still be in a delivery under way: it reaches this component
+        // only while it lives.
+        auto onKey = [](ZComponentTavik& self, ZKeyboardEvent* event) { self.OnKeyboardEvent(event); };
+        mKeyboardListener = new ZEventListenerKeyboard(OwnerCallback<ZKeyboardEvent>(this, onKey), 0);
         ZEventDispatcher::Instance()->AddListener(ptr<ZEventListenerBase>(mKeyboardListener.get()));
     }
     else if (mKeyboardListener)
@@ -460,6 +466,7 @@ void ZComponentTavik::SetControlsEnabled(bool on)
     if (on == mControlsEnabled)
         return;
     mControlsEnabled = on;
+    const ptr<ZComponentTavik> keep = KeepAlive(this);
     mMoveRight = false;
     mMoveLeft = false;
     mSpikesKey = false;

@@ -6,6 +6,7 @@
 #include "game/ZComponentTavik.h"
 
 #include "core/NotificationManager.h"
+#include "core/ZKeepAlive.h"
 #include "game/ZTavikBody.h"
 #include "physics/ZContactHandler.h"
 #include "physics/ZParticle.h"
@@ -17,6 +18,8 @@
 
 void ZComponentTavik::OnContact(ZContact& contact)
 {
+    // "Tavik:SpikesEnabled" goes out from here, inside the step; its handler may remove this component.
+    const ptr<ZComponentTavik> keep = KeepAlive(this);
     ZTavikBody* B = mBody.get();
     ZBody* other = contact.GetOtherBody(B);
     if (!other)
@@ -337,6 +340,7 @@ void ZComponentTavik::DropConnected(ZBody* body)
 {
     if (!body)
         return;
+    const ptr<ZComponentTavik> keep = KeepAlive(this);
     if (mGrabSpikesEnabled)
     {
         mGrabSpikeCounts.erase(body);
@@ -363,6 +367,7 @@ void ZComponentTavik::DropConnected(ZBody* body)
 
 void ZComponentTavik::DropAllConnected()
 {
+    const ptr<ZComponentTavik> keep = KeepAlive(this);
     SetGrabSpikesEnabled(false);
     EnableSpikes(false);
 }

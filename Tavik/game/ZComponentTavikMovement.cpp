@@ -5,6 +5,7 @@
 #include "game/ZComponentTavik.h"
 
 #include "core/NotificationManager.h"
+#include "core/ZKeepAlive.h"
 #include "game/ZTavikBody.h"
 #include "math/MathUtils.h"
 #include "math/ZRay2D.h"
@@ -477,6 +478,8 @@ void ZComponentTavik::ThrowConnectedBodies()
 {
     if (mWaveBodies.empty())
         return;
+    // The switches below post; a handler may remove this component.
+    const ptr<ZComponentTavik> keep = KeepAlive(this);
     const vec2 c = mBody->mPosition;
     vec2 sum;
     float count = 0.0f;

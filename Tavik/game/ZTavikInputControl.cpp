@@ -1,5 +1,6 @@
 #include "game/ZTavikInputControl.h"
 
+#include "core/ZKeepAlive.h"
 #include "game/ZComponentTavik.h"
 #include "platform/ZPlatform.h"
 #include "platform/ZTouchInfo.h"
@@ -200,6 +201,8 @@ void ZTavikLeftInputControl::OnTouchUpdate(ZTouchEvent* event)
     ZComponentTavik* const creature = mCreature.Get();
     if (!creature)
         return;
+    // Each switch posts, and a handler may remove the creature.
+    const ptr<ZComponentTavik> keep = KeepAlive(creature);
     const bool acting = event && (event->mType == ZTouchEventType::Begin || event->mType == ZTouchEventType::Move);
     if (IsNodePaused(creature) || !acting)
     {
@@ -360,6 +363,8 @@ void ZTavikRightInputControl::OnTouchUpdate(ZTouchEvent* event)
     ZComponentTavik* const creature = mCreature.Get();
     if (!creature)
         return;
+    // Each switch posts, and a handler may remove the creature.
+    const ptr<ZComponentTavik> keep = KeepAlive(creature);
     const bool acting = event && (event->mType == ZTouchEventType::Begin || event->mType == ZTouchEventType::Move);
     if (IsNodePaused(creature) || !acting)
     {
