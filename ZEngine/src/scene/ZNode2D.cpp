@@ -110,6 +110,7 @@ void DropFirstChild(ZNode2D& node)
 
 ZNode2D::~ZNode2D()
 {
+    mGoing = true;
     if (mActionHandle)
     {
         mActionHandle->RemoveAllActions();
@@ -595,6 +596,12 @@ bool ZNode2D::AttachChild(ZNode2D* child)
 
 bool ZNode2D::RefuseCycle(ZNode2D* child, const char* operation) const
 {
+    // A node on its way out would be held by its new parent after it is freed.
+    if (child->mGoing)
+    {
+        LogError(std::string(operation) + ": a node that is being destroyed cannot be placed in a tree");
+        return true;
+    }
     // A node can never become its own ancestor: that would make a cycle that owns itself.
     int depth = 1;
     for (const ZNode2D* node = this; node; node = node->mParent, ++depth)

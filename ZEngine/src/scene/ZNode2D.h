@@ -200,8 +200,8 @@ protected:
     bool ContainsLocalPoint(const vec2& localPoint) const;
     // The rectangle's corners (0, 0), (w, 0), (w, -h), (0, -h) through the current world matrix.
     void WorldCorners(vec2 (&corners)[4]) const;
-    // Logs and answers true when `child` is this node or one of its ancestors, or when attaching it
-    // would make the tree deeper than kMaxTreeDepth.
+    // Logs and answers true when `child` is being destroyed, is this node or one of its ancestors, or
+    // when attaching it would make the tree deeper than kMaxTreeDepth.
     bool RefuseCycle(ZNode2D* child, const char* operation) const;
     // Gives up a child whose entry has already left the list: DetachChild's steps when it hangs
     // here, else only the list's reference.
@@ -234,6 +234,8 @@ public:
     bool mStarted = false;
     bool mVisibilityCheck = true;
     bool mCascadeOpacityEnabled = true;
+    // Set as the destructor starts: hooks it runs (a component's removal) may still reach the node.
+    bool mGoing = false;
     std::string mName;
     std::string mUniqueName;
     vec3 mPosition{ 0.0f, 0.0f, 0.0f };

@@ -143,6 +143,8 @@ void ZComponentScript::OnUpdate(float dt)
 
 void ZComponentScript::SetScript(const std::string& path)
 {
+    // The old script's reload hook may remove this component from its node.
+    ptr<ZComponentScript> keep(GetReferencesCount() > 0 ? this : nullptr);
     if (mOwner)
         CallHook(mOnReload);
     mScriptPath = path;
