@@ -4,6 +4,7 @@
 // change, and play stops and starts again. Then, with play stopped, every node deleted with each tool
 // active, and a press and a drag in the view after each deletion. Whatever still remembers a freed
 // object is reported by the test build's sanitizers; each case also ends with an editor that plays.
+#include "DemoEditorShell.h"
 #include "MenuLabels.h"
 
 #include "application/ZApplication.h"
@@ -49,48 +50,13 @@ enum class Way
 // Play cases are split in shards so that they run side by side and each stays short.
 constexpr int kShards = 4;
 
-class LifetimeHunt : public ztest::HeadlessShellTest
+class LifetimeHunt : public ztest::DemoEditorShellTest
 {
 protected:
     void SetUp() override
     {
-        ztest::HeadlessShellTest::SetUp();
-        SetFrameStep(1.0 / 60.0);
-        ZGameEditorScene::SetOpenInEditor(true);
-        ZShellSettings settings;
-        settings.mContentDir = ZORVANE_CONTENT_BUILD_DIR "/";
-        settings.mWritableDir = mWritable;
-        settings.mProfile = SmallProfile();
-        settings.mProfile.mPointsWidth = 800;
-        settings.mProfile.mPointsHeight = 600;
-        ztest::CaptureStdout quiet;
-        mShell = std::make_unique<ZHeadlessShell>(settings);
-        mShell->Start();
-        Frames(2);
-        mEditor = dynamic_cast<ZGameEditorScene*>(ZSceneManager::Instance()->GetCurrentScene());
-        mPrinted += quiet.Finish();
-    }
-
-    void TearDown() override
-    {
-        ZGameEditorScene::SetOpenInEditor(false);
-        ztest::HeadlessShellTest::TearDown();
-    }
-
-    void Frames(int count)
-    {
-        for (int i = 0; i < count; ++i)
-            mShell->DrawFrame();
-    }
-
-    // The level again as its file has it, with play stopped.
-    void Reload()
-    {
-        mEditor->StopScene();
-        mEditor->LoadScene("scenes/demo.zsc");
-        Frames(1);
-        ZResourceManager::Instance().WaitUntilIdle();
-        ZResourceManager::Instance().Update();
+        ztest::DemoEditorShellTest::SetUp();
+        StartEditor();
     }
 
     // Every node under the scene's root, which nothing deletes, in pre-order or with children first.
@@ -204,8 +170,6 @@ protected:
         EXPECT_FALSE(mEditor->IsSceneStarted());
     }
 
-    ZGameEditorScene* mEditor = nullptr;
-    std::string mPrinted;
 };
 
 class PlayHunt : public LifetimeHunt, public ::testing::WithParamInterface<std::tuple<Way, int>>
@@ -241,7 +205,7 @@ TEST_P(PlayHunt, EveryNodeOrComponentTakenAwayDuringPlayLeavesAnEditorThatPlaysO
     for (size_t i = static_cast<size_t>(shard); i < cases.size(); i += kShards)
     {
         const auto [n, c] = cases[i];
-        Reload();
+        ReloadDemo();
         mEditor->StartScene();
         Frames(1);
         const std::vector<ZNode2D*> now = Nodes();
@@ -284,7 +248,7 @@ TEST_P(ToolHunt, EveryNodeDeletedUnderTheActiveToolLeavesAToolThatTakesPressesAn
 {
     ASSERT_NE(mEditor, nullptr) << mPrinted;
     ztest::CaptureStdout quiet;
-    Reload();
+    ReloadDemo();
     ASSERT_TRUE(mEditor->GetToolManager()->SetActiveTool(GetParam()));
     // Children before their parents, so that each node goes on its own; a tool may replace nodes
     // meanwhile (a cut, a new shape), and those that went are passed over.
