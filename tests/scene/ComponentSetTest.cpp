@@ -1,10 +1,13 @@
+#include "core/ZWeak.h"
 #include "scene/ZComponent.h"
 #include "scene/ZComponentSet.h"
 #include "scene/ZNode2D.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -38,6 +41,25 @@ struct SelfRemover : ZComponent
         GetOwner()->RemoveComponent(this);
     }
     int mUpdates = 0;
+};
+
+// Detaches its own node from the node's parent in one of its hooks, the first time that hook runs.
+struct SelfDetacher : ZComponent
+{
+    explicit SelfDetacher(std::string hook) : mHook(std::move(hook)) { mName = "Detacher"; }
+    void OnAdd() override { Hook("add"); }
+    void OnStart() override { ZComponent::OnStart(); Hook("start"); }
+    void OnStop() override { ZComponent::OnStop(); Hook("stop"); }
+    void OnRemove() override { Hook("remove"); }
+    void Hook(const char* name)
+    {
+        if (mHook != name || mDone || !mOwner || !mOwner->GetParent())
+            return;
+        mDone = true;
+        mOwner->GetParent()->DetachChild(mOwner);
+    }
+    std::string mHook;
+    bool mDone = false;
 };
 
 class ComponentSet : public ::testing::Test
@@ -150,4 +172,44 @@ TEST_F(ComponentSet, ComponentRemovingItselfDuringUpdateIsSafe)
     EXPECT_EQ(node->GetAllComponents().size(), 2u);
     node->Update(0.1f);
     EXPECT_EQ(gHooks.size(), 4u);
+}
+
+TEST_F(ComponentSet, AHookThatReleasesItsOwnNodeEndsTheAddOrRemove)
+{
+    // The node is held by its parent alone, so detaching it in the hook frees it and its set.
+    struct Case
+    {
+        const char* hook;
+        bool started;
+        bool removeAfterAdd;
+    };
+    const Case cases[] = {
+        { "add", false, false },
+        { "start", true, false },
+        { "stop", true, true },
+        { "remove", false, true },
+        { "remove", true, true },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.hook) + (c.started ? " started" : " stopped"));
+        ptr<ZNode2D> parent(new ZNode2D());
+        if (c.started)
+            parent->Start();
+        auto* child = new ZNode2D();
+        parent->AttachChild(child);
+        const ZWeak<ZNode2D> watched(child);
+        ptr<SelfDetacher> detacher(new SelfDetacher(c.hook));
+        child->AddComponent(detacher.get());
+        if (c.removeAfterAdd)
+        {
+            ASSERT_EQ(detacher->GetOwner(), child);
+            child->RemoveComponent(detacher.get());
+        }
+        EXPECT_TRUE(detacher->mDone);
+        EXPECT_TRUE(watched.IsGone());
+        EXPECT_EQ(parent->GetChildsCount(), 0);
+        EXPECT_EQ(detacher->GetOwner(), nullptr);
+        EXPECT_EQ(detacher->GetReferencesCount(), 1);
+    }
 }

@@ -1,3 +1,4 @@
+#include "core/ZWeak.h"
 #include "scene/ZComponent.h"
 #include "scene/ZNode2D.h"
 #include "scene/ZScene.h"
@@ -63,6 +64,17 @@ struct HookOnce : ZComponent
     }
     bool mOnDraw;
     std::function<void()> mFn;
+};
+
+// Detaches its node from the node's parent when it starts.
+struct DetachOnStart : ZComponent
+{
+    void OnStart() override
+    {
+        ZComponent::OnStart();
+        if (ZNode2D* parent = mOwner ? mOwner->GetParent() : nullptr)
+            parent->DetachChild(mOwner);
+    }
 };
 
 struct DrawingNode : ZNode2D
@@ -435,4 +447,26 @@ TEST_F(NodeTree, DetachingAllEndsForChildrenThatWereNeverAttached)
         owner->mChilds.push_back(other.get());
     }
     EXPECT_EQ(other->GetReferencesCount(), 1);
+}
+
+TEST_F(NodeTree, ANodeThatLeavesInItsOwnStartIsLetGoByTheAttach)
+{
+    const std::pair<const char*, std::function<bool(ZNode2D&, ZNode2D*)>> ways[] = {
+        { "attach", [](ZNode2D& parent, ZNode2D* child) { return parent.AttachChild(child); } },
+        { "insert", [](ZNode2D& parent, ZNode2D* child) { return parent.InsertChild(child, 0); } },
+    };
+    for (const auto& [name, attach] : ways)
+    {
+        SCOPED_TRACE(name);
+        ptr<ZNode2D> parent = Named("parent");
+        parent->AttachChild(Named("stays").get());
+        parent->Start();
+        auto* child = new ZNode2D();
+        child->AddComponent(new DetachOnStart());
+        const ZWeak<ZNode2D> watched(child);
+        EXPECT_TRUE(attach(*parent, child));
+        EXPECT_TRUE(watched.IsGone());
+        ASSERT_EQ(parent->GetChildsCount(), 1);
+        EXPECT_EQ(parent->GetFirstChild()->GetName(), "stays");
+    }
 }

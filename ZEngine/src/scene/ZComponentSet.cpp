@@ -1,5 +1,6 @@
 #include "scene/ZComponentSet.h"
 
+#include "core/ZWeak.h"
 #include "scene/ZNode2D.h"
 
 #include <algorithm>
@@ -32,17 +33,22 @@ void ZComponentSet::SetOwner(ZNode2D* owner)
 {
     mOwner = owner;
     UpdateOwnerFlag();
-    std::vector<ZComponent*> held = mComponentsVector;
-    for (ZComponent* component : held)
+    // Held, and the set checked after each add: a component's hooks may remove another one, or
+    // release the node and this set with it.
+    const ZWeak<ZComponentSet> self(this);
+    const std::vector<ptr<ZComponent>> held(mComponentsVector.begin(), mComponentsVector.end());
+    for (const ptr<ZComponent>& component : held)
     {
-        if (!component || component->mOwner)
+        if (!component || component->mOwner || !Holds(component.get()))
             continue;
-        Add(component);
+        Add(component.get());
+        if (!self)
+            return;
         // A component that Add refused (a second one under a name whose holder allows only one) would
         // otherwise stay in the vector without an owner and get every hook; it is dropped instead.
         if (owner && component->mOwner != owner)
         {
-            auto it = std::find(mComponentsVector.begin(), mComponentsVector.end(), component);
+            auto it = std::find(mComponentsVector.begin(), mComponentsVector.end(), component.get());
             if (it != mComponentsVector.end())
             {
                 mComponentsVector.erase(it);
@@ -66,9 +72,21 @@ void ZComponentSet::Add(ZComponent* component)
     if (found != mComponentsMap.end() && found->second && !found->second->IsMultipleAllowed())
         return;
 
+    // A hook may release the node, and this set with it (a node held only by its parent that detaches
+    // itself): each is checked again after the hooks, and nothing of a gone set is read.
+    const ZWeak<ZComponentSet> self(this);
+    const ZWeak<ZNode2D> owner(mOwner);
     component->mOwner = mOwner;
     component->OnOwnerChanged();
     component->OnAdd();
+    if (!self)
+    {
+        // The node went before the component joined it: it leaves as the node's own components did.
+        component->mOwner = nullptr;
+        component->OnOwnerChanged();
+        component->OnRemove();
+        return;
+    }
 
     mComponentsMap[component->mName] = component;
     if (!Holds(component))
@@ -77,10 +95,11 @@ void ZComponentSet::Add(ZComponent* component)
         mComponentsVector.push_back(component);
         UpdateOwnerFlag();
     }
-    if (mOwner && mOwner->IsStarted())
+    if (owner && owner.Get()->IsStarted())
     {
+        const ptr<ZComponent> keep(component);
         component->OnStart();
-        if (mOwner->IsPaused())
+        if (self && owner && owner.Get()->IsPaused() && component->mOwner == owner.Get())
             component->OnPause();
     }
 }
@@ -98,9 +117,16 @@ void ZComponentSet::Remove(ZComponent* component)
     if (!component || !Holds(component))
         return;
     ptr<ZComponent> keep(component);
+    // A hook may release the node and this set with it; the node's release then detached the
+    // component already.
+    const ZWeak<ZComponentSet> self(this);
     if (mOwner && mOwner->IsStarted())
         component->OnStop();
+    if (!self || !Holds(component))
+        return;
     component->OnRemove();
+    if (!self || !Holds(component))
+        return;
 
     mComponentsMap.erase(component->mName);
     auto it = std::find(mComponentsVector.begin(), mComponentsVector.end(), component);

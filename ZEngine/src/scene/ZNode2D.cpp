@@ -588,10 +588,21 @@ bool ZNode2D::AttachChild(ZNode2D* child)
     child->ShouldUpdateMatrix();
     KeepChildWalks();
     mChilds.push_back(child);
-    if (mStarted)
-        child->Start();
-    child->UpdateDisplayedOpacity();
+    StartAttached(child);
     return true;
+}
+
+void ZNode2D::StartAttached(ZNode2D* child)
+{
+    if (mStarted)
+    {
+        // Held: its hooks may detach it again (which releases it) or release this node.
+        const ptr<ZNode2D> keep(child);
+        child->Start();
+        if (child->mParent != this)
+            return;
+    }
+    child->UpdateDisplayedOpacity();
 }
 
 bool ZNode2D::RefuseCycle(ZNode2D* child, const char* operation) const
@@ -669,9 +680,7 @@ bool ZNode2D::InsertChild(ZNode2D* child, int index)
     if (mScene)
         child->OnEnterScene(mScene);
     child->ShouldUpdateMatrix();
-    if (mStarted)
-        child->Start();
-    child->UpdateDisplayedOpacity();
+    StartAttached(child);
     return true;
 }
 

@@ -203,6 +203,9 @@ protected:
     // Logs and answers true when `child` is being destroyed, is this node or one of its ancestors, or
     // when attaching it would make the tree deeper than kMaxTreeDepth.
     bool RefuseCycle(ZNode2D* child, const char* operation) const;
+    // A child just attached: started when this node runs, then given its displayed opacity, unless
+    // its start took it away again.
+    void StartAttached(ZNode2D* child);
     // Gives up a child whose entry has already left the list: DetachChild's steps when it hangs
     // here, else only the list's reference.
     void ReleaseChild(ZNode2D* child);
