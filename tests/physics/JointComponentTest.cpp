@@ -248,3 +248,19 @@ TEST(BallJointComponent, AnOtherNodeWithOnlyARopeBuildsNothing)
     EXPECT_EQ(ball->GetOtherBody(), RigidBodyOf(other)->GetBody());
     EXPECT_TRUE(ball->GetJoint()->GetSprings().empty());
 }
+
+TEST(BallJointComponent, ANodeOutsideATreeForgetsItsBodyOnceTheRigidBodyIsRemoved)
+{
+    // Without a root nothing is built, so no joint holds the body the component found.
+    ptr<ZColliderQuad> lone(new ZColliderQuad());
+    lone->Setup(vec2(1, 1), vec3(0, 0, 0));
+    lone->AddComponent(new ZComponentRigidBody(true));
+    auto* ball = new ZComponentPointBodyBallJoint();
+    lone->AddComponent(ball);
+    ASSERT_NE(ball->GetOwnBody(), nullptr);
+    EXPECT_EQ(ball->GetOwnBody(), RigidBodyOf(lone.get())->GetBody());
+    EXPECT_TRUE(ball->GetJoint()->GetSprings().empty());
+    lone->RemoveComponent("RigidBody");
+    EXPECT_EQ(ball->GetOwnBody(), nullptr);
+    EXPECT_EQ(ball->GetOtherBody(), nullptr);
+}

@@ -35,11 +35,12 @@ ZPhysicsWorld* SharedWorld()
 // The pin and the angle joint: the owner's rigid body, kept awake, and the joint rebuilt on it. Without
 // a body or a root the joint keeps what it had.
 template <typename J>
-void SetupOnRigidBody(ZNode2D* owner, ZBody*& body, J* joint)
+void SetupOnRigidBody(ZNode2D* owner, ZWeak<ZBody>& found, J* joint)
 {
     if (!owner)
         return;
-    body = RigidBodyOf(owner);
+    ZBody* body = RigidBodyOf(owner);
+    found = body;
     if (!body || !owner->GetRoot())
         return;
     body->mCanSleep = false;
@@ -190,21 +191,23 @@ void ZComponentPointBodyBallJoint::SetupJoint()
     if (!mOwner)
         return;
     mOtherBody = nullptr;
-    mOwnBody = RigidBodyOf(mOwner);
-    if (!mOwnBody)
-        mOwnBody = RopeBodyOf(mOwner);
+    ZBody* own = RigidBodyOf(mOwner);
+    if (!own)
+        own = RopeBodyOf(mOwner);
+    mOwnBody = own;
     ZNode2D* root = mOwner->GetRoot();
-    if (!mOwnBody || !root)
+    if (!own || !root)
         return;
     // A rope is never the other body.
-    mOtherBody = RigidBodyOf(root->FindNode(mOtherBodyPath));
-    if (!mOtherBody)
+    ZBody* other = RigidBodyOf(root->FindNode(mOtherBodyPath));
+    if (!other)
     {
         mOwnBody = nullptr;
         return;
     }
-    mJoint->SetSourceBody(mOwnBody);
-    mJoint->SetOtherBody(mOtherBody);
+    mOtherBody = other;
+    mJoint->SetSourceBody(own);
+    mJoint->SetOtherBody(other);
     mJoint->mParticleIndex = mParticleIndex;
     mJoint->Rebuild();
 }

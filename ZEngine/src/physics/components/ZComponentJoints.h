@@ -11,6 +11,8 @@
 
 #include "physics/ZAngleJoint.h"
 #include "physics/ZParticleBodyBallJoint.h"
+#include "core/ZWeak.h"
+#include "physics/ZBody.h"
 #include "physics/ZPinJoint.h"
 #include "scene/ZComponent.h"
 
@@ -48,7 +50,8 @@ public:
 
 private:
     ZPhysicsWorld* mWorld = nullptr;
-    ZBody* mBody = nullptr;
+    // The body found at the last rebuild; its rigid body may be removed (and free it) at any time.
+    ZWeak<ZBody> mBody;
     ptr<ZPinJoint> mJoint;
 };
 
@@ -73,7 +76,8 @@ public:
 
 private:
     ZPhysicsWorld* mWorld = nullptr;
-    ZBody* mBody = nullptr;
+    // The body found at the last rebuild; its rigid body may be removed (and free it) at any time.
+    ZWeak<ZBody> mBody;
     ptr<ZAngleJoint> mJoint;
 };
 
@@ -90,8 +94,8 @@ public:
 
     void SetupJoint();
     ZParticleBodyBallJoint* GetJoint() const { return mJoint.get(); }
-    ZBody* GetOwnBody() const { return mOwnBody; }
-    ZBody* GetOtherBody() const { return mOtherBody; }
+    ZBody* GetOwnBody() const { return mOwnBody.Get(); }
+    ZBody* GetOtherBody() const { return mOtherBody.Get(); }
 
     int GetParticleIndex() const { return mParticleIndex; }
     // Both rebuild the joint.
@@ -103,8 +107,9 @@ public:
 
 private:
     ZPhysicsWorld* mWorld = nullptr;
-    ZBody* mOwnBody = nullptr;
-    ZBody* mOtherBody = nullptr;
+    // Found at the last rebuild; their components may be removed (and free them) at any time.
+    ZWeak<ZBody> mOwnBody;
+    ZWeak<ZBody> mOtherBody;
     ptr<ZParticleBodyBallJoint> mJoint;
     int mParticleIndex = -1;
     std::string mOtherBodyPath;
