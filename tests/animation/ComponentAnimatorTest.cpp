@@ -113,6 +113,26 @@ TEST_F(ComponentAnimatorTest, PhysicsClockWithAStaticBodyAndTheBodyFollows)
     EXPECT_FALSE(World()->mOnSubStep.HasOwner(animator));
 }
 
+TEST_F(ComponentAnimatorTest, APhysicsSyncedAnimatorRemovedByItsOwnEndCallbackIsLetGo)
+{
+    ZColliderQuad* platform = AddCrate(mRoot.get(), "platform", vec2(2, 2), vec3(0, 10, 0), false);
+    ZComponentAnimator* animator = AddAnimator(platform);
+    mRoot->Start();
+    ASSERT_TRUE(animator->IsSyncedWithPhysics());
+    const void* subscriber = animator;
+    int ends = 0;
+    // The node holds the animator alone: removing it frees it inside the world's sub-step.
+    animator->GetAnimation()->mOnEnd.Subscribe(this, [&ends, platform, animator](Any, const ZSignal::Arguments&) {
+        ++ends;
+        platform->RemoveComponent(animator);
+    });
+    Play(mRoot.get(), 90);
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(platform->GetComponent("Animator"), nullptr);
+    EXPECT_FALSE(World()->mOnSubStep.HasOwner(subscriber));
+    EXPECT_NEAR(platform->GetPosition().x, 10.0f, 0.2f);
+}
+
 TEST_F(ComponentAnimatorTest, SyncWithPhysicsOffKeepsTheOwnClock)
 {
     ZColliderQuad* platform = AddCrate(mRoot.get(), "platform", vec2(2, 2), vec3(0, 10, 0), false);

@@ -1,6 +1,7 @@
 #include "animation/ZComponentAnimator.h"
 
 #include "core/RegisterType.h"
+#include "core/ZWeak.h"
 #include "physics/ZBody.h"
 #include "physics/ZParticle.h"
 #include "physics/ZPhysicsManager.h"
@@ -153,11 +154,15 @@ void ZComponentAnimator::OnStart()
     if (mSyncWithPhysics && mAnimation && HasNonDynamicRigidBody(GetOwner()))
     {
         ZPhysicsWorld* world = World();
-        world->mOnSubStep.Subscribe(this, [this](Any, const ZSignal::Arguments&) {
-            if (!mAnimation)
+        // Through a weak handle, and held while it runs: an end callback of the animation may
+        // remove this animator from its node, or free the node.
+        world->mOnSubStep.Subscribe(this, [weak = ZWeak<ZComponentAnimator>(this)](Any, const ZSignal::Arguments&) {
+            const ptr<ZComponentAnimator> self = weak.Get();
+            if (!self || !self->mAnimation)
                 return;
-            Advance();
-            SyncRigidBodies(GetOwner());
+            self->Advance();
+            if (ZNode2D* owner = self->GetOwner())
+                SyncRigidBodies(owner);
         });
         mAnimation->SetTimer(ZStopwatch(&world->GetClock()));
         mSyncedWithPhysics = true;
