@@ -375,15 +375,22 @@ void ZGameEditorScene::StopScene()
 void ZGameEditorScene::DetachRuntimeNodes(ZNode2D* node)
 {
     ptr<ZNode2D> keep(node);
-    std::vector<ZNode2D*> children = node->GetChilds();
-    for (ZNode2D* child : children)
+    // Held: a detached node's release runs its components' hooks, which may detach or free a later
+    // sibling. One that left the node meanwhile is passed over; each is let go after its turn, so a
+    // detached node goes at once.
+    using Held = std::vector<ptr<ZNode2D>>;
+    Held children(node->GetChilds().begin(), node->GetChilds().end());
+    for (ptr<ZNode2D>& child : children)
     {
-        if (child->GetTag() == kRuntimeTag)
-            node->DetachChild(child);
+        if (child->GetParent() == node && child->GetTag() == kRuntimeTag)
+            node->DetachChild(child.get());
+        child.reset();
     }
-    children = node->GetChilds();
-    for (ZNode2D* child : children)
-        DetachRuntimeNodes(child);
+    for (const ptr<ZNode2D>& child : Held(node->GetChilds().begin(), node->GetChilds().end()))
+    {
+        if (child->GetParent() == node)
+            DetachRuntimeNodes(child.get());
+    }
 }
 
 void ZGameEditorScene::SetActiveCamera(ZCameraNode* camera)

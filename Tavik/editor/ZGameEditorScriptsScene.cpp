@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace
 {
@@ -34,9 +35,14 @@ void InitScripts(ZNode2D* node)
 {
     if (!node)
         return;
-    for (ZComponent* component : node->GetComponents("Script"))
+    // Held: an "OnInit" may remove a later script of the node, or detach the node and free it; a
+    // script that left the node meanwhile is not called.
+    const std::vector<ZComponent*> scripts = node->GetComponents("Script");
+    for (const ptr<ZComponent>& component : std::vector<ptr<ZComponent>>(scripts.begin(), scripts.end()))
     {
-        auto* script = dynamic_cast<ZComponentScript*>(component);
+        if (component->GetOwner() != node)
+            continue;
+        auto* script = dynamic_cast<ZComponentScript*>(component.get());
         const ZLuaTable* environment = script ? script->GetScriptEnvironment() : nullptr;
         if (!environment || !environment->IsStateAlive() || !script->GetOwnerObject().IsValid())
             continue;

@@ -226,13 +226,15 @@ bool ZComponentCollisionTrigger::StillPaired(ZCollider2D* collider, ZComponentCo
 
 void ZComponentCollisionTrigger::CallScripts(ZNode2D* node, const char* state, ZNode2D* other)
 {
-    // Copied: a script may add or remove components of the node.
-    const std::vector<ZComponent*> components = node->GetAllComponents();
-    for (ZComponent* component : components)
+    // Held: a script may add or remove components of the node; one that left it meanwhile is not
+    // called.
+    const std::vector<ZComponent*>& components = node->GetAllComponents();
+    for (const ptr<ZComponent>& component : std::vector<ptr<ZComponent>>(components.begin(), components.end()))
     {
-        if (!component || component->GetMetaData() != ::GetMetaData<ZComponentScript>())
+        if (!component || component->GetOwner() != node ||
+            component->GetMetaData() != ::GetMetaData<ZComponentScript>())
             continue;
-        auto* script = static_cast<ZComponentScript*>(component);
+        auto* script = static_cast<ZComponentScript*>(component.get());
         if (!script->GetOwnerObject().IsValid() || !script->GetScriptEnvironment())
             continue;
         const ZLuaReference function = script->GetScriptEnvironment()->Get("OnCollision");

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -17,16 +19,25 @@ namespace
 std::vector<std::string> gResets;
 
 // A component of the given name that notes its reset as "node:name".
+// A component of the given name that notes its reset as "node:name", then runs its one-shot action.
 struct RecordingComponent : ZComponent
 {
     explicit RecordingComponent(const std::string& name) { SetName(name); }
-    void OnReset() override { gResets.push_back(mOwner->GetName() + ":" + GetName()); }
+    void OnReset() override
+    {
+        gResets.push_back(mOwner->GetName() + ":" + GetName());
+        if (auto action = std::exchange(mThen, nullptr))
+            action();
+    }
+    std::function<void()> mThen;
 };
 
 class RestorerTest : public ztest::LuaTest
 {
 protected:
-    void SetUp() override
+    void SetUp() override { Build(); }
+    // root > a (RigidBody, Rope, AngleJoint, the restorer "keep") > b (PinJoint, Cloth, Script).
+    void Build()
     {
         gResets.clear();
         mRoot = new ZNode2D();
@@ -100,6 +111,50 @@ TEST_F(RestorerTest, AnErrorInTheRestoreFunctionReachesTheCallerAndLeavesItsSubt
                    "return tostring(ok) .. ' ' .. tostring(message):match('veto broke')"),
               "false veto broke");
     EXPECT_EQ(Resets(), "");
+}
+
+// The restore function and the reset hooks may take nodes and components away, and free them (the
+// tree alone holds them): what left the tree is not visited, the rest is.
+TEST_F(RestorerTest, WhatACallTakesAwayDuringTheResetIsPassedOver)
+{
+    const auto hook = [](ZNode2D* node, const char* name) {
+        return dynamic_cast<RecordingComponent*>(node->GetComponent(name));
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<void()> arrange;
+        std::string resets;
+    };
+    const Case cases[] = {
+        { "a reset removes a later component of its node",
+          [&] {
+              ZNode2D* b = mA->GetChildNode(0);
+              hook(b, "PinJoint")->mThen = [b] { b->RemoveComponent("Script"); };
+          },
+          "a:RigidBody a:AngleJoint b:PinJoint" },
+        { "a reset detaches its own node",
+          [&] { hook(mA, "RigidBody")->mThen = [this] { mRoot->DetachChild(mA); }; },
+          "a:RigidBody" },
+        { "the restore function detaches a later sibling",
+          [&] {
+              Globals().Set("later", Add(mRoot.get(), "c", { "RigidBody" }));
+              Run("function keep(node) later:GetParent():DetachChild(later) end");
+          },
+          "a:RigidBody a:AngleJoint b:PinJoint b:Script" },
+        { "the restore function detaches its own node",
+          [&] { Run("function keep(node) node:GetParent():DetachChild(node) end"); },
+          "" },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Build();
+        c.arrange();
+        RecursiveResetPhysicsComponents(mRoot.get());
+        EXPECT_EQ(Resets(), c.resets);
+        Run("keep = nil later = nil");
+    }
 }
 
 TEST_F(RestorerTest, ResizerFollowsItsParentsSizeAndARootKeepsItsOwn)

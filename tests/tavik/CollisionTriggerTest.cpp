@@ -1,7 +1,9 @@
 // The collision trigger: one "Begin" and one "End" to the scripts of both nodes per overlap, pairs
 // only of the same tag and of groups that meet, no "End" on removal, and the bounds of its settings.
 #include "game/ZComponentCollisionTrigger.h"
+#include "core/NotificationManager.h"
 #include "core/ZClock.h"
+#include "core/ZWeak.h"
 #include "physics/ZColliderQuad.h"
 #include "scene/ZNode2D.h"
 #include "script/ZComponentScript.h"
@@ -306,4 +308,49 @@ TEST_F(CollisionTriggerTest, ScriptsReadAndEraseTheContactMapItselfByNode)
         "groups = groups .. tostring(ZComponentCollisionTrigger.IsCollisionsEnabled(40, 41))");
     EXPECT_EQ(Global<std::string>("groups"), "falsetrue");
     Run("contacts = nil trigger_a = nil b = nil b_again = nil collectgarbage()");
+}
+
+// The first script of a node takes the second away while the trigger calls them: the second is not
+// called, and nothing reads it once it is freed.
+TEST_F(CollisionTriggerTest, AScriptThatRemovesALaterScriptOfItsNodeEndsThatOnesCall)
+{
+    mRoots.content.Put("scripts/remover.lua", "function OnCollision(state, other) "
+                                              "reports[#reports + 1] = 'first:' .. state mOwner:RemoveComponent(second) end");
+    ZComponentCollisionTrigger* a = Add("a", 0.0f, -1, "scripts/remover.lua");
+    Add("b", 1.0f);
+    ptr<ZComponentScript> second(new ZComponentScript());
+    second->SetScript("scripts/reporter.lua");
+    a->GetOwner()->AddComponent(second.get());
+    Globals().Set("second", static_cast<ZComponent*>(second.get()));
+    second.reset();
+    mRoot->Start();
+    Frame();
+    EXPECT_EQ(Reports(), "first:Begin b:Begin:a");
+    EXPECT_EQ(Eval("return select(2, pcall(function() return second:GetName() end))"), "object has been destroyed");
+    EXPECT_TRUE(a->IsContactsWith(mRoot->GetChilds()[1]));
+    Run("second = nil");
+}
+
+// A listener of the trigger's removal notice detaches the trigger's node, which frees it and its
+// component set while the removal is under way.
+TEST_F(CollisionTriggerTest, ARemovalListenerThatDetachesTheTriggersNodeEndsTheRemoval)
+{
+    ZComponentCollisionTrigger* a = Add("a", 0.0f);
+    ZComponentCollisionTrigger* b = Add("b", 1.0f);
+    mRoot->Start();
+    ZNode2D* node = a->GetOwner();
+    const ZWeak<ZNode2D> watched(node);
+    int notices = 0;
+    NotificationManager::Instance().Subscribe("CollisionTriggerRemoving", this, [&](const Any&) {
+        ++notices;
+        if (!watched.IsGone())
+            mRoot->DetachChild(node);
+    });
+    node->RemoveComponent("CollisionTrigger");
+    NotificationManager::Instance().UnsubscribeAll(this);
+    EXPECT_GE(notices, 1);
+    EXPECT_TRUE(watched.IsGone());
+    ASSERT_EQ(mRoot->GetChildsCount(), 1);
+    EXPECT_EQ(mRoot->GetFirstChild(), b->GetOwner());
+    EXPECT_TRUE(b->GetCandidates().empty());
 }

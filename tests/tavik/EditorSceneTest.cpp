@@ -2,11 +2,14 @@
 
 #include "core/StringConversions.h"
 #include "core/ZMetaData.h"
+#include "core/ZWeak.h"
 #include "editor/ZEditorView.h"
 #include "editor/ZSelection.h"
 #include "physics/ZPhysicsManager.h"
 #include "platform/ZKeyboardEvent.h"
 #include "scene/ZCameraNode.h"
+#include "script/ZComponentScript.h"
+#include "script/ZLuaBind.h"
 #include "support/CaptureOutput.h"
 #include "widgets/ZLabel.h"
 
@@ -102,6 +105,39 @@ TEST_F(EditorSceneFixture, StoppingDetachesTaggedSubtreesAndKeepsTheOrder)
     EXPECT_EQ(level->GetChildNode(0)->GetName(), "a");
     EXPECT_EQ(level->GetChildNode(1)->GetName(), "b");
     EXPECT_EQ(level->GetChildNode(1)->GetChildsCount(), 0);
+}
+
+// The first tagged node's script, run as the node goes, detaches the next tagged one: both go, and
+// neither is read once freed.
+TEST_F(EditorSceneFixture, ATaggedNodeWhoseRemovalDetachesTheNextOneLeavesTheStopSound)
+{
+    Start();
+    mRoots.content.Put("scripts/leaver.lua", "function OnRemove(self) later:GetParent():DetachChild(later) end");
+    ZNode2D* root = mScene->GetRoot();
+    const int before = root->GetChildsCount();
+    auto* first = new ZNode2D();
+    auto* second = new ZNode2D();
+    auto* stays = new ZNode2D();
+    stays->SetName("stays");
+    for (ZNode2D* node : { first, second, stays })
+        root->AttachChild(node);
+    first->SetTag(ZGameEditorScene::kRuntimeTag);
+    second->SetTag(ZGameEditorScene::kRuntimeTag);
+    ptr<ZComponentScript> leaver(new ZComponentScript());
+    leaver->SetScript("scripts/leaver.lua");
+    first->AddComponent(leaver.get());
+    leaver.reset();
+    ZLuaSetGlobal(ZLua::Instance().GetState()->GetLuaState(), "later", second);
+    const ZWeak<ZNode2D> watchedFirst(first), watchedSecond(second);
+    mScene->StartScene();
+    ztest::CaptureStdout capture;
+    mScene->StopScene();
+    EXPECT_EQ(capture.Finish().find("LUA ERROR"), std::string::npos);
+    EXPECT_TRUE(watchedFirst.IsGone());
+    EXPECT_TRUE(watchedSecond.IsGone());
+    ASSERT_EQ(root->GetChildsCount(), before + 1);
+    EXPECT_EQ(root->GetChildNode(before)->GetName(), "stays");
+    ZLua::Instance().RunString("later = nil", nullptr);
 }
 
 TEST_F(EditorSceneFixture, AFailingScriptEntryPointIsReportedAndPlayStillStops)

@@ -191,6 +191,46 @@ TEST_F(ScriptApiTest, PlayAndApplicationGlobals)
     ZLua::Instance().RunString("probe = nil collectgarbage()", nullptr);
 }
 
+// An "OnInit" takes a later script of its node away, or the node itself (held by its parent alone):
+// what left the node is not called, and nothing freed is read.
+TEST_F(ScriptApiTest, InitScriptPassesOverWhatAnOnInitTookAway)
+{
+    Start();
+    struct Case
+    {
+        const char* name;
+        const char* action; // run by the first script's OnInit
+        const char* inits;
+    } cases[] = {
+        { "remove the next script", "mOwner:RemoveComponent(second)", "third" },
+        { "detach its own node", "mOwner:GetParent():DetachChild(mOwner)", "" },
+    };
+    mRoots.content.Put("scripts/second.lua", "function OnInit(self) inits[#inits + 1] = 'second' end");
+    mRoots.content.Put("scripts/third.lua", "function OnInit(self) inits[#inits + 1] = 'third' end");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        mRoots.content.Put("scripts/first.lua", std::string("function OnInit(self) ") + c.action + " end");
+        ptr<ZNode2D> parent(new ZNode2D());
+        auto* node = new ZNode2D();
+        parent->AttachChild(node);
+        ZComponentScript* scripts[3] = {};
+        const char* paths[] = { "scripts/first.lua", "scripts/second.lua", "scripts/third.lua" };
+        for (int i = 0; i < 3; ++i)
+        {
+            scripts[i] = new ZComponentScript();
+            scripts[i]->SetScript(paths[i]);
+            node->AddComponent(scripts[i]);
+        }
+        lua_State* L = ZLua::Instance().GetState()->GetLuaState();
+        ZLuaSetGlobal(L, "second", static_cast<ZComponent*>(scripts[1]));
+        ZLuaSetGlobal(L, "probe", node);
+        EXPECT_EQ(Run("inits = {} InitScript(probe) joined = table.concat(inits, ' ')"), "");
+        EXPECT_EQ(Text("joined"), c.inits);
+        Run("inits = nil second = nil probe = nil joined = nil");
+    }
+}
+
 TEST_F(ScriptApiTest, LevelLoadedAsyncWithoutTexturesCompletesInsideTheCall)
 {
     Start();

@@ -1,5 +1,6 @@
 #include "script/ZComponentRestorerLua.h"
 
+#include "core/ZWeak.h"
 #include "scene/ZComponentResizer.h"
 #include "scene/ZComponentRestorer.h"
 #include "scene/ZNode2D.h"
@@ -11,6 +12,7 @@
 #include "script/ZLua.h"
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -57,18 +59,32 @@ bool IsResetByName(const std::string& name)
 
 void RecursiveResetPhysicsComponents(ZNode2D* node)
 {
-    if (!node || IsVetoed(node))
+    if (!node)
         return;
-    // Copies: a script's reset hook may change the node's components or children.
-    const std::vector<ZComponent*> components = node->GetAllComponents();
-    for (ZComponent* component : components)
+    // Checked again after every call out: a restore function or a reset hook may detach this node,
+    // its components or its children, and free them. A node that left its place is walked no
+    // further, and what left the node is not visited.
+    const ZWeak<ZNode2D> alive(node);
+    ZNode2D* const parent = node->GetParent();
+    const auto inPlace = [&] { return alive && node->GetParent() == parent; };
+    if (IsVetoed(node) || !inPlace())
+        return;
+    const std::vector<ZComponent*>& components = node->GetAllComponents();
+    for (const ptr<ZComponent>& component : std::vector<ptr<ZComponent>>(components.begin(), components.end()))
     {
-        if (component && IsResetByName(component->GetName()))
+        if (!inPlace())
+            return;
+        if (component && component->GetOwner() == node && IsResetByName(component->GetName()))
             component->OnReset();
     }
-    const std::vector<ZNode2D*> children = node->GetChilds();
-    for (ZNode2D* child : children)
-        RecursiveResetPhysicsComponents(child);
+    if (!inPlace())
+        return;
+    const std::vector<ZNode2D*>& children = node->GetChilds();
+    for (const ptr<ZNode2D>& child : std::vector<ptr<ZNode2D>>(children.begin(), children.end()))
+    {
+        if (child->GetParent() == node)
+            RecursiveResetPhysicsComponents(child.get());
+    }
 }
 
 void RegisterComponentRestorerLua(ZLuaState* state)
