@@ -331,3 +331,31 @@ TEST_F(EditorView, TheSelectionBoxToolsAndRayFanAreDrawnInWorldSpaceWhateverNode
     EXPECT_GT(fans[0].Count(fans[0].grey), 0);
     EXPECT_TRUE(fans[1].grey == fans[0].grey) << "the fan from the pointer's world point";
 }
+
+TEST_F(EditorView, GizmoLinesStayAPixelWideWhenTheDesignResolutionIsLargerThanTheView)
+{
+    if (!StartDrawing())
+        GTEST_SKIP() << "no EGL context";
+    mScene->mDrawOrigin = false;
+    ASSERT_TRUE(mScene->GetToolManager()->SetActiveTool("Translation"));
+    // A node without size: no outline, so the green pixels are the gizmo's Y axis and handles.
+    ptr<ZNode2D> node(new ZNode2D());
+    node->SetPosition(vec3(6.0f, 3.0f, 0.0f));
+    mScene->GetRoot()->AttachChild(node.get());
+    mScene->GetSelection()->Set(node.get());
+    const vec2 pixels = mView->GetSize();
+    std::vector<int> green;
+    for (float scale : { 1.0f, 4.0f })
+    {
+        mView->UseDesignResolution(scale != 1.0f);
+        mView->SetDesignResolution(pixels * scale);
+        const Drawings d = ReadDrawings();
+        green.push_back(d.Count(d.green));
+    }
+    mView->UseDesignResolution(false);
+    mScene->GetSelection()->Clear(true);
+    mScene->GetRoot()->DetachChild(node.get());
+    EXPECT_GT(green[0], 10) << "the Y axis, one pixel per design unit";
+    // Four design units a pixel: the gizmo a quarter as long on the screen, its lines as solid.
+    EXPECT_GE(green[1] * 4, green[0]) << green[1] << " of " << green[0];
+}

@@ -37,6 +37,26 @@ bool BuildHandle(const vec2& s, const vec2& a, const vec2& b, float k, std::vect
     out = { s, onB, XY(q), onA };
     return true;
 }
+
+// A gizmo line: one overlay unit wide, and never narrower than a pixel, since an overlay unit is a
+// design unit, which a design resolution larger than the view makes smaller than a pixel.
+void DrawGizmoLine(const vec2& a, const vec2& b, const vec4& color)
+{
+    const float scaleX = gRender.GetMatrix(ZMatrixType::Projection).m[0];
+    const float pixels = static_cast<float>(gRender.GetViewportWidth());
+    const float unitsPerPixel = scaleX > 0.0f && pixels > 0.0f ? 2.0f / (scaleX * pixels) : 1.0f;
+    const vec2 d = b - a;
+    const float length = std::sqrt(d.x * d.x + d.y * d.y);
+    if (unitsPerPixel <= 1.0f || length <= 0.0f)
+    {
+        gRender.DrawThickLine(a, b, color);
+        return;
+    }
+    const float half = 0.5f * unitsPerPixel;
+    const vec2 n(-d.y / length * half, d.x / length * half);
+    gRender.FillTriangle(a - n, a + n, b + n, color);
+    gRender.FillTriangle(a - n, b + n, b - n, color);
+}
 } // namespace
 
 // ---- plane set ----
@@ -199,8 +219,8 @@ void ZOrigin::DrawPlaneHandle(const std::vector<vec2>& handle, bool filled, cons
         gRender.FillTriangle(handle[0], handle[1], handle[2], kHandleFill);
         gRender.FillTriangle(handle[0], handle[2], handle[3], kHandleFill);
     }
-    gRender.DrawThickLine(handle[1], handle[2], first);
-    gRender.DrawThickLine(handle[2], handle[3], second);
+    DrawGizmoLine(handle[1], handle[2], first);
+    DrawGizmoLine(handle[2], handle[3], second);
 }
 
 // ---- translate ----
@@ -265,9 +285,9 @@ void ZTranslateOrigin::Draw(int activeHandle) const
     DrawPlaneHandle(mHandleXY, activeHandle == kHandleXY, tools::kGreen, tools::kRed);
     DrawPlaneHandle(mHandleXZ, activeHandle == kHandleXZ, tools::kBlue, tools::kRed);
     DrawPlaneHandle(mHandleYZ, activeHandle == kHandleYZ, tools::kBlue, tools::kGreen);
-    gRender.DrawThickLine(mScreenOrigin, mAxisEndX, activeHandle == kHandleAxisX ? tools::kOrange : tools::kRed);
-    gRender.DrawThickLine(mScreenOrigin, mAxisEndY, activeHandle == kHandleAxisY ? tools::kOrange : tools::kGreen);
-    gRender.DrawThickLine(mScreenOrigin, mAxisEndZ, activeHandle == kHandleAxisZ ? tools::kOrange : tools::kBlue);
+    DrawGizmoLine(mScreenOrigin, mAxisEndX, activeHandle == kHandleAxisX ? tools::kOrange : tools::kRed);
+    DrawGizmoLine(mScreenOrigin, mAxisEndY, activeHandle == kHandleAxisY ? tools::kOrange : tools::kGreen);
+    DrawGizmoLine(mScreenOrigin, mAxisEndZ, activeHandle == kHandleAxisZ ? tools::kOrange : tools::kBlue);
 }
 
 // ---- rotate ----
@@ -318,7 +338,7 @@ void ZRotateOrigin::Draw(int activeHandle) const
 {
     const vec4& color = activeHandle == kHandleXY ? tools::kOrange : tools::kGreen;
     for (size_t i = 0; i < mHandleXY.size(); ++i)
-        gRender.DrawThickLine(mHandleXY[i], mHandleXY[(i + 1) % mHandleXY.size()], color);
+        DrawGizmoLine(mHandleXY[i], mHandleXY[(i + 1) % mHandleXY.size()], color);
 }
 
 // ---- scale ----
@@ -374,6 +394,6 @@ int ZScaleOrigin::PickHandle(const ZToolMouseInput& input, const vec3& cameraPos
 void ZScaleOrigin::Draw(int activeHandle) const
 {
     DrawPlaneHandle(mHandleXY, activeHandle == kHandleXY, tools::kGreen, tools::kRed);
-    gRender.DrawThickLine(mScreenOrigin, mAxisEndX, activeHandle == kHandleAxisX ? tools::kOrange : tools::kRed);
-    gRender.DrawThickLine(mScreenOrigin, mAxisEndY, activeHandle == kHandleAxisY ? tools::kOrange : tools::kGreen);
+    DrawGizmoLine(mScreenOrigin, mAxisEndX, activeHandle == kHandleAxisX ? tools::kOrange : tools::kRed);
+    DrawGizmoLine(mScreenOrigin, mAxisEndY, activeHandle == kHandleAxisY ? tools::kOrange : tools::kGreen);
 }
