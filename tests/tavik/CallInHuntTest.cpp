@@ -147,9 +147,7 @@ struct CallIn
 };
 
 // Pairs that still fail only for a mend on its way; each with its reason.
-const std::map<std::pair<std::string, std::string>, const char*> kWaiting = {
-    { { "keyboard", "remove the creature's component" }, "the creature's key listener still reaches it raw" },
-};
+const std::map<std::pair<std::string, std::string>, const char*> kWaiting = {};
 
 void Dispatch(ZEventBase* event)
 {
