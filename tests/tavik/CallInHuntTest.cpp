@@ -1,8 +1,8 @@
 // The demo level in the real editor, with a hostile script on the creature's home: at one moment when
 // the engine calls into scripts or listeners (a call-in), the script takes away or adds what it can reach
 // (its own component, its node, another component of the node, a sibling, the creature's component, the
-// other node of a contact; a node attached again, components, nodes and bodies added to lists being
-// walked). Every call-in is crossed with every such change; frames run after each, and play stops and
+// script of another node that listens too, the other node of a contact; a node attached again,
+// components, nodes and bodies added to lists being walked). Every call-in is crossed with every such change; frames run after each, and play stops and
 // starts again. Whatever an engine function still reads of what went during its call is reported by the
 // test build's sanitizers; each pair also checks that its call-in was reached. A guard keeps the list of
 // call-ins complete: every place in the engine that calls out into a script or a contact listener is
@@ -91,6 +91,7 @@ huntActions = {
     ["remove another component of its node"] = function(c) c.node:RemoveComponent("CollisionTrigger") end,
     ["detach a sibling"] = function(c) ZUtils_UnsafeDetachNode(huntSibling) end,
     ["remove the creature's component"] = function(c) huntCreature:RemoveComponent("Tavik") end,
+    ["remove another node's script"] = function(c) huntStar:RemoveComponent("Script") end,
     ["detach the other node"] = function(c) ZUtils_UnsafeDetachNode(c.other) end,
     ["attach its node again"] = function(c)
         local parent = c.node:GetParent()
@@ -118,6 +119,7 @@ const std::vector<std::string> kActionNames = { "remove its component",
                                                 "remove another component of its node",
                                                 "detach a sibling",
                                                 "remove the creature's component",
+                                                "remove another node's script",
                                                 "detach the other node",
                                                 "attach its node again",
                                                 "add a component to its node",
@@ -191,6 +193,8 @@ protected:
         ZLuaSetGlobal(L, "huntSibling", Find("root/crate"));
         ZLuaSetGlobal(L, "huntGround", Find("root/ground"));
         ZLuaSetGlobal(L, "huntCoin", Find("root/coin"));
+        // The star's script listens to keys and notifications.
+        ZLuaSetGlobal(L, "huntStar", Find("root/star"));
         ZLuaSetGlobal(L, "huntPanel", static_cast<ZNode2D*>(mEditor->GetRightPanelList()));
     }
 
