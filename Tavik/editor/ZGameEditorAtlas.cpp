@@ -61,8 +61,8 @@ void CollectPackedTextures(ZNode2D* node, std::vector<std::string>& paths)
 {
     if (!UnderCanvas(node))
         ZGameEditorScene::AddUniquePath(paths, PackedTexturePath(node));
-    for (const ptr<ZNode2D>& child : node->GetChilds())
-        CollectPackedTextures(child.get(), paths);
+    for (ZNode2D* child : node->GetChilds())
+        CollectPackedTextures(child, paths);
 }
 
 bool RemoveWritable(const std::string& path)

@@ -158,7 +158,9 @@ TEST_F(AnimatedSpriteTest, LongOddStepsOfALoopWrapIntoTheAnimation)
         EXPECT_GE(sprite->GetCurrentFrame(), 0);
         EXPECT_LT(sprite->GetCurrentFrame(), 8);
         if (c.frame >= 0)
+        {
             EXPECT_EQ(sprite->GetCurrentFrame(), c.frame);
+        }
         // And plays on from there.
         const float time = sprite->GetTime();
         sprite->Update(0.1f);

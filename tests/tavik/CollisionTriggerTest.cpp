@@ -244,8 +244,12 @@ TEST_F(CollisionTriggerTest, AScriptThatTakesANodeOrATriggerAwayLeavesTheOtherCa
         }
         EXPECT_EQ(Reports(), c.reports);
         for (ZNode2D* node : mRoot->GetChilds())
+        {
             if (auto* trigger = dynamic_cast<ZComponentCollisionTrigger*>(node->GetComponent("CollisionTrigger")))
+            {
                 EXPECT_FALSE(trigger->HasContacts()) << node->GetName();
+            }
+        }
         mRoot->Stop();
     }
 }

@@ -203,7 +203,9 @@ TEST_F(DamageAreaTest, ACreatureOrHullDeletedDuringPlayIsForgotten)
         const float health = wholeNode ? 0.0f : tavik->GetHealth();
         area->OnUpdate(0.5f);
         if (!wholeNode)
+        {
             EXPECT_EQ(tavik->GetHealth(), health) << "the centre lies outside and the hull is gone";
+        }
         mRoot->Stop();
     }
 }

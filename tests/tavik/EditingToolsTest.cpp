@@ -175,7 +175,9 @@ TEST_F(EditingTools, APointToolActsOnlyOnAMeshThatStillLives)
         mTools->GetActiveTool()->DrawOverlay();
         const vec2 corner = Window(node->LocalToWorld(vec3(0, 0, 0)));
         if (c.midDrag)
+        {
             ASSERT_TRUE(Press(corner));
+        }
         node->GetParent()->DetachChild(node);
         mSelection->Clear(true);
         if (!c.midDrag)

@@ -258,7 +258,7 @@ TEST_F(EditorDialogs, OpenListsTheDemoLevelAndLoadsItOnAClickAndOK)
     EXPECT_NE(std::find(top.begin(), top.end(), "scenes/"), top.end());
     EXPECT_EQ(std::find(top.begin(), top.end(), "CMakeFiles/"), top.end());
     for (const std::string& name : scenes)
-        EXPECT_TRUE(name == ".." || name.back() == '/' || name.size() > 4 && name.substr(name.size() - 4) == ".zsc")
+        EXPECT_TRUE(name == ".." || name.back() == '/' || (name.size() > 4 && name.substr(name.size() - 4) == ".zsc"))
             << name << " passes the scene filter";
     EXPECT_NE(mEditor->GetRoot(), before.get()) << "a fresh tree from the file";
     EXPECT_NE(mEditor->GetRoot()->FindNode("root/star"), nullptr);
