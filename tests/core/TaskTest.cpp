@@ -1,5 +1,6 @@
 #include "core/ZScheduler.h"
 #include "core/ZTaskManager.h"
+#include "core/ptr.h"
 
 #include <gtest/gtest.h>
 
@@ -246,6 +247,22 @@ TEST_F(SchedulerTest, PriorityOrderIsStableAndKilledEntriesLeave)
     ZScheduler::Instance()->Update(0.1f);
     EXPECT_EQ(log, (std::vector<std::string>{"a", "c"}));
     EXPECT_EQ(ZScheduler::Instance()->GetActiveCount(), 2u);
+}
+
+TEST_F(SchedulerTest, AnEntryWhoseTargetHasGoneCallsNothingAndLeaves)
+{
+    // Not kept for the tear-down: the scheduler deletes both entries itself.
+    ptr<Ticker> counted(new Ticker());
+    ZScheduler::Instance()->Schedule(counted.get(), &Ticker::OnTick, 0.1f, true, 0);
+    auto* uncounted = new Ticker();
+    ZScheduler::Instance()->Schedule(uncounted, &Ticker::OnTick, 0.1f, false, 0);
+    ZScheduler::Instance()->Update(0.1f);
+    EXPECT_EQ(counted->calls.size(), 1u);
+    EXPECT_EQ(uncounted->calls.size(), 1u);
+    counted.reset();
+    delete uncounted;
+    ZScheduler::Instance()->Update(0.1f);
+    EXPECT_EQ(ZScheduler::Instance()->GetActiveCount(), 0u);
 }
 
 TEST_F(SchedulerTest, EntryKilledByItsOwnCallIsRemoved)

@@ -4,12 +4,18 @@
 
 bool ZSchedulerEntry::Update(float dt)
 {
+    ZObject* target = mTarget.Get();
+    if (!target)
+    {
+        mAlive = false;
+        return true;
+    }
     mElapsed += dt;
     if (mRepeat)
     {
         if (mElapsed - mInterval >= 0.0f)
         {
-            (mTarget->*mMethod)(mInterval);
+            (target->*mMethod)(mInterval);
             mElapsed -= mInterval;
             return !mAlive;
         }
@@ -17,7 +23,7 @@ bool ZSchedulerEntry::Update(float dt)
     }
     if (mElapsed >= mInterval)
     {
-        (mTarget->*mMethod)(mElapsed);
+        (target->*mMethod)(mElapsed);
         mElapsed = 0.0f;
     }
     return true;

@@ -1,7 +1,7 @@
 // One timed member-function call of the scheduler, owned by the scheduler.
 #pragma once
 
-class ZObject;
+#include "core/ZWeak.h"
 
 class ZSchedulerEntry
 {
@@ -30,6 +30,7 @@ private:
     int mPriority;
     float mInterval;
     float mElapsed = 0.0f;
-    ZObject* mTarget;
+    // The entry does not own its target: one whose target has gone calls nothing and leaves.
+    ZWeak<ZObject> mTarget;
     Method mMethod;
 };
