@@ -24,6 +24,7 @@
 #include "script/ZLua.h"
 #include "script/ZLuaBind.h"
 #include "widgets/ZButton.h"
+#include "widgets/ZTreeView.h"
 #include "widgets/ZVerticalWidgetList.h"
 
 #include <gtest/gtest.h>
@@ -89,7 +90,14 @@ huntActions = {
     ["remove its component"] = function(c) c.node:RemoveComponent(c.self) end,
     ["detach its node"] = function(c) ZUtils_UnsafeDetachNode(c.node) end,
     ["remove another component of its node"] = function(c) c.node:RemoveComponent("CollisionTrigger") end,
-    ["detach a sibling"] = function(c) ZUtils_UnsafeDetachNode(huntSibling) end,
+    -- Script values hold what they show until they are collected: the sibling goes within the call.
+    ["detach a sibling"] = function(c)
+        local sibling = huntSibling
+        huntSibling = nil
+        ZUtils_UnsafeDetachNode(sibling)
+        sibling = nil
+        collectgarbage()
+    end,
     ["remove the creature's component"] = function(c) huntCreature:RemoveComponent("Tavik") end,
     ["remove another node's script"] = function(c) huntStar:RemoveComponent("Script") end,
     ["detach the other node"] = function(c) ZUtils_UnsafeDetachNode(c.other) end,
@@ -233,6 +241,8 @@ protected:
         if (callIn.when == CallIn::BeforeStart)
             Arm(callIn);
         mEditor->StartScene();
+        // The scene tree's rows hold the nodes they show: without them a node taken away goes at once.
+        mEditor->GetSceneTree()->DetachAllChilds();
         Frames(1);
         if (callIn.when == CallIn::AddedInPlay)
             AddHunt();
@@ -320,7 +330,7 @@ const std::vector<CallIn> kCallIns = {
       "function() huntHere('contact', huntGround) end)",
       {} },
     { "init", CallIn::InPlay, false, "", [](CallInHunt&) { RunLua("InitScript(huntOwner)"); } },
-    { "reset", CallIn::InPlay, false, "", [](CallInHunt&) { RunLua("ZUtils_RecursiveResetPhysicsComponents(huntOwner)"); } },
+    { "reset", CallIn::InPlay, false, "", [](CallInHunt&) { RunLua("ZUtils_RecursiveResetPhysicsComponents(huntRoot)"); } },
     // The restore function that the physics reset asks before it resets a node.
     { "restore", CallIn::InPlay, false, "function HuntRestore(node) huntHere('restore') end",
       [](CallInHunt& hunt) {
@@ -329,7 +339,7 @@ const std::vector<CallIn> kCallIns = {
           auto* restorer = new ZComponentRestorer();
           restorer->SetRestoreScript("HuntRestore");
           home->AddComponent(restorer);
-          RunLua("ZUtils_RecursiveResetPhysicsComponents(huntOwner)");
+          RunLua("ZUtils_RecursiveResetPhysicsComponents(huntRoot)");
       } },
     { "animation end", CallIn::InPlay, false,
       "local animation = CastToType(huntCoin:GetComponent('Animator'), 'ZComponentAnimator'):GetAnimation() "
