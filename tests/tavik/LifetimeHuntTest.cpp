@@ -226,7 +226,9 @@ TEST_P(PlayHunt, EveryNodeOrComponentTakenAwayDuringPlayLeavesAnEditorThatPlaysO
         }
         PlayOn();
         if (way != Way::ComponentRemove)
+        {
             EXPECT_TRUE(!watched.Get() || !watched.Get()->GetParent()) << "the node left the tree";
+        }
         ++ran;
     }
     EXPECT_GT(ran, 0u);
