@@ -4,9 +4,8 @@
 // script of another node that listens too, the other node of a contact; a node attached again,
 // components, nodes and bodies added to lists being walked). Every call-in is crossed with every such change; frames run after each, and play stops and
 // starts again. Whatever an engine function still reads of what went during its call is reported by the
-// test build's sanitizers; each pair also checks that its call-in was reached. A guard keeps the list of
-// call-ins complete: every place in the engine that calls out into a script or a contact listener is
-// counted, file by file, and a new one fails the guard until the hunt names it.
+// test build's sanitizers; each pair also checks that its call-in was reached. The hunt at the call-out
+// mechanisms themselves (CallOutHuntTest.cpp) reaches call-ins this list does not name.
 #include "DemoEditorShell.h"
 
 #include "core/NotificationManager.h"
@@ -29,7 +28,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -425,81 +423,3 @@ INSTANTIATE_TEST_SUITE_P(Demo, CallInPairs, ::testing::ValuesIn(kCallIns),
                              }
                              return name;
                          });
-
-namespace
-{
-// Where the engine calls out, file by file: the call-outs counted in each, and the call-ins of the
-// hunt that go through them. A call-out added anywhere changes a count and fails the guard below
-// until the hunt has a call-in through it.
-struct CallOutSite
-{
-    const char* file;
-    int count;
-    std::vector<const char*> callIns;
-};
-
-const std::vector<CallOutSite> kCallOutSites = {
-    { "ZEngine/src/physics/ZContactHandler.cpp", 2, { "contact" } },
-    { "ZEngine/src/script/ZComponentScript.cpp", 13,
-      { "add", "start", "update", "stop", "remove", "remove as its node goes", "reset", "keyboard", "mouse", "touch",
-        "pad", "load", "reload", "notification", "script post", "engine post", "creature notification" } },
-    { "ZEngine/src/script/ZComponentRestorerLua.cpp", 1, { "restore" } },
-    { "ZEngine/src/script/ZCallFunctionLua.cpp", 1, { "action" } },
-    { "ZEngine/src/script/ZFloatActionLua.cpp", 1, { "float action" } },
-    { "ZEngine/src/script/ZNode2DLua.cpp", 1, { "enumerate" } },
-    { "ZEngine/src/script/ZWidgetLua.cpp", 1, { "button" } },
-    { "Tavik/editor/ZGameEditorScriptsScene.cpp", 3, { "init", "level loaded" } },
-    { "Tavik/editor/ZGameEditorScripts.cpp", 2, { "scheduled", "game start", "game stop" } },
-    { "Tavik/game/ZComponentLaser.cpp", 1, { "ray cast" } },
-    { "Tavik/editor/ZGameEditorScriptsNodes.cpp", 1, { "animation end" } },
-    { "Tavik/editor/ZGameEditorScriptsPhysics.cpp", 1, { "contact" } },
-    { "Tavik/game/ZComponentCollisionTrigger.cpp", 1, { "collision" } },
-};
-} // namespace
-
-// A call-in added to the engine joins the hunt.
-TEST(CallInHuntGuard, EveryPlaceThatCallsOutIntoAScriptOrAListenerIsHunted)
-{
-    // A Lua call (protected or not, through a hook, a pushed call or the raw API) or a contact listener's.
-    const char* const callOuts[] = { ".Call(", ".Call<", "CallHook(", "CallPushed(", "lua_pcall(", "->OnContact(" };
-    auto callsOut = [&callOuts](const std::string& line) {
-        return std::any_of(std::begin(callOuts), std::end(callOuts),
-                           [&line](const char* callOut) { return line.find(callOut) != std::string::npos; });
-    };
-    std::map<std::string, int> found;
-    const std::filesystem::path source(ZORVANE_SOURCE_DIR);
-    for (const char* area : { "ZEngine/src", "Tavik" })
-    {
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(source / area))
-        {
-            if (entry.path().extension() != ".cpp")
-                continue;
-            std::ifstream in(entry.path());
-            std::string line;
-            int count = 0;
-            while (std::getline(in, line))
-            {
-                const size_t code = line.find_first_not_of(" \t");
-                if (code != std::string::npos && line.compare(code, 2, "//") != 0 && callsOut(line))
-                    ++count;
-            }
-            if (count > 0)
-                found[std::filesystem::relative(entry.path(), source).generic_string()] = count;
-        }
-    }
-    std::vector<std::string> hunted;
-    for (const CallIn& callIn : kCallIns)
-        hunted.emplace_back(callIn.name);
-    std::map<std::string, int> listed;
-    for (const CallOutSite& site : kCallOutSites)
-    {
-        listed[site.file] = site.count;
-        for (const char* name : site.callIns)
-            EXPECT_NE(std::find(hunted.begin(), hunted.end(), name), hunted.end()) << site.file << ": " << name;
-    }
-    // The binding layer's own call machinery, which the call-ins above go through.
-    for (const char* machinery : { "ZEngine/src/script/ZLuaReference.cpp", "ZEngine/src/script/ZLua.cpp",
-                                   "ZEngine/src/script/ZLuaBind.cpp" })
-        found.erase(machinery);
-    EXPECT_EQ(found, listed) << "a file's call-outs changed: name the call-in in the hunt and count it here";
-}

@@ -1,5 +1,7 @@
 #include "core/NotificationManager.h"
 
+#include "core/ZCallOut.h"
+
 #include <utility>
 
 NotificationManager& NotificationManager::Instance()
@@ -62,6 +64,7 @@ void NotificationManager::Notify(const std::string& name, const Any& argument)
         if (subscription->removed || !subscription->handler)
             continue;
         subscription->handler(Any(argument));
+        ZReportCallOut(ZCallOutKind::Notification, nullptr, 0, nullptr, name.c_str());
     }
 }
 

@@ -1,5 +1,7 @@
 #include "core/ZSignal.h"
 
+#include "core/ZCallOut.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -61,6 +63,7 @@ void ZSignal::Emit(const Any& source, const Arguments& arguments) const
         if (entry->removed || !entry->handler)
             continue;
         entry->handler(Any(source), arguments);
+        ZReportCallOut(ZCallOutKind::Signal);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "physics/ZContactHandler.h"
 
+#include "core/ZCallOut.h"
 #include "physics/ZBody.h"
 #include "physics/ZContactListener.h"
 #include "physics/ZGroupPairCallbacks.h"
@@ -32,9 +33,15 @@ ZGroupPairCallbacks* ZContactHandler::Collect(ZBody* a, ZBody* b, std::vector<ZC
     {
         ZContact& contact = contacts[i];
         if (a->mContactListener)
+        {
             a->mContactListener->OnContact(contact);
+            ZReportCallOut(ZCallOutKind::Contact, nullptr, 0, &contact);
+        }
         if (b->mContactListener)
+        {
             b->mContactListener->OnContact(contact);
+            ZReportCallOut(ZCallOutKind::Contact, nullptr, 0, &contact);
+        }
         if (contact.mIgnore)
             continue;
         if (kept != i)

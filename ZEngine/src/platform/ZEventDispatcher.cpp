@@ -1,5 +1,7 @@
 #include "platform/ZEventDispatcher.h"
 
+#include "core/ZCallOut.h"
+
 #include <algorithm>
 
 ZEventDispatcher* ZEventDispatcher::Instance()
@@ -69,7 +71,10 @@ void ZEventDispatcher::Dispatch(ZEventBase* event)
     for (; front < listeners.size() && listeners[front]->GetPriority() < 0; ++front)
     {
         if (listeners[front]->IsConnected())
+        {
             listeners[front]->OnEvent(event);
+            ZReportCallOut(ZCallOutKind::InputListener, nullptr, 0, event);
+        }
         if (event->IsHandled())
             return;
     }
@@ -79,7 +84,10 @@ void ZEventDispatcher::Dispatch(ZEventBase* event)
     for (size_t back = listeners.size(); back > front; --back)
     {
         if (listeners[back - 1]->IsConnected())
+        {
             listeners[back - 1]->OnEvent(event);
+            ZReportCallOut(ZCallOutKind::InputListener, nullptr, 0, event);
+        }
         if (event->IsHandled())
             return;
     }

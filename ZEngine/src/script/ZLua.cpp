@@ -4,6 +4,7 @@
 // names from scripts are paths relative to the content roots: absolute names and ".." are refused.
 #include "script/ZLua.h"
 
+#include "core/ZCallOut.h"
 #include "core/ZFileUtils.h"
 #include "core/ZLog.h"
 #include "core/ZMetaData.h"
@@ -351,6 +352,7 @@ void ZLua::RunString(const std::string& text, const ZLuaTable* environment) cons
                 if (!lua_setupvalue(L, -2, 1))
                     lua_pop(L, 1);
             }
+            ZReportCallOut(ZCallOutKind::Script, L, 0);
             status = lua_pcall(L, 0, LUA_MULTRET, 0);
         }
         if (status != LUA_OK && status != LUA_YIELD)
@@ -404,7 +406,10 @@ void ZLua::RunRootScript() const
     const int top = lua_gettop(L);
     int status = luaL_loadbufferx(L, text.data(), text.size(), ChunkName(text).c_str(), "t");
     if (status == LUA_OK)
+    {
+        ZReportCallOut(ZCallOutKind::Script, L, 0);
         status = lua_pcall(L, 0, 0, 0);
+    }
     if (status == LUA_OK)
         return;
     const std::string message = lua_type(L, -1) == LUA_TSTRING ? lua_tostring(L, -1) : std::string();

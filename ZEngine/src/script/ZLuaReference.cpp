@@ -1,5 +1,6 @@
 #include "script/ZLuaReference.h"
 
+#include "core/ZCallOut.h"
 #include "script/ZLuaState.h"
 
 namespace
@@ -237,6 +238,7 @@ ZLuaCallResult ZLuaProtectedFunction::CallPushed(lua_State* L, int argCount) con
 {
     ZLuaCallResult result;
     int base = lua_gettop(L) - argCount - 1;
+    ZReportCallOut(ZCallOutKind::Script, L, argCount);
     int status = lua_pcall(L, argCount, LUA_MULTRET, 0);
     if (status != LUA_OK)
     {

@@ -1,0 +1,3 @@
+#include "core/ZCallOut.h"
+
+ZCallOutObserver gCallOutObserver = nullptr;
