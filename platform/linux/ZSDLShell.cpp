@@ -1,6 +1,7 @@
 #include "ZSDLShell.h"
 
 #include "ZSDLInput.h"
+#include "ZStopSignal.h"
 #include "platform/ZApplicationInterface.h"
 #include "core/StringConversions.h"
 #include "platform/ZPlatform.h"
@@ -8,6 +9,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 ZSDLShell::~ZSDLShell()
 {
@@ -30,6 +32,9 @@ bool ZSDLShell::Open()
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
+    // TERM and Ctrl+C are the shell's own: they must end the program even while a box is up.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    ZStopSignal::Install();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     {
         mError = SDL_GetError();
@@ -81,18 +86,39 @@ bool ZSDLShell::CreateContext(int width, int height)
     {
         SDL_Window* window = mWindow;
         // Where SDL finds no message system, the platform falls back to the engine's own dialogs.
-        platform->SetBoxPresenter([window](const std::string& title, const std::string& text) {
-            return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), window) == 0;
+        // A box asked for once the program is stopping, or ended by the stop, counts as shown.
+        platform->SetBoxPresenter([this, window](const std::string& title, const std::string& text) {
+            if (ZStopSignal::IsRequested())
+                return true;
+            const Uint32 shownAt = SDL_GetTicks();
+            bool shown = false;
+            {
+                ZStopSignal::BoxWatch watch;
+                shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), window) == 0;
+            }
+            DropInputSince(shownAt);
+            return shown || ZStopSignal::IsRequested();
         });
-        platform->SetConfirmPresenter([window](const std::string& title, const std::string& text) {
+        platform->SetConfirmPresenter([this, window](const std::string& title, const std::string& text) {
+            if (ZStopSignal::IsRequested())
+                return ZPlatformLinux::kConfirmCancel;
             const SDL_MessageBoxButtonData buttons[] = {
                 { SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, ZPlatformLinux::kConfirmCancel, "Cancel" },
                 { SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 0, "OK" },
             };
             const SDL_MessageBoxData box = { SDL_MESSAGEBOX_INFORMATION, window, title.c_str(), text.c_str(), 2, buttons,
                                              nullptr };
+            const Uint32 shownAt = SDL_GetTicks();
             int pressed = 1;
-            if (SDL_ShowMessageBox(&box, &pressed) != 0)
+            int status = 0;
+            {
+                ZStopSignal::BoxWatch watch;
+                status = SDL_ShowMessageBox(&box, &pressed);
+            }
+            DropInputSince(shownAt);
+            if (ZStopSignal::IsRequested())
+                return ZPlatformLinux::kConfirmCancel;
+            if (status != 0)
                 return -1;
             return pressed < 0 ? ZPlatformLinux::kConfirmCancel : pressed;
         });
@@ -125,11 +151,49 @@ int ZSDLShell::GetMaxFramesPerSecond()
     return ZShell::GetMaxFramesPerSecond();
 }
 
+void ZSDLShell::DropInputSince(Uint32 shownAt)
+{
+    SDL_PumpEvents();
+    std::vector<SDL_Event> kept;
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
+    {
+        if (!IsSwallowed(event, event.common.timestamp >= shownAt))
+            kept.push_back(event);
+    }
+    if (!kept.empty())
+        SDL_PeepEvents(kept.data(), static_cast<int>(kept.size()), SDL_ADDEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
+
+bool ZSDLShell::IsSwallowed(const SDL_Event& event, bool duringBox)
+{
+    switch (event.type)
+    {
+    case SDL_KEYDOWN:
+        if (!duringBox)
+            return false;
+        mSwallowedKeys.insert(event.key.keysym.scancode);
+        return true;
+    case SDL_KEYUP:
+        return mSwallowedKeys.erase(event.key.keysym.scancode) > 0;
+    case SDL_TEXTINPUT:
+    case SDL_TEXTEDITING:
+        return duringBox;
+    default:
+        return false;
+    }
+}
+
 bool ZSDLShell::PumpEvents()
 {
+    if (ZStopSignal::IsRequested())
+        return false;
     SDL_Event event;
     while (SDL_PollEvent(&event))
     {
+        // The rest of what was pressed for a system box.
+        if (IsSwallowed(event, false))
+            continue;
         if (ZSDLInput::HandleEvent(event, ZSDLInput::GetMetrics(mWindow)))
             continue;
         switch (event.type)

@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include <set>
+
 class ZSDLShell : public ZShell
 {
 public:
@@ -28,10 +30,17 @@ protected:
     void Present() override;
 
 private:
+    // SDL's box takes no input through the window, yet the window goes on receiving it (without a
+    // window manager the box never gets the keyboard): keys pressed and text typed while the box was
+    // up, and later the release of those keys, never reach the widgets under it.
+    void DropInputSince(Uint32 shownAt);
+    bool IsSwallowed(const SDL_Event& event, bool duringBox);
+
     SDL_Window* mWindow = nullptr;
     SDL_GLContext mContext = nullptr;
     bool mVideoStarted = false;
     bool mFocused = true;
     std::string mError;
     std::wstring mShownTitle;
+    std::set<int> mSwallowedKeys;
 };

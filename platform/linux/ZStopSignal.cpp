@@ -1,0 +1,132 @@
+#include "ZStopSignal.h"
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <fstream>
+#include <poll.h>
+#include <sstream>
+#include <string>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace
+{
+volatile std::sig_atomic_t sRequested = 0;
+// Written to by the handler, so that a watch wakes at once.
+int sWake[2] = { -1, -1 };
+
+void OnStopSignal(int)
+{
+    const int saved = errno;
+    sRequested = 1;
+    if (sWake[1] >= 0)
+    {
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t written = write(sWake[1], &byte, 1);
+    }
+    errno = saved;
+}
+} // namespace
+
+void ZStopSignal::Install()
+{
+    if (sWake[0] < 0 && pipe2(sWake, O_CLOEXEC | O_NONBLOCK) != 0)
+        sWake[0] = sWake[1] = -1;
+    struct sigaction action = {};
+    action.sa_handler = &OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+bool ZStopSignal::IsRequested()
+{
+    return sRequested != 0;
+}
+
+void ZStopSignal::Reset()
+{
+    sRequested = 0;
+    char bytes[64];
+    while (sWake[0] >= 0 && read(sWake[0], bytes, sizeof(bytes)) > 0)
+    {
+    }
+}
+
+std::set<int> ZStopSignal::Children()
+{
+    std::set<int> children;
+    const pid_t self = getpid();
+    DIR* proc = opendir("/proc");
+    if (!proc)
+        return children;
+    while (const dirent* entry = readdir(proc))
+    {
+        char* end = nullptr;
+        const long pid = std::strtol(entry->d_name, &end, 10);
+        if (!end || *end != '\0' || pid <= 0)
+            continue;
+        std::ifstream file(std::string("/proc/") + entry->d_name + "/stat");
+        std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        // "pid (name) state ppid ...": the name may hold spaces and brackets, the last ')' ends it.
+        const size_t close = stat.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        std::istringstream fields(stat.substr(close + 1));
+        std::string state;
+        long parent = 0;
+        if (fields >> state >> parent && parent == self)
+            children.insert(static_cast<int>(pid));
+    }
+    closedir(proc);
+    return children;
+}
+
+ZStopSignal::BoxWatch::BoxWatch() : mChildrenBefore(Children())
+{
+    if (sWake[0] < 0 || pipe2(mDone, O_CLOEXEC) != 0)
+    {
+        mDone[0] = mDone[1] = -1;
+        return;
+    }
+    mThread = std::thread([this] {
+        pollfd waits[2] = { { sWake[0], POLLIN, 0 }, { mDone[0], POLLIN, 0 } };
+        while (!IsRequested())
+        {
+            if (poll(waits, 2, -1) < 0 && errno != EINTR)
+                return;
+            if (waits[1].revents)
+                return;
+        }
+        // Again until the box's caller is back: the signal may come before the box's child is made.
+        do
+        {
+            for (const int child : Children())
+            {
+                if (!mChildrenBefore.count(child))
+                    kill(child, SIGKILL);
+            }
+        } while (poll(&waits[1], 1, 50) == 0 || (waits[1].revents == 0));
+    });
+}
+
+ZStopSignal::BoxWatch::~BoxWatch()
+{
+    if (mThread.joinable())
+    {
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t written = write(mDone[1], &byte, 1);
+        mThread.join();
+    }
+    for (int& fd : mDone)
+    {
+        if (fd >= 0)
+            close(fd);
+        fd = -1;
+    }
+}
