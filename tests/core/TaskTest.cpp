@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -109,6 +110,67 @@ TEST_F(TaskListTest, TaskAddedByACallbackRunsInTheSameUpdate)
     ZTaskManager::Instance().Add(first);
     ZTaskManager::Instance().Update(0.016f);
     EXPECT_EQ(order, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(ZTaskManager::Instance().GetCount(), 0u);
+}
+
+// A function that schedules itself again from its own call, as a one-shot task of 0 ms: its copy
+// added during the walk runs in the same update, the copy that one adds waits for the next, so every
+// update ends. Capped, so that a walk without an end stops too and the counts show it.
+TEST_F(TaskListTest, ASelfReschedulingTaskFiresABoundedNumberOfTimesPerUpdate)
+{
+    constexpr int kCap = 1000;
+    int fired = 0;
+    std::function<void()> schedule;
+    schedule = [&] {
+        ZTaskManager::Instance().Add(Make(
+            [&](ZTask* self) {
+                ++fired;
+                self->Finish();
+                if (fired < kCap)
+                    schedule();
+            },
+            0));
+    };
+    schedule();
+    std::vector<int> perUpdate;
+    for (int i = 0; i < 3; ++i)
+    {
+        const int before = fired;
+        ZTaskManager::Instance().Update(0.016f);
+        perUpdate.push_back(fired - before);
+    }
+    EXPECT_EQ(perUpdate, (std::vector<int>{2, 2, 2}));
+    EXPECT_EQ(ZTaskManager::Instance().GetCount(), 1u) << "the latest copy waits for the next update";
+}
+
+// A task with a positive interval added during the walk is updated in the same walk, and so fires at
+// once, as every task does at its first update; one that the added task adds waits for the next.
+TEST_F(TaskListTest, ATaskAddedDuringTheWalkIsUpdatedInTheSameWalk)
+{
+    std::vector<std::string> order;
+    auto third = Make([&order](ZTask* self) { order.push_back("third"); self->Finish(); }, 50);
+    auto second = Make(
+        [&order, third](ZTask* self) {
+            order.push_back("second");
+            self->Finish();
+            ZTaskManager::Instance().Add(third);
+        },
+        200);
+    auto first = Make(
+        [&order, second](ZTask* self) {
+            order.push_back("first");
+            self->Finish();
+            ZTaskManager::Instance().Add(second);
+        },
+        100);
+    auto before = Make([&order](ZTask* self) { order.push_back("before"); self->Finish(); }, 100);
+    ZTaskManager::Instance().Add(first);
+    ZTaskManager::Instance().Add(before);
+    ZTaskManager::Instance().Update(0.016f);
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "before", "second"}));
+    EXPECT_GT(second->GetElapsed(), 0.0f) << "updated with the frame's time";
+    ZTaskManager::Instance().Update(0.016f);
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "before", "second", "third"}));
     EXPECT_EQ(ZTaskManager::Instance().GetCount(), 0u);
 }
 

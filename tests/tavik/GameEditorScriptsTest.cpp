@@ -113,6 +113,22 @@ TEST_F(GameEditorScriptsTest, AScheduledFunctionsOwnScheduleRunsInTheSamePass)
     EXPECT_EQ(Fired(), "f1 g1");
 }
 
+// Capped at 1000 calls, so that an update without an end would show as one update taking them all.
+TEST_F(GameEditorScriptsTest, AFunctionThatSchedulesItselfWithNoDelayFiresABoundedNumberOfTimesPerUpdate)
+{
+    ASSERT_EQ(Run("frame = 0 calls = 0 "
+                  "function again() calls = calls + 1 fired[#fired + 1] = frame "
+                  "  if calls < 1000 then ZUtils_ScheduleOnce(again, 0) end end "
+                  "ZUtils_ScheduleOnce(again, 0)"),
+              "");
+    Updates(3);
+    EXPECT_EQ(Fired(), "1 1 2 2 3 3") << "its own call's copy in the same pass, the next copy at the next update";
+    Run("calls = 1000");
+    Updates(1);
+    EXPECT_EQ(Fired(), "1 1 2 2 3 3 4");
+    EXPECT_EQ(ZTaskManager::Instance().GetCount(), 0u);
+}
+
 TEST_F(GameEditorScriptsTest, FailingScheduledFunctionsAreLoggedAndTheTaskListGoesOn)
 {
     Run("frame = 0 ZUtils_ScheduleOnce(function() error('scheduled failure') end, 0)"

@@ -1,5 +1,6 @@
 // The task list: runs ZTask callbacks on the main thread, first thing in every application update.
-// Insertion order is execution order; tasks added by a callback run in the same update.
+// Insertion order is execution order; tasks added by a callback run in the same update, but not
+// those added in turn by such a task, which run at the next.
 #pragma once
 
 #include "core/ZTask.h"
