@@ -1,6 +1,8 @@
 #include "scene/ZNode2D.h"
 
+#include "core/ZKeepAlive.h"
 #include "core/ZLog.h"
+#include "core/ZWeak.h"
 #include "math/PolygonGeometry.h"
 #include "scene/ZAction.h"
 #include "scene/ZActionHandle.h"
@@ -577,19 +579,59 @@ bool ZNode2D::AttachChild(ZNode2D* child)
         return false;
     if (!CanAttachChild(child->GetMetaData()))
         return false;
-    if (RefuseCycle(child, "AttachChild"))
+    return PlaceChild(child, -1, "AttachChild");
+}
+
+bool ZNode2D::PlaceChild(ZNode2D* child, int index, const char* operation)
+{
+    if (RefuseCycle(child, operation))
         return false;
+    // The list's reference, taken first: the detach from the old parent would release the child.
     child->Reference();
     if (child->mParent)
+    {
+        // The detach runs the child's OnStop and its components' hooks, which may take away this node,
+        // the old parent or the child's new place; all three are held across it and asked again after.
+        const ZWeak<ZNode2D> self(this);
+        const ptr<ZNode2D> keepSelf = KeepAlive(this);
+        const ptr<ZNode2D> keepOld = KeepAlive(child->mParent);
         child->mParent->DetachChild(child);
+        const char* refusal = nullptr;
+        if (!self.Get() || (keepSelf && GetReferencesCount() == 1))
+            refusal = ": the new parent was removed while the node left its old parent";
+        else if (child->mParent)
+            refusal = ": the node was placed elsewhere while it left its old parent";
+        if (refusal || RefuseCycle(child, operation))
+        {
+            if (refusal)
+                LogError(std::string(operation) + refusal);
+            child->Dereference();
+            return false;
+        }
+        PlaceDetached(child, index);
+        return true;
+    }
+    PlaceDetached(child, index);
+    return true;
+}
+
+void ZNode2D::PlaceDetached(ZNode2D* child, int index)
+{
+    const int count = static_cast<int>(mChilds.size());
+    KeepChildWalks();
+    if (index < 0)
+        mChilds.push_back(child);
+    else
+        mChilds.insert(mChilds.begin() + std::clamp(index, 0, count), child);
     child->mParent = this;
+    // Held: the scene entry and the start run hooks that may detach it again (which releases it).
+    const ptr<ZNode2D> keep(child);
     if (mScene)
         child->OnEnterScene(mScene);
+    if (child->mParent != this)
+        return;
     child->ShouldUpdateMatrix();
-    KeepChildWalks();
-    mChilds.push_back(child);
     StartAttached(child);
-    return true;
 }
 
 void ZNode2D::StartAttached(ZNode2D* child)
@@ -667,21 +709,7 @@ bool ZNode2D::InsertChild(ZNode2D* child, int index)
 {
     if (!child)
         return false;
-    if (RefuseCycle(child, "InsertChild"))
-        return false;
-    child->Reference();
-    if (child->mParent)
-        child->mParent->DetachChild(child);
-    const int count = static_cast<int>(mChilds.size());
-    index = std::clamp(index, 0, count);
-    KeepChildWalks();
-    mChilds.insert(mChilds.begin() + index, child);
-    child->mParent = this;
-    if (mScene)
-        child->OnEnterScene(mScene);
-    child->ShouldUpdateMatrix();
-    StartAttached(child);
-    return true;
+    return PlaceChild(child, std::max(index, 0), "InsertChild");
 }
 
 ZNode2D* ZNode2D::GetChildNode(int index) const
@@ -913,12 +941,18 @@ void ZNode2D::Enumerate(const std::function<void(ZNode2D*)>& fn)
 
 void ZNode2D::Update(float dt)
 {
+    // Held from the first hook on: a component's update may take this node out of its tree, and a
+    // script may update a node that only its parent holds. It goes when its update has ended.
+    ptr<ZNode2D> keep;
     if (!mPaused)
     {
         UpdateMatrixIfNeeded();
         UpdateColorIfNeeded();
         if (mHasComponents)
+        {
+            keep = KeepAlive(this);
             mComponents->Update(dt);
+        }
     }
     ForEachChild(false, [dt](ZNode2D* child) { child->Update(dt); });
 }

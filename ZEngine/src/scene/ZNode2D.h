@@ -203,6 +203,12 @@ protected:
     // Logs and answers true when `child` is being destroyed, is this node or one of its ancestors, or
     // when attaching it would make the tree deeper than kMaxTreeDepth.
     bool RefuseCycle(ZNode2D* child, const char* operation) const;
+    // AttachChild's and InsertChild's shared steps, after the type check: the refusals, the detach
+    // from the old parent, then the child is placed at `index` (at the end when negative).
+    bool PlaceChild(ZNode2D* child, int index, const char* operation);
+    // Places a child that hangs nowhere (the list's reference taken), then lets it enter the scene
+    // and start.
+    void PlaceDetached(ZNode2D* child, int index);
     // A child just attached: started when this node runs, then given its displayed opacity, unless
     // its start took it away again.
     void StartAttached(ZNode2D* child);
