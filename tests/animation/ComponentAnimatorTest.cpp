@@ -8,6 +8,7 @@
 #include "core/ZTypeManager.h"
 #include "physics/ZBody.h"
 #include "support/PhysicsNodes.h"
+#include "support/SlideAnimation.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -16,21 +17,6 @@ using namespace physics_nodes;
 
 namespace
 {
-// "slide.zan": the root's "Position" from (0, 10) at 0 s to (10, 10) at 1 s.
-std::string SlideFile()
-{
-    ptr<ZAnimationDescriptor> descriptor(new ZAnimationDescriptor());
-    descriptor->SetName("slide");
-    descriptor->SetDuration(1.0f);
-    ptr<ZAnimationLayer> layer(new ZAnimationLayer());
-    ptr<ZAnimationChannelBase> channel = ZAnimationChannelBase::Create("Position", GetMetaData<vec3>());
-    channel->SetKeyValue(channel->CreateKey(0.0f), Any(vec3(0, 10, 0)));
-    channel->SetKeyValue(channel->CreateKey(1.0f), Any(vec3(10, 10, 0)));
-    layer->AddChannel(channel.get());
-    descriptor->AddLayer(layer.get());
-    return SerializeToJson(Any(descriptor.get()));
-}
-
 class ComponentAnimatorTest : public ::testing::Test
 {
 protected:
@@ -38,7 +24,7 @@ protected:
 
     void SetUp() override
     {
-        mRoots.content.Put("anims/slide.zan", SlideFile());
+        mRoots.content.Put("anims/slide.zan", ztest::SlideAnimationFile());
         World()->SetPaused(true);
     }
     void TearDown() override

@@ -5,6 +5,7 @@
 #include "EditorSceneFixture.h"
 
 #include "animation/ZAnimation.h"
+#include "animation/ZComponentAnimator.h"
 #include "game/ZComponentCollisionTrigger.h"
 #include "game/ZComponentDamageArea.h"
 #include "game/ZComponentTavik.h"
@@ -25,6 +26,7 @@
 #include "script/ZLuaBind.h"
 #include "support/CaptureOutput.h"
 #include "support/LuaTest.h"
+#include "support/SlideAnimation.h"
 
 #include <gtest/gtest.h>
 
@@ -321,6 +323,82 @@ TEST_F(ScriptGameApiTest, AnimationEndCallbacksAttachTwiceAndDetachBoth)
     Run("ZUtils_DetachAnimationEndCallback(probe, anim) ZUtils_DetachAnimationEndCallback(other, anim)");
     EXPECT_EQ(animation->mOnEnd.GetEntryCount(), 0u);
 }
+
+struct UnwoundWalk
+{
+    const char* name;
+    const char* updated;  // the node the script updates: "probe" (the top) or "middle", held by the top alone
+    const char* before;   // what the end callback does before it raises its error
+    bool middleStays;
+    int middleChildren;   // once "animated" has been detached and "late" attached
+};
+
+void PrintTo(const UnwoundWalk& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class UnwoundWalks : public ScriptGameApiTest, public ::testing::WithParamInterface<UnwoundWalk>
+{
+};
+
+// An end callback's error, raised into the script that updated a tree of two levels, unwinds the walks
+// over the children: one that had kept a copy of its list, one whose node went during the callback.
+// The next changes of the lists and the next walks find nothing of them.
+TEST_P(UnwoundWalks, LeaveTheTreeWhole)
+{
+    const UnwoundWalk& c = GetParam();
+    Start();
+    mRoots.content.Put("anims/slide.zan", ztest::SlideAnimationFile());
+    ptr<ZNode2D> owner(Named("owner"));
+    ZNode2D* middle = Named("middle");
+    owner->AttachChild(middle);
+    ZNode2D* animated = Named("animated");
+    middle->AttachChild(animated);
+    auto* animator = new ZComponentAnimator();
+    animator->SetPlayOnSceneStart(true);
+    animated->AddComponent(animator);
+    animator->SetFilePath("anims/slide.zan");
+    ASSERT_NE(animator->GetAnimation(), nullptr);
+    owner->Start();
+    Set("probe", owner.get());
+    Set("middle", middle);
+    Set("anim", animator->GetAnimation());
+    const std::string updated = c.updated;
+    EXPECT_EQ(Run(std::string("ZUtils_AttachAnimationEndCallback(probe, anim, function() ") + c.before +
+                  " error('ended') end) "
+                  "local ok, why = pcall(function() " +
+                  updated + ":Update(0.5) " + updated + ":Update(1.5) end) ended = tostring(ok) .. ' ' .. why"),
+              "");
+    EXPECT_EQ(Text("ended").rfind("false ", 0), 0u) << Text("ended");
+    EXPECT_NE(Text("ended").find(": ended"), std::string::npos) << Text("ended");
+    if (c.middleStays)
+    {
+        EXPECT_EQ(Run("ZUtils_DetachAnimationEndCallback(probe, anim) anim = nil"), "");
+    }
+    EXPECT_TRUE(owner->AttachChild(Named("late")));
+    if (c.middleStays)
+    {
+        ASSERT_EQ(owner->GetChildNode(0), middle);
+        EXPECT_TRUE(middle->AttachChild(Named("late")));
+        middle->DetachChild(animated);
+        EXPECT_EQ(middle->GetChildsCount(), c.middleChildren);
+        EXPECT_EQ(middle->GetChildNode(middle->GetChildsCount() - 1)->GetName(), "late");
+    }
+    owner->Update(0.1f);
+    owner->Update(0.1f);
+    EXPECT_EQ(owner->GetChildsCount(), c.middleStays ? 2 : 1);
+    EXPECT_EQ(owner->GetChildNode(owner->GetChildsCount() - 1)->GetName(), "late");
+    Run("middle = nil anim = nil");
+    GetAnimationCache().clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnwoundWalks,
+    ::testing::Values(UnwoundWalk{"AnErrorAlone", "probe", "", true, 1},
+                      UnwoundWalk{"AfterTheListChanged", "probe", "middle:AttachChild(ZUtils_CreateNode())", true, 2},
+                      UnwoundWalk{"AfterTheUpdatedNodeWent", "middle", "probe:DetachChild(middle)", false, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A sprite made by a script, and the sprite a script sits on, are sprites to their scripts.
 TEST_F(ScriptGameApiTest, ScriptsSeeASpriteAsASprite)

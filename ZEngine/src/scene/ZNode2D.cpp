@@ -811,6 +811,17 @@ bool ZNode2D::ForEachChild(bool forDraw, Fn&& fn)
     ChildWalk walk;
     walk.mOuter = mChildWalks;
     mChildWalks = &walk;
+    // The record leaves the node also when a hook's script error unwinds the walk.
+    struct Unlink
+    {
+        ZNode2D* mNode;
+        ChildWalk& mWalk;
+        ~Unlink()
+        {
+            if (!mWalk.mNodeGone)
+                mNode->mChildWalks = mWalk.mOuter;
+        }
+    } unlink{ this, walk };
     // A frame spends much of its walk waiting for children to come in from memory: the ones a few
     // places ahead are asked for early.
     // A visit asks for the memory the child's draw reads, too, once the child itself has come in.
@@ -845,8 +856,6 @@ bool ZNode2D::ForEachChild(bool forDraw, Fn&& fn)
         ptr<ZNode2D> keep(child);
         fn(child);
     }
-    if (!walk.mNodeGone)
-        mChildWalks = walk.mOuter;
     return walk.mNodeGone;
 }
 
