@@ -203,15 +203,16 @@ TEST(Cloth, ANewGridRebuildsTheBodyAndASecondAttachReleasesTheFirst)
 {
     ClothScene scene(3, 3);
     scene.root->Start();
-    ZBody* first = scene.Body();
+    ASSERT_EQ(scene.Body()->mParticles.size(), 9u);
+    const auto& bodies = World()->mBodies;
+    const size_t bodyCount = bodies.size();
     // A grid of other size while playing: a new body in the world, the old one gone.
     scene.sprite->SetHSegments(4);
     scene.root->Update(0.0f);
     ZBody* second = scene.Body();
-    EXPECT_NE(second, first);
     EXPECT_EQ(second->mParticles.size(), 12u);
     EXPECT_EQ(scene.cloth->mParticlesParams.size(), 12u);
-    const auto& bodies = World()->mBodies;
+    EXPECT_EQ(bodies.size(), bodyCount);
     EXPECT_EQ(std::count(bodies.begin(), bodies.end(), second), 1);
     Play(scene.root.get(), 3);
     // Fewer vertices than before: the list shrinks with the grid and nothing reads past it.
@@ -221,9 +222,8 @@ TEST(Cloth, ANewGridRebuildsTheBodyAndASecondAttachReleasesTheFirst)
     EXPECT_EQ(scene.cloth->mParticlesParams.size(), 8u);
     Play(scene.root.get(), 3);
     // Removed and attached again: the earlier body leaves the world.
-    ZBody* third = scene.Body();
     scene.sprite->RemoveComponent(scene.cloth.get());
-    EXPECT_EQ(std::count(bodies.begin(), bodies.end(), third), 0);
+    EXPECT_EQ(bodies.size(), bodyCount - 1);
     scene.sprite->AddComponent(scene.cloth.get());
     EXPECT_EQ(scene.Body()->mParticles.size(), 8u);
 }

@@ -95,15 +95,27 @@ TEST_F(FrameBufferTest, ContextRecreatedRebuildsValidTargets)
 {
     ZFrameBufferObject target, never;
     ASSERT_TRUE(target.Create(16, 8, false));
-    ZTexture* before = target.mTexture.get();
+    // A lost context takes the target's GL objects with it.
+    GLuint lostFramebuffer = target.GetFramebuffer();
+    GLuint lostTexture = target.mTexture->GetId();
+    glDeleteFramebuffers(1, &lostFramebuffer);
+    glDeleteTextures(1, &lostTexture);
     ztest::CaptureStdout capture;
     NotificationManager::Instance().Notify("ContextRecreated");
     const std::string out = capture.Finish();
     EXPECT_NE(out.find("Creating framebuffer: 16 8"), std::string::npos) << out;
     EXPECT_TRUE(target.IsValid());
     ASSERT_TRUE(target.mTexture);
-    EXPECT_NE(target.mTexture.get(), before);
     EXPECT_EQ(target.mTexture->GetWidth(), 16);
+    const GLuint texture = target.mTexture->GetId();
+    EXPECT_EQ(glIsTexture(texture), GL_TRUE);
+    ASSERT_EQ(glIsFramebuffer(target.GetFramebuffer()), GL_TRUE);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.GetFramebuffer());
+    EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+    GLint attached = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &attached);
+    EXPECT_EQ(static_cast<GLuint>(attached), texture) << "the rebuilt target draws into its own texture";
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     EXPECT_FALSE(never.IsValid());
 }
 

@@ -454,9 +454,9 @@ TEST_F(SceneTree, RebuildingKeepsExpandedRowsExpanded)
     Item(mRoot)->SetExpanded(true);
     Item(open)->SetExpanded(true);
     mScene->GetSelection()->Clear();
-    ZTreeView* before = mScene->GetSceneTree();
+    const ptr<ZTreeView> before(mScene->GetSceneTree());
     mScene->RefreshTreeView();
-    EXPECT_NE(mScene->GetSceneTree(), before);
+    EXPECT_NE(mScene->GetSceneTree(), before.get());
     EXPECT_TRUE(Item(mRoot)->IsExpanded());
     EXPECT_TRUE(Item(open)->IsExpanded());
     EXPECT_FALSE(Item(shut)->IsExpanded());

@@ -84,10 +84,15 @@ TEST_F(ImageButtons, SwitcherIsARadioGroupInOneRow)
     EXPECT_EQ(switcher->GetChildsCount(), 1);
     EXPECT_EQ(table->GetColsCount(), 3);
     EXPECT_EQ(table->GetCell(0, 1)->GetChild(), buttons[1]);
+    ptr<ZTable> old(table); // kept to read what the rebuild left in it
     switcher->Rebuild();
-    EXPECT_NE(switcher->GetTable(), table);
     EXPECT_EQ(switcher->GetChildsCount(), 1) << "the old table went";
+    EXPECT_EQ(old->GetParent(), nullptr);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(old->GetCell(0, i)->GetChild(), nullptr) << "the old table gave up button " << i;
     table = switcher->GetTable();
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->GetColsCount(), 3);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(table->GetCell(0, i)->GetChild(), buttons[i]) << "the same buttons";
 
