@@ -8,6 +8,7 @@
 #include "core/ObjectJson.h"
 #include "editor/ZGameEditorScene.h"
 #include "platform/ZKey.h"
+#include "resources/ZResource.h"
 #include "resources/ZResourceManager.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,8 @@
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
+#include <algorithm>
+#include <list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -36,6 +39,23 @@ protected:
     {
         ZGameEditorScene::SetOpenInEditor(false);
         DemoShellTest::TearDown();
+    }
+
+    // Every load the level asked for handed back to the main thread, those that a finished load asks
+    // for included, so that each sprite has taken its texture's size.
+    static void FinishLoads()
+    {
+        ZResourceManager& manager = ZResourceManager::Instance();
+        const auto inFlight = [&manager] {
+            const std::list<ZResource*>& resources = manager.GetResources();
+            return std::any_of(resources.begin(), resources.end(), [](ZResource* r) { return r->IsLoadInFlight(); });
+        };
+        for (int round = 0; round < 16 && inFlight(); ++round)
+        {
+            manager.WaitUntilIdle();
+            manager.Update();
+        }
+        ASSERT_FALSE(inFlight()) << "loads still in flight";
     }
 
     static ZGameEditorScene* Editor()
@@ -105,7 +125,7 @@ TEST_F(DemoPlayStopTest, PlayThenStopLeavesTheAuthoredLevel)
     StartDemo();
     ASSERT_TRUE(mShell->HasContext());
     Frames(3);
-    ZResourceManager::Instance().WaitUntilIdle();
+    FinishLoads();
     ASSERT_NE(Editor(), nullptr);
     ASSERT_FALSE(Editor()->IsSceneStarted());
     const auto authored = Level();
