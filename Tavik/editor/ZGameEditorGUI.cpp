@@ -496,12 +496,11 @@ void ZGameEditorScene::ApplyGameConfig()
     const bool mobile = gPlatform && gPlatform->IsMobile();
     const bool autoStart = GetConfigBool(mGameConfig, "AutoStart", mobile);
     const std::string scene = GetConfigString(mGameConfig, "AutoStartScene", std::string());
-    // The configured level's generated atlases are registered before it loads, so that its sprites
-    // draw from the atlas pages.
-    const bool preloadAtlases = !scene.empty() && gEditorConfig && gEditorConfig->mAutoLoadAtlasesForScene;
     if (sOpenInEditor && !scene.empty())
     {
-        if (preloadAtlases)
+        // Opened for editing, the level's generated atlases are registered before it loads, so that its
+        // sprites draw from the atlas pages.
+        if (gEditorConfig && gEditorConfig->mAutoLoadAtlasesForScene)
             PreloadSceneAtlases(scene);
         LoadScene(scene);
         if (!sSelectOnOpen.empty())
@@ -524,8 +523,6 @@ void ZGameEditorScene::ApplyGameConfig()
     }
     if (!autoStart || scene.empty())
         return;
-    if (preloadAtlases)
-        PreloadSceneAtlases(scene);
     const std::string cameraName = GetConfigString(mGameConfig, "CameraName", std::string());
     CallScriptGlobal("HideEditor");
     mEditorView->UpdateViewport();

@@ -81,7 +81,9 @@ TEST_F(EditorSceneFixture, AutomaticStartWithoutACameraNameSelectsTheEditorsAndT
     EXPECT_NE(out.find("Camera changed to view\n", editors), std::string::npos) << out;
 }
 
-TEST_F(EditorSceneFixture, AutomaticStartRegistersTheLevelsAtlasFramesBeforeItLoads)
+// The automatic start loads the level as it is; opening it for editing registers its generated
+// atlas first, so that its sprites draw from the atlas page.
+TEST_F(EditorSceneFixture, OnlyOpeningTheConfiguredLevelForEditingRegistersItsAtlasFrames)
 {
     ZSpriteAtlasData page;
     ZSpriteFrameInfo frame;
@@ -98,20 +100,47 @@ TEST_F(EditorSceneFixture, AutomaticStartRegistersTheLevelsAtlasFramesBeforeItLo
                      "Elements": [ { "Type": "ZSprite2D", "Name": "packed", "Texture": "sprites/packed.png" } ] },
         "Name": "level"
     })");
-
-    ztest::CaptureStdout capture;
-    Start(R"({ "AutoStart": true, "AutoStartScene": "scenes/level.zsc" })");
+    struct Case
+    {
+        const char* name;
+        bool openInEditor;
+        bool usesAtlas;
+    };
+    const Case cases[] = {
+        { "automatic start", false, false },
+        { "opened for editing", true, true },
+    };
     ZTextureManager& textures = ZTextureManager::Instance();
-    ptr<ZTexture> registered = textures.FindTexture("sprites/packed.png");
-    EXPECT_NE(dynamic_cast<ZTextureAtlasFrame*>(registered.get()), nullptr);
-    ZTaskManager::Instance().Update(0.0f);
-    EXPECT_NE(capture.Finish().find("Auto-preloading atlas: 'atlases/atlas_level_0.json'\n"), std::string::npos);
-    ASSERT_EQ(mScene->GetRoot()->GetName(), "level");
-    auto* sprite = dynamic_cast<ZSprite2D*>(mScene->GetRoot()->GetChildNode(0));
-    ASSERT_NE(sprite, nullptr);
-    EXPECT_EQ(sprite->GetTexture(), registered.get()) << "the level's sprite draws from the atlas page";
-    EXPECT_EQ(sprite->GetSize(), vec2(4, 4));
-    textures.RemoveTextureByName("sprites/packed.png");
+    for (const Case& c : cases)
+    {
+        ZGameEditorScene::SetOpenInEditor(c.openInEditor);
+        ztest::CaptureStdout capture;
+        Start(R"({ "AutoStart": true, "AutoStartScene": "scenes/level.zsc" })");
+        ZGameEditorScene::SetOpenInEditor(false);
+        ptr<ZTexture> registered = textures.FindTexture("sprites/packed.png");
+        EXPECT_EQ(dynamic_cast<ZTextureAtlasFrame*>(registered.get()) != nullptr, c.usesAtlas)
+            << c.name << ": registered before the queued load";
+        ZTaskManager::Instance().Update(0.0f);
+        const std::string out = capture.Finish();
+        EXPECT_EQ(out.find("Auto-preloading atlas: 'atlases/atlas_level_0.json'\n") != std::string::npos, c.usesAtlas)
+            << c.name << ":\n" << out;
+        ASSERT_EQ(mScene->GetRoot()->GetName(), "level") << c.name;
+        auto* sprite = dynamic_cast<ZSprite2D*>(mScene->GetRoot()->GetChildNode(0));
+        ASSERT_NE(sprite, nullptr) << c.name;
+        EXPECT_EQ(dynamic_cast<ZTextureAtlasFrame*>(sprite->GetTexture()) != nullptr, c.usesAtlas) << c.name;
+        if (c.usesAtlas)
+        {
+            EXPECT_EQ(sprite->GetTexture(), registered.get()) << "the level's sprite draws from the atlas page";
+            EXPECT_EQ(sprite->GetSize(), vec2(4, 4));
+        }
+        registered.reset();
+        mScene->Deinitialize();
+        mScene.reset();
+        ZUIManager::Instance()->Clear();
+        ZResourceManager::Instance().WaitUntilIdle();
+        ZResourceManager::Instance().Update();
+        textures.RemoveTextureByName("sprites/packed.png");
+    }
 }
 
 TEST_F(EditorSceneFixture, WithoutASceneOrOffMobileNothingStarts)
