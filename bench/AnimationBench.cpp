@@ -30,7 +30,9 @@ struct Scene
         for (int i = 0; i < kNodes; ++i)
         {
             auto* node = new ZNode2D();
-            node->SetName("n" + std::to_string(i));
+            std::string name = "n";
+            name += std::to_string(i);
+            node->SetName(name);
             root->AttachChild(node);
             ptr<ZAnimationLayer> layer(new ZAnimationLayer());
             layer->SetNodePath("/" + node->GetName());

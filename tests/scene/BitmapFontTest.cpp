@@ -85,7 +85,7 @@ TEST(BitmapFont, EmptyColumnsBetweenTabsCountAsOneSeparator)
     // A record with one doubled tab still has 17 fields; a line that leaves a column empty between
     // two tabs has one field fewer and is no glyph.
     std::string doubled = Record(70, 1, 1, 0);
-    doubled.insert(doubled.find('\t'), "\t");
+    doubled.insert(doubled.find('\t'), 1, '\t');
     font.Parse("page p.png\nsize 10px\n" + doubled + "\n71\t\t0\t1\t1\t0\t0\t5\t12\t0\t0\t0\t0\t1\t1\t0\n");
     EXPECT_NE(Find(font, 70), nullptr);
     EXPECT_EQ(Find(font, 71), nullptr);
