@@ -173,14 +173,22 @@ TEST_F(EditorInterface, BootShowsTheInterfaceWithTheEditorCameraSelected)
 
 TEST_F(EditorInterface, PlayFromTheRunButtonCallsTheGameAndDropsRunTimeNodes)
 {
+    ptr<ZNode2D> deleted(new ZNode2D());
+    mScene->GetRoot()->AttachChild(deleted.get());
     Journal();
     Click(Find<ZButton>("run"));
     ptr<ZNode2D> spawned(new ZNode2D());
     spawned->SetTag(ZGameEditorScene::kRuntimeTag);
     mScene->GetRoot()->AttachChild(spawned.get());
+    ptr<ZNode2D> added(new ZNode2D());
+    mScene->GetRoot()->AttachChild(added.get());
+    mScene->GetRoot()->DetachChild(deleted.get());
     Click(Find<ZButton>("run"));
     EXPECT_EQ(Journal(), "Start root;Stop root;Clear;");
     EXPECT_EQ(spawned->GetParent(), nullptr) << "nodes made during play leave with it";
+    // Stop puts back each node's own state, not the tree.
+    EXPECT_EQ(added->GetParent(), mScene->GetRoot()) << "an untagged node added during play stays";
+    EXPECT_EQ(deleted->GetParent(), nullptr) << "a node deleted during play stays deleted";
 }
 
 TEST_F(EditorInterface, ClickingTheOpenTabFoldsAndUnfoldsTheToolBar)
