@@ -2,6 +2,8 @@
 // removes, removal notifications, contacts of a body and the closest-point query.
 #include "support/PhysicsScenes.h"
 
+#include "core/ZObjectHooks.h"
+#include "core/ZWeak.h"
 #include "physics/ZBody.h"
 #include "physics/ZContactListener.h"
 #include "physics/ZJoint.h"
@@ -10,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -45,6 +48,53 @@ public:
     void OnEntityRemoved(ZPhysicsWorldEntity* e) override { heard.push_back(e == watched ? "removed" : "?"); }
     ZPhysicsWorldEntity* watched = nullptr;
     std::vector<std::string> heard;
+};
+
+// Counts the deaths of particles and springs, and those among them inside a step of the world.
+struct PartDeaths
+{
+    explicit PartDeaths(const ZPhysicsWorld& world) : mSaved(gPlainObjectDestroyedHook)
+    {
+        sWorld = &world;
+        sAll = sInStep = 0;
+        gPlainObjectDestroyedHook = [](const void*) {
+            ++sAll;
+            sInStep += sWorld->IsStepping() ? 1 : 0;
+        };
+    }
+    ~PartDeaths() { gPlainObjectDestroyedHook = mSaved; }
+
+    static inline const ZPhysicsWorld* sWorld = nullptr;
+    static inline int sAll = 0;
+    static inline int sInStep = 0;
+    void (*mSaved)(const void*);
+};
+
+// A body whose leave notices attach many bodies and remove others while the world walks its lists.
+class CrowdingBody : public ZBody
+{
+public:
+    void OnEntityRemoving(ZPhysicsWorldEntity* entity) override
+    {
+        if (entity != trigger)
+            return;
+        ++heard;
+        if (!crowd.empty())
+            return;
+        world->RemoveBody(static_cast<ZBody*>(entity));
+        if (alsoRemove)
+            world->RemoveBody(alsoRemove);
+        for (int i = 0; i < 40; ++i)
+        {
+            crowd.emplace_back(MakeBox(vec2(20.0f + 2.0f * static_cast<float>(i), 5.0f), vec2(1, 1), true));
+            world->AddBody(crowd.back().get());
+        }
+    }
+    ZPhysicsWorld* world = nullptr;
+    ZPhysicsWorldEntity* trigger = nullptr;
+    ZBody* alsoRemove = nullptr;
+    std::vector<ptr<ZBody>> crowd;
+    int heard = 0;
 };
 } // namespace
 
@@ -245,6 +295,90 @@ TEST(PhysicsWorld, ForEachContactInsideAStepWalksTheStoredContacts)
         body->mContactListener = nullptr;
         EXPECT_EQ(seen, (std::vector<int>{ 0, 1, 2, 2, 2, 2, 2, 2 }));
     }
+}
+
+TEST(PhysicsWorld, BodiesRemovedOrRebuiltFromAContactListenerGoWhenTheStepEnds)
+{
+    ptr<ZPhysicsWorld> world = RunningWorld();
+    AddGround(*world, 20.0f);
+    ptr<ZBody> rebuilt(MakeBox(vec2(0, 0.45f), vec2(1, 1), true));
+    world->AddBody(rebuilt.get());
+    ZBody* removed = MakeBox(vec2(4, 0.45f), vec2(1, 1), true);
+    world->AddBody(removed);
+    const ZWeak<ZBody> removedWeak(removed);
+    const size_t oldParts = rebuilt->mParticles.size() + rebuilt->mOutlineSprings.size() + rebuilt->mConstraints.size() +
+                            removed->mParticles.size() + removed->mOutlineSprings.size() + removed->mConstraints.size();
+    PartDeaths deaths(*world);
+    int heard = 0;
+    std::vector<bool> removedLivesAtStepEnd;
+    world->mOnAfterStep.Subscribe(nullptr, [&](Any, const ZSignal::Arguments&) {
+        removedLivesAtStepEnd.push_back(removedWeak.Get() != nullptr);
+    });
+    // Told while the pair's contacts are being built: the rest of the step still reads the old
+    // particles, in this contact and in those stored.
+    ZContactListenerCustom listener([&](ZContact&) {
+        if (++heard != 1)
+            return;
+        world->RemoveBody(removed);
+        rebuilt->Clear();
+        BuildPolygonBody(rebuilt.get(), BoxOutline(vec2(0, 0.45f), vec2(1, 1)), true);
+        rebuilt->mContactListener = &listener;
+    });
+    rebuilt->mContactListener = &listener;
+    RunSteps(*world, 2);
+    rebuilt->mContactListener = nullptr;
+    world->mOnAfterStep.Clear();
+    EXPECT_GT(heard, 1);
+    EXPECT_EQ(removedLivesAtStepEnd, (std::vector<bool>{ true, false }));
+    EXPECT_EQ(removedWeak.Get(), nullptr);
+    EXPECT_EQ(deaths.sInStep, 0) << "nothing the step held was freed inside it";
+    EXPECT_EQ(deaths.sAll, static_cast<int>(oldParts));
+    EXPECT_EQ(world->mBodies.size(), 2u);
+    EXPECT_EQ(rebuilt->mParticles.size(), 4u);
+    // The rebuilt box rests on the ground, touching it through its new particles only.
+    RunSteps(*world, 30);
+    EXPECT_NEAR(rebuilt->GetPosition().y, 0.5f, 0.05f);
+    int contacts = 0;
+    world->ForEachContact(rebuilt.get(), [&](ZContact& c) {
+        ++contacts;
+        EXPECT_NE(std::find(rebuilt->mParticles.begin(), rebuilt->mParticles.end(), c.mVertexParticle) !=
+                      rebuilt->mParticles.end(),
+                  std::find(world->mBodies[0]->mParticles.begin(), world->mBodies[0]->mParticles.end(),
+                            c.mVertexParticle) != world->mBodies[0]->mParticles.end());
+    });
+    EXPECT_GT(contacts, 0);
+}
+
+// The leave notices call out: a body told may add bodies and remove others (and the one leaving
+// again) while the world walks its lists.
+TEST(PhysicsWorld, LeaveNoticesThatAddAndRemoveBodiesReachEveryBodyStillInTheWorld)
+{
+    ptr<ZPhysicsWorld> world = RunningWorld();
+    ptr<CrowdingBody> crowding(new CrowdingBody());
+    BuildPolygonBody(crowding.get(), BoxOutline(vec2(0, 0), vec2(1, 1)), true);
+    crowding->world = world.get();
+    ZBody* leaving = MakeBox(vec2(3, 0), vec2(1, 1), true);
+    ZBody* other = MakeBox(vec2(6, 0), vec2(1, 1), true);
+    const ZWeak<ZBody> otherWeak(other);
+    ptr<ListeningJoint> joint(new ListeningJoint());
+    joint->watched = leaving;
+    world->AddBody(crowding.get());
+    world->AddBody(leaving);
+    world->AddBody(other);
+    world->AddJoint(joint.get());
+    crowding->trigger = leaving;
+    crowding->alsoRemove = other;
+    world->RemoveBody(leaving);
+    EXPECT_EQ(crowding->heard, 1);
+    ASSERT_EQ(crowding->crowd.size(), 40u);
+    EXPECT_EQ(otherWeak.Get(), nullptr);
+    EXPECT_EQ(world->mBodies.size(), 41u);
+    for (const ptr<ZBody>& body : crowding->crowd)
+        EXPECT_EQ(body->GetWorld(), world.get());
+    // The other body's removal, made from the first notice, is told in full before the joint hears of
+    // the first.
+    EXPECT_EQ(joint->heard, (std::vector<std::string>{ "?", "?", "removing", "removed" }));
+    RunSteps(*world, 2);
 }
 
 TEST(PhysicsWorld, RemovalNotifiesOthersAndDropsContacts)

@@ -23,11 +23,11 @@ inline ptr<ZPhysicsWorld> RunningWorld()
     return world;
 }
 
-// A body of one convex part through the points (counter-clockwise). Dynamic bodies take their mass
-// from their area; static ones are massless with fixed particles.
-inline ZBody* MakePolygonBody(const std::vector<vec2>& points, bool dynamic, float friction = 0.5f)
+// Builds the body (empty, or emptied by Clear) as one convex part through the points
+// (counter-clockwise). Dynamic bodies take their mass from their area; static ones are massless with
+// fixed particles.
+inline ZBody* BuildPolygonBody(ZBody* body, const std::vector<vec2>& points, bool dynamic, float friction = 0.5f)
 {
-    ZBody* body = new ZBody();
     for (const vec2& p : points)
         body->mParticles.push_back(new ZParticle(p, false));
     ZConvexPart part;
@@ -64,12 +64,20 @@ inline ZBody* MakePolygonBody(const std::vector<vec2>& points, bool dynamic, flo
     return body;
 }
 
-inline ZBody* MakeBox(const vec2& centre, const vec2& size, bool dynamic, float friction = 0.5f)
+inline ZBody* MakePolygonBody(const std::vector<vec2>& points, bool dynamic, float friction = 0.5f)
+{
+    return BuildPolygonBody(new ZBody(), points, dynamic, friction);
+}
+
+inline std::vector<vec2> BoxOutline(const vec2& centre, const vec2& size)
 {
     const vec2 h = size * 0.5f;
-    return MakePolygonBody({ centre + vec2(-h.x, -h.y), centre + vec2(h.x, -h.y), centre + vec2(h.x, h.y),
-                             centre + vec2(-h.x, h.y) },
-                           dynamic, friction);
+    return { centre + vec2(-h.x, -h.y), centre + vec2(h.x, -h.y), centre + vec2(h.x, h.y), centre + vec2(-h.x, h.y) };
+}
+
+inline ZBody* MakeBox(const vec2& centre, const vec2& size, bool dynamic, float friction = 0.5f)
+{
+    return MakePolygonBody(BoxOutline(centre, size), dynamic, friction);
 }
 
 inline ZBody* MakeEllipse(const vec2& centre, const vec2& radii, int points, bool dynamic, float friction = 0.5f)

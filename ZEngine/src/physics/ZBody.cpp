@@ -51,22 +51,33 @@ void ZBody::Reflect(ZMetaData& meta)
 
 ZBody::~ZBody()
 {
-    DeleteParts();
+    // No world holds a body that goes, so nothing of it is stepped: its parts go at once.
     mWorld = nullptr;
+    DeleteParts();
 }
 
 void ZBody::DeleteParts()
 {
-    for (ZParticle* particle : mParticles)
-        delete particle;
-    for (ZSpring* spring : mOutlineSprings)
-        delete spring;
-    for (ZConstraint* constraint : mConstraints)
-        delete constraint;
-    mParticles.clear();
-    mOutlineSprings.clear();
-    mConstraints.clear();
+    // The world frees them, once its step (which may be reading them) has ended, after dropping the
+    // contacts that point at them.
+    if (mWorld)
+        mWorld->DiscardParts(this, mParticles, mOutlineSprings, mConstraints);
+    FreeParts(mParticles, mOutlineSprings, mConstraints);
     mLastFinitePositions.clear();
+}
+
+void ZBody::FreeParts(std::vector<ZParticle*>& particles, std::vector<ZSpring*>& springs,
+                      std::vector<ZConstraint*>& constraints)
+{
+    for (ZParticle* particle : particles)
+        delete particle;
+    for (ZSpring* spring : springs)
+        delete spring;
+    for (ZConstraint* constraint : constraints)
+        delete constraint;
+    particles.clear();
+    springs.clear();
+    constraints.clear();
 }
 
 void ZBody::Clear()
@@ -474,8 +485,12 @@ void ZBody::ApplyForces()
                 particle->mPosition -= shift;
         }
     }
+    // Called on a copy: the hook may rebuild the body, which drops it.
     if (mOnApplyForces)
-        mOnApplyForces(this);
+    {
+        const std::function<void(ZBody*)> hook = mOnApplyForces;
+        hook(this);
+    }
 }
 
 void ZBody::Integrate(float step)
@@ -507,8 +522,12 @@ void ZBody::Integrate(float step)
         particle->Integrate();
     UpdateState();
     UpdateBounds();
+    // Called on a copy, as the apply-forces hook.
     if (mOnPostIntegrate)
-        mOnPostIntegrate(this);
+    {
+        const std::function<void(ZBody*)> hook = mOnPostIntegrate;
+        hook(this);
+    }
 }
 
 void ZBody::DrawDebug()

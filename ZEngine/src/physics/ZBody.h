@@ -128,6 +128,9 @@ public:
     // Grows each time the body drops its particles (Clear), so that whoever keeps particle pointers
     // can tell that they are gone.
     uint64_t GetRebuildCount() const { return mRebuildCount; }
+    // Deletes the parts and empties the lists.
+    static void FreeParts(std::vector<ZParticle*>& particles, std::vector<ZSpring*>& springs,
+                          std::vector<ZConstraint*>& constraints);
 
     std::vector<vec2> mRestOffsets;
     std::vector<vec2> mRestDirections;

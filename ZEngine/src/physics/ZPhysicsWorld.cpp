@@ -3,6 +3,7 @@
 #include "core/Value.h"
 #include "physics/ZBody.h"
 #include "physics/ZCollision.h"
+#include "physics/ZConstraint.h"
 #include "physics/ZContactSolver.h"
 #include "physics/ZJoint.h"
 #include "physics/ZParticle.h"
@@ -13,6 +14,7 @@
 #include <cfloat>
 #include <cmath>
 #include <functional>
+#include <type_traits>
 
 namespace
 {
@@ -25,6 +27,36 @@ uint64_t PairCode(uint32_t a, uint32_t b)
 {
     return a < b ? (uint64_t(a) << 32) | b : (uint64_t(b) << 32) | a;
 }
+
+// A walk that calls out goes over counted copies: what the callee removes or frees stays readable,
+// and what it adds is not met.
+template <typename T>
+std::vector<ptr<T>> CountedCopy(const std::vector<T*>& list)
+{
+    return std::vector<ptr<T>>(list.begin(), list.end());
+}
+
+// Marks an entity as being removed for the length of its removal, however that ends.
+class RemovalMark
+{
+public:
+    RemovalMark(std::vector<ZPhysicsWorldEntity*>& list, ZPhysicsWorldEntity* entity) : mList(list), mEntity(entity)
+    {
+        mList.push_back(entity);
+    }
+    ~RemovalMark()
+    {
+        auto it = std::find(mList.begin(), mList.end(), mEntity);
+        if (it != mList.end())
+            mList.erase(it);
+    }
+    RemovalMark(const RemovalMark&) = delete;
+    RemovalMark& operator=(const RemovalMark&) = delete;
+
+private:
+    std::vector<ZPhysicsWorldEntity*>& mList;
+    ZPhysicsWorldEntity* mEntity;
+};
 
 } // namespace
 
@@ -62,16 +94,21 @@ ZPhysicsWorld::~ZPhysicsWorld()
 {
     ClearContacts();
     mPending.clear();
-    for (ZBody* body : mBodies)
-    {
+    mStepping = 0;
+    FreeDiscardedParts();
+    // Taken out of the lists first: what a release frees finds no world to reach back into.
+    std::vector<ZBody*> bodies;
+    bodies.swap(mBodies);
+    std::vector<ZJoint*> joints;
+    joints.swap(mJoints);
+    for (ZBody* body : bodies)
         body->mWorld = nullptr;
-        body->Dereference();
-    }
-    for (ZJoint* joint : mJoints)
-    {
+    for (ZJoint* joint : joints)
         joint->mWorld = nullptr;
+    for (ZBody* body : bodies)
+        body->Dereference();
+    for (ZJoint* joint : joints)
         joint->Dereference();
-    }
 }
 
 void ZPhysicsWorld::Emit(const ZSignal& signal, const ZSignal::Arguments& arguments)
@@ -109,17 +146,26 @@ void ZPhysicsWorld::Update(float dt)
 
 void ZPhysicsWorld::Step()
 {
-    ++mStepping;
-    Emit(mOnBeforeStep, ZSignal::Arguments());
-    for (int i = 0; i < kSubSteps; ++i)
-        SubStep(mSubStepArguments);
-    if (++mStepCounter >= kSleepInterval)
+    // An error raised out of a callback unwinds the step: the world is not left stepping for ever (what
+    // the step queued is applied at the end of the next one).
+    struct SteppingMark
     {
-        mStepCounter = 0;
-        SleepTest();
+        explicit SteppingMark(int& count) : mCount(count) { ++mCount; }
+        ~SteppingMark() { --mCount; }
+        int& mCount;
+    };
+    {
+        SteppingMark stepping(mStepping);
+        Emit(mOnBeforeStep, ZSignal::Arguments());
+        for (int i = 0; i < kSubSteps; ++i)
+            SubStep(mSubStepArguments);
+        if (++mStepCounter >= kSleepInterval)
+        {
+            mStepCounter = 0;
+            SleepTest();
+        }
+        Emit(mOnAfterStep, ZSignal::Arguments());
     }
-    Emit(mOnAfterStep, ZSignal::Arguments());
-    --mStepping;
     ApplyPending();
 }
 
@@ -471,13 +517,55 @@ void ZPhysicsWorld::ApplyPending()
             pending.mAdd ? AddJointNow(joint) : RemoveJointNow(joint);
     }
     mPending.clear();
-    // Work queued by this work runs in the same round.
+    // Work queued by this work runs in the same round (a round begun inside it finds the work already
+    // taken empty).
     for (size_t i = 0; i < mAfterStep.size(); ++i)
     {
         std::function<void()> fn = std::move(mAfterStep[i]);
-        fn();
+        mAfterStep[i] = nullptr;
+        if (fn)
+            fn();
     }
     mAfterStep.clear();
+    FreeDiscardedParts();
+}
+
+void ZPhysicsWorld::DiscardParts(ZBody* body, std::vector<ZParticle*>& particles, std::vector<ZSpring*>& springs,
+                                 std::vector<ZConstraint*>& constraints)
+{
+    if (mStepping > 0)
+    {
+        if (body)
+            mDiscardedBodies.emplace_back(body);
+        mDiscardedParticles.insert(mDiscardedParticles.end(), particles.begin(), particles.end());
+        mDiscardedSprings.insert(mDiscardedSprings.end(), springs.begin(), springs.end());
+        mDiscardedConstraints.insert(mDiscardedConstraints.end(), constraints.begin(), constraints.end());
+    }
+    else
+    {
+        // The stored contacts point at the particles.
+        if (body)
+            RemoveContactsOf(body);
+        ZBody::FreeParts(particles, springs, constraints);
+    }
+    particles.clear();
+    springs.clear();
+    constraints.clear();
+}
+
+void ZPhysicsWorld::FreeDiscardedParts()
+{
+    std::vector<ptr<ZBody>> bodies;
+    bodies.swap(mDiscardedBodies);
+    for (const ptr<ZBody>& body : bodies)
+        RemoveContactsOf(body.get());
+    std::vector<ZParticle*> particles;
+    particles.swap(mDiscardedParticles);
+    std::vector<ZSpring*> springs;
+    springs.swap(mDiscardedSprings);
+    std::vector<ZConstraint*> constraints;
+    constraints.swap(mDiscardedConstraints);
+    ZBody::FreeParts(particles, springs, constraints);
 }
 
 void ZPhysicsWorld::RunAfterStep(std::function<void()> fn)
@@ -508,47 +596,61 @@ void ZPhysicsWorld::AddJointNow(ZJoint* joint)
     joint->mWorld = this;
 }
 
+// The notices call out (the creature posts a notification from its own) and what they reach may add,
+// remove or free bodies and joints: the lists are walked as counted copies, and an entity that has left
+// the world meanwhile is not told.
 void ZPhysicsWorld::NotifyRemoving(ZPhysicsWorldEntity* entity)
 {
-    for (ZBody* other : mBodies)
-        if (other != entity)
+    for (const ptr<ZBody>& other : CountedCopy(mBodies))
+        if (other.get() != entity && other->mWorld == this)
             other->OnEntityRemoving(entity);
-    for (ZJoint* other : mJoints)
-        if (other != entity)
+    for (const ptr<ZJoint>& other : CountedCopy(mJoints))
+        if (other.get() != entity && other->mWorld == this)
             other->OnEntityRemoving(entity);
 }
 
 void ZPhysicsWorld::NotifyRemoved(ZPhysicsWorldEntity* entity)
 {
-    for (ZBody* other : mBodies)
-        other->OnEntityRemoved(entity);
-    for (ZJoint* other : mJoints)
-        other->OnEntityRemoved(entity);
+    for (const ptr<ZBody>& other : CountedCopy(mBodies))
+        if (other->mWorld == this)
+            other->OnEntityRemoved(entity);
+    for (const ptr<ZJoint>& other : CountedCopy(mJoints))
+        if (other->mWorld == this)
+            other->OnEntityRemoved(entity);
+}
+
+template <typename T>
+void ZPhysicsWorld::RemoveNow(std::vector<T*>& list, T* entity)
+{
+    // Asked for again from its own notices, the removal under way does it.
+    if (entity->mWorld != this || std::find(list.begin(), list.end(), entity) == list.end() ||
+        std::find(mRemoving.begin(), mRemoving.end(), entity) != mRemoving.end())
+        return;
+    const ptr<T> keep(entity);
+    {
+        const RemovalMark removing(mRemoving, entity);
+        NotifyRemoving(entity);
+        if constexpr (std::is_same_v<T, ZBody>)
+            RemoveContactsOf(entity);
+        auto it = std::find(list.begin(), list.end(), entity);
+        if (it != list.end())
+        {
+            list.erase(it);
+            entity->Dereference();
+        }
+        entity->mWorld = nullptr;
+    }
+    NotifyRemoved(entity);
 }
 
 void ZPhysicsWorld::RemoveBodyNow(ZBody* body)
 {
-    auto it = std::find(mBodies.begin(), mBodies.end(), body);
-    if (body->mWorld != this || it == mBodies.end())
-        return;
-    NotifyRemoving(body);
-    RemoveContactsOf(body);
-    mBodies.erase(std::find(mBodies.begin(), mBodies.end(), body));
-    body->mWorld = nullptr;
-    body->Dereference();
-    NotifyRemoved(body);
+    RemoveNow(mBodies, body);
 }
 
 void ZPhysicsWorld::RemoveJointNow(ZJoint* joint)
 {
-    auto it = std::find(mJoints.begin(), mJoints.end(), joint);
-    if (joint->mWorld != this || it == mJoints.end())
-        return;
-    NotifyRemoving(joint);
-    mJoints.erase(std::find(mJoints.begin(), mJoints.end(), joint));
-    joint->mWorld = nullptr;
-    joint->Dereference();
-    NotifyRemoved(joint);
+    RemoveNow(mJoints, joint);
 }
 
 ZGroupPairCallbacks& ZPhysicsWorld::GetCollisionTest(const std::string& a, const std::string& b)
@@ -629,14 +731,27 @@ void ZPhysicsWorld::ForEachContact(ZBody* body, const std::function<void(ZContac
     }
 }
 
+std::vector<ptr<ZBody>> ZPhysicsWorld::AcceptedBodies(const std::function<bool(ZBody*)>& filter) const
+{
+    std::vector<ptr<ZBody>> accepted;
+    for (const ptr<ZBody>& body : CountedCopy(mBodies))
+        if (body->mWorld == this && filter(body.get()))
+            accepted.push_back(body);
+    accepted.erase(std::remove_if(accepted.begin(), accepted.end(),
+                                  [this](const ptr<ZBody>& body) { return body->mWorld != this; }),
+                   accepted.end());
+    return accepted;
+}
+
 ZBodyRayCastInfo ZPhysicsWorld::RayCast(const ZRay2D& ray, const std::function<bool(ZBody*)>& filter,
                                          float maxDistance) const
 {
     ZBodyRayCastInfo result;
-    for (ZBody* body : mBodies)
+    const std::vector<ptr<ZBody>> accepted = filter ? AcceptedBodies(filter) : std::vector<ptr<ZBody>>();
+    const size_t count = filter ? accepted.size() : mBodies.size();
+    for (size_t i = 0; i < count; ++i)
     {
-        if (filter && !filter(body))
-            continue;
+        ZBody* body = filter ? accepted[i].get() : mBodies[i];
         ZRayCastInfo hit;
         if (!RayCastBody(ray, body, hit, maxDistance))
             continue;
@@ -681,10 +796,11 @@ bool ZPhysicsWorld::FindClosestBodyPoint(const vec2& point, vec2& outPoint, ZBod
     float best = 0.0f;
     vec2 bestPoint;
     ZBody* bestBody = nullptr;
-    for (ZBody* body : mBodies)
+    const std::vector<ptr<ZBody>> accepted = filter ? AcceptedBodies(filter) : std::vector<ptr<ZBody>>();
+    const size_t count = filter ? accepted.size() : mBodies.size();
+    for (size_t i = 0; i < count; ++i)
     {
-        if (filter && !filter(body))
-            continue;
+        ZBody* body = filter ? accepted[i].get() : mBodies[i];
         vec2 candidate;
         if (!body->GetClosestOutlinePoint(point, candidate))
             continue;

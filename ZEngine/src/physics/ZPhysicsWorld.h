@@ -1,7 +1,8 @@
 // ZPhysicsWorld: the one simulation. It owns the bodies and joints, advances them in fixed steps of
 // 1/120 s (at most three per update, four sub-steps each), finds and solves the contacts between
 // bodies, lets bodies fall asleep and answers queries. Created paused by the physics manager.
-// Main thread only; adds and removes asked for while a step runs are applied after that step.
+// Main thread only; adds and removes asked for while a step runs are applied after that step, and the
+// particles, springs and constraints a body drops during a step are freed only once the step has ended.
 #pragma once
 
 #include "core/ZClock.h"
@@ -25,8 +26,11 @@
 #include <vector>
 
 class ZBody;
+class ZConstraint;
 class ZJoint;
+class ZParticle;
 class ZPhysicsWorldEntity;
+class ZSpring;
 
 // A ray cast's hit and the body it hit (null when nothing was hit).
 struct ZBodyRayCastInfo : ZRayCastInfo
@@ -87,6 +91,11 @@ public:
     // outside a step. For work that replaces particles the step may still be using.
     void RunAfterStep(std::function<void()> fn);
     const std::vector<ZJoint*>& GetJoints() const { return mJoints; }
+    // Takes the parts a body of this world drops while a step runs (the step's contacts, links and
+    // callers may still read them): the body's contacts go and the parts are freed once the step has
+    // ended, after the work queued with RunAfterStep. Outside a step they are freed at once.
+    void DiscardParts(ZBody* body, std::vector<ZParticle*>& particles, std::vector<ZSpring*>& springs,
+                      std::vector<ZConstraint*>& constraints);
 
     // Set for the pair (a, b) and for (b, a).
     void SetCollisionTest(const std::string& a, const std::string& b,
@@ -172,8 +181,14 @@ private:
     void RemoveBodyNow(ZBody* body);
     void AddJointNow(ZJoint* joint);
     void RemoveJointNow(ZJoint* joint);
+    template <typename T>
+    void RemoveNow(std::vector<T*>& list, T* entity);
     void NotifyRemoving(ZPhysicsWorldEntity* entity);
     void NotifyRemoved(ZPhysicsWorldEntity* entity);
+    void FreeDiscardedParts();
+    // The bodies the filter accepts, asked before any is measured: a filter calls out and may remove or
+    // free bodies; those that left the world by the end are dropped.
+    std::vector<ptr<ZBody>> AcceptedBodies(const std::function<bool(ZBody*)>& filter) const;
     void Emit(const ZSignal& signal, const ZSignal::Arguments& arguments);
 
     bool mPaused = true;
@@ -227,6 +242,12 @@ private:
     ZSignal::Arguments mSubStepArguments;
     std::vector<Pending> mPending;
     std::vector<std::function<void()>> mAfterStep;
+    std::vector<ptr<ZBody>> mDiscardedBodies;
+    std::vector<ZParticle*> mDiscardedParticles;
+    std::vector<ZSpring*> mDiscardedSprings;
+    std::vector<ZConstraint*> mDiscardedConstraints;
+    // Entities whose removal is under way (their leave notices may ask for it again).
+    std::vector<ZPhysicsWorldEntity*> mRemoving;
     int mStepping = 0;
     ZPhysicsCounters mCounters;
 };

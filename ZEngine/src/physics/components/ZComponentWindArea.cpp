@@ -9,6 +9,7 @@
 #include "render/ZEngineStats.h"
 #include "scene/ZPolygonInterface.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -88,9 +89,15 @@ void ZComponentWindArea::OnUpdate(float)
     if (!IsStarted() || !mTick.CheckExpired())
         return;
     const vec2 wind = GetWind();
-    // A copy: a listener may leave the controller while it is pushed.
-    const std::vector<ZWindInterface*> listeners = ZWindController::Instance()->GetListeners();
+    // A copy: a listener may leave the controller while another is pushed (a listener that goes leaves
+    // it), and one that has left is not pushed.
+    ZWindController* controller = ZWindController::Instance();
+    const std::vector<ZWindInterface*> listeners = controller->GetListeners();
     for (ZWindInterface* listener : listeners)
-        listener->ApplyWind(mCollider, wind);
+    {
+        const std::vector<ZWindInterface*>& live = controller->GetListeners();
+        if (std::find(live.begin(), live.end(), listener) != live.end())
+            listener->ApplyWind(mCollider, wind);
+    }
     mTick.Start(kTick);
 }
