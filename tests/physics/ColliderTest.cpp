@@ -181,14 +181,14 @@ TEST(Collider, RayCastFindsTheNearestColliderUnderTheRoot)
     const ZRay2D ray(vec2(-50, 50), vec2(1, 0));
     ZNodeRayCastInfo hit = ZCollider2D::RayCast(root.get(), ray, 1000.0f, nullptr);
     ASSERT_FALSE(hit.IsNull);
-    EXPECT_EQ(hit.Collider, nearA.get());
+    EXPECT_EQ(hit.Collider.Get(), nearA.get());
     EXPECT_NEAR(hit.Time, 5.0f, 1e-4f);
     EXPECT_NEAR(hit.Point.x, -45.0f, 1e-4f);
     EXPECT_NEAR(hit.Normal.x, -1.0f, 1e-5f);
 
     hit = ZCollider2D::RayCast(root.get(), ray, 1000.0f,
                                [&](ZCollider2D* c) { return c != nearA.get() && c != nearB.get(); });
-    EXPECT_EQ(hit.Collider, farther.get());
+    EXPECT_EQ(hit.Collider.Get(), farther.get());
     EXPECT_NEAR(hit.Time, 10.0f, 1e-4f);
 
     // Too short a ray, or only the root itself: no hit.
@@ -199,7 +199,7 @@ TEST(Collider, RayCastFindsTheNearestColliderUnderTheRoot)
     // A ray starting inside a collider does not hit that one.
     const ZRay2D inside(vec2(-44, 50), vec2(1, 0));
     hit = ZCollider2D::RayCast(root.get(), inside, 1000.0f, nullptr);
-    EXPECT_EQ(hit.Collider, farther.get());
+    EXPECT_EQ(hit.Collider.Get(), farther.get());
 }
 
 TEST(Collider, PicksByPolygonNotByRectangle)

@@ -123,11 +123,11 @@ TEST(DemoPhysics, CratesFallOntoTheGroundAndEachOtherAndTheRopeHangsFromItsPeg)
     const ZRay2D down(vec2(1150, 1000), vec2(0, -1));
     const ZNodeRayCastInfo hit = ZCollider2D::RayCast(root.get(), down, 2000.0f, {});
     ASSERT_FALSE(hit.IsNull);
-    EXPECT_EQ(hit.Collider, onTop);
+    EXPECT_EQ(hit.Collider.Get(), onTop);
     EXPECT_NEAR(hit.Point.y, bottom(onTop) + 76.8f, 3.0f);
     const ZNodeRayCastInfo below = ZCollider2D::RayCast(root.get(), down, 2000.0f,
                                                         [&](ZCollider2D* c) { return c != onTop; });
-    EXPECT_EQ(below.Collider, crate);
+    EXPECT_EQ(below.Collider.Get(), crate);
     root->Stop();
 }
 

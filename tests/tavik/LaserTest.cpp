@@ -80,7 +80,7 @@ TEST_F(LaserTest, CastsOnceMoreThanItsReflectionsAndBouncesHeadOnBetweenMirrors)
             EXPECT_NEAR(mLaser->Points[i].x, c.points[i].x, 1e-4f) << i;
             EXPECT_NEAR(mLaser->Points[i].y, c.points[i].y, 1e-4f) << i;
             EXPECT_FALSE(mLaser->Infos[i].IsNull);
-            EXPECT_NE(mLaser->Infos[i].Collider, nullptr);
+            EXPECT_NE(mLaser->Infos[i].Collider.Get(), nullptr);
         }
     }
 }

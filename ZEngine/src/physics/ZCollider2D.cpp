@@ -97,25 +97,34 @@ ZNodeRayCastInfo ZCollider2D::RayCast(ZNode2D* root, const ZRay2D& ray, float ma
     ZNodeRayCastInfo result;
     if (!root)
         return result;
+    const ZWeak<ZNode2D> rootWeak(root);
+    // The filter calls out and may change the tree: the accepted colliders are held, and measured once
+    // the filter has answered for all of them.
+    std::vector<ptr<ZCollider2D>> accepted;
     root->Enumerate([&](ZNode2D* node) {
-        if (node == root)
-            return;
         auto* collider = dynamic_cast<ZCollider2D*>(node);
-        if (!collider)
+        if (!collider || !collider->GetPolygon())
             return;
+        const ptr<ZCollider2D> held(collider);
+        if (!filter || filter(collider))
+            accepted.push_back(held);
+    });
+    for (const ptr<ZCollider2D>& collider : accepted)
+    {
+        ZNode2D* liveRoot = rootWeak.Get();
         ZPolygonInterface* polygon = collider->GetPolygon();
-        if (!polygon || (filter && !filter(collider)))
-            return;
+        if (!liveRoot || !polygon || !collider->IsChildOf(liveRoot))
+            continue;
         collider->UpdateMatrixIfNeeded();
         ZRayCastInfo hit;
         if (!RayCastPolygon(ray, polygon, collider->GetWorldMatrix(), &hit, maxDistance))
-            return;
+            continue;
         if (result.IsNull || hit.Time < result.Time)
         {
             static_cast<ZRayCastInfo&>(result) = hit;
-            result.Collider = collider;
+            result.Collider = collider.get();
         }
-    });
+    }
     return result;
 }
 

@@ -5,6 +5,7 @@
 // colliders derive from ZIndexedPolygonColliderBase.
 #pragma once
 
+#include "core/ZWeak.h"
 #include "math/ZRay2D.h"
 #include "physics/ZCollision.h"
 #include "scene/ZIndexedPolygon.h"
@@ -16,10 +17,11 @@
 
 class ZCollider2D;
 
-// A scene ray cast's hit and the collider hit (null when nothing was hit).
+// A scene ray cast's hit and the collider hit (null when nothing was hit). Records are kept by
+// scripts and components: the collider is remembered weakly and reads as null once it has gone.
 struct ZNodeRayCastInfo : ZRayCastInfo
 {
-    ZCollider2D* Collider = nullptr;
+    ZWeak<ZCollider2D> Collider;
 };
 
 class ZCollider2D : public ZNode2D
@@ -45,7 +47,8 @@ public:
     vec2 GetClosestPoint(const vec2& point);
 
     // The nearest hit among the colliders under root (root excluded, pre-order; ties keep the first
-    // met). An empty filter accepts every collider.
+    // met). An empty filter accepts every collider. The filter is asked about every collider before any
+    // is measured; a collider that is no longer under root by then is not hit.
     static ZNodeRayCastInfo RayCast(ZNode2D* root, const ZRay2D& ray, float maxDistance,
                                     const std::function<bool(ZCollider2D*)>& filter);
 

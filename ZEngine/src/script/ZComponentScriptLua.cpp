@@ -20,25 +20,30 @@
 #include "script/ZPlatformLua.h"
 #include "platform/ZTouchEvent.h"
 #include "platform/ZTouchInfo.h"
+#include "core/ZWeak.h"
 #include "script/ZLua.h"
 #include "script/ZLuaBindType.h"
 #include "script/ZLuaClass.h"
+#include "script/ZLuaError.h"
 
 #include <exception>
 #include <typeinfo>
 
 namespace
 {
-// Read access to another component's environment. It holds the component's own script value as
-// well, so a wrapper that outlives its component reads nil instead of freed memory.
+// Read access to another component's environment. The component is remembered weakly: a wrapper
+// that outlives it raises "object has been destroyed". It holds the component's own script value as
+// well, which a state closed since leaves without meaning.
 struct EnvWrapper
 {
-    ZComponentScript* mScript = nullptr;
+    ZWeak<ZComponentScript> mScript;
     ZLuaReference mAlive;
 };
 
 bool IsAlive(const EnvWrapper& wrapper)
 {
+    if (wrapper.mScript.IsGone())
+        throw ZLuaError("object has been destroyed");
     if (!wrapper.mScript || !wrapper.mAlive.IsStateAlive())
         return false;
     lua_State* L = wrapper.mAlive.GetState();
@@ -53,7 +58,7 @@ ZLuaReference LookUp(const EnvWrapper& wrapper, lua_State* L)
 {
     if (!IsAlive(wrapper) || lua_type(L, 2) != LUA_TSTRING)
         return ZLuaReference();
-    const ZLuaTable* environment = wrapper.mScript->GetScriptEnvironment();
+    const ZLuaTable* environment = wrapper.mScript.Get()->GetScriptEnvironment();
     return environment ? environment->Get(lua_tostring(L, 2)) : ZLuaReference();
 }
 
@@ -238,7 +243,7 @@ void ZComponentScript::RegisterTypeLua(ZLuaState* state)
         .Method("Notify", &ZComponentScript::Notify)
         .Method("GetFilePath", &ZComponentScript::GetScript)
         .Method("GetEnvironment",
-                [](ZComponentScript& script) { return EnvWrapper{&script, script.GetSelfObject()}; })
+                [](ZComponentScript& script) { return EnvWrapper{ZWeak<ZComponentScript>(&script), script.GetSelfObject()}; })
         .Method("GetScriptName", [](const ZComponentScript& script) { return script.GetScriptName(); });
 }
 

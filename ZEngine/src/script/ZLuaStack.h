@@ -4,9 +4,11 @@
 //   Push(L, v)   pushes v
 //   Expected()   the type's name in "bad argument" messages
 // Class types cross as userdata: pointers as references to the engine's object, values as script-owned
-// copies. A reference to a destroyed engine object raises "object has been destroyed" when read.
+// copies. A reference to a destroyed engine object raises "object has been destroyed" when read, and
+// so does a weak handle (a value's field that remembers an engine object) once its object has gone.
 #pragma once
 
+#include "core/ZWeak.h"
 #include "script/ZLuaError.h"
 #include "script/ZLuaReference.h"
 #include "script/ZLuaUsertype.h"
@@ -191,6 +193,21 @@ struct ZLuaStack<T*, std::enable_if_t<std::is_class_v<T>>>
         ZLuaPushReference(L, const_cast<U*>(value), ZLuaTypeOf<U>());
     }
     static std::string Expected() { return ZLuaTypeOf<U>()->GetName(); }
+};
+
+// Weak handles: the object while it lives, nil when none was set; one whose object has gone raises.
+template <typename T>
+struct ZLuaStack<ZWeak<T>>
+{
+    static bool Check(lua_State* L, int index) { return ZLuaStack<T*>::Check(L, index); }
+    static ZWeak<T> Get(lua_State* L, int index) { return ZWeak<T>(ZLuaStack<T*>::Get(L, index)); }
+    static void Push(lua_State* L, const ZWeak<T>& value)
+    {
+        if (value.IsGone())
+            throw ZLuaError("object has been destroyed");
+        ZLuaStack<T*>::Push(L, value.Get());
+    }
+    static std::string Expected() { return ZLuaStack<T*>::Expected(); }
 };
 
 template <>
