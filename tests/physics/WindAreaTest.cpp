@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace
@@ -70,6 +71,45 @@ TEST(WindArea, HandsOutDirectionTimesForceToEveryListenerOnlyWhilePlaying)
     scene.area->Stop();
     scene.Frame(0.1f);
     EXPECT_EQ(scene.listener.calls.size(), 1u);
+}
+
+// A listener's push may take other listeners away (a wind-reacting component removed): one destroyed
+// before its turn is not pushed, one added meanwhile waits for the next push.
+TEST(WindArea, AListenerThatTakesAnotherAwayDuringThePushLeavesOnlyLiveOnesPushed)
+{
+    struct TakingListener : ZWindInterface
+    {
+        void ApplyWind(ZNode2D*, const vec2&) override
+        {
+            ++calls;
+            victim.reset();
+            if (!added)
+            {
+                added = std::make_unique<RecordingListener>();
+                ZWindController::Instance()->Add(added.get());
+            }
+        }
+        std::unique_ptr<RecordingListener> victim;
+        std::unique_ptr<RecordingListener> added;
+        int calls = 0;
+    };
+    WindScene scene;
+    scene.wind->mWindDirection = vec2(1, 0);
+    scene.wind->mWindForce = 1.0f;
+    TakingListener taker;
+    taker.victim = std::make_unique<RecordingListener>();
+    ZWindController::Instance()->Add(&taker);
+    ZWindController::Instance()->Add(taker.victim.get());
+    scene.area->Start();
+    scene.Frame(0.02f);
+    EXPECT_EQ(taker.calls, 1);
+    EXPECT_EQ(taker.victim, nullptr);
+    ASSERT_NE(taker.added, nullptr);
+    EXPECT_TRUE(taker.added->calls.empty());
+    EXPECT_EQ(scene.listener.calls.size(), 1u);
+    scene.Frame(0.02f);
+    EXPECT_EQ(taker.added->calls.size(), 1u);
+    ZWindController::Instance()->Remove(&taker);
 }
 
 TEST(WindArea, PushesAtMostOncePerFrameAndAtLeastASixtiethApart)
