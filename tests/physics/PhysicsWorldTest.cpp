@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -347,6 +348,36 @@ TEST(PhysicsWorld, BodiesRemovedOrRebuiltFromAContactListenerGoWhenTheStepEnds)
                             c.mVertexParticle) != world->mBodies[0]->mParticles.end());
     });
     EXPECT_GT(contacts, 0);
+}
+
+// A callback's error (a script error is a C++ exception) unwinds the step: the world is not left
+// stepping, and what the step had asked for is applied at the end of the next one.
+TEST(PhysicsWorld, AnErrorThatUnwindsAStepLeavesTheWorldSteppingOn)
+{
+    ptr<ZPhysicsWorld> world = RunningWorld();
+    AddGround(*world, 20.0f);
+    ptr<ZBody> box(MakeBox(vec2(0, 0.45f), vec2(1, 1), true));
+    world->AddBody(box.get());
+    ZBody* removed = MakeBox(vec2(4, 0.45f), vec2(1, 1), true);
+    world->AddBody(removed);
+    const ZWeak<ZBody> removedWeak(removed);
+    bool thrown = false;
+    ZContactListenerCustom listener([&](ZContact&) {
+        if (thrown)
+            return;
+        thrown = true;
+        world->RemoveBody(removed);
+        throw std::runtime_error("a script error");
+    });
+    box->mContactListener = &listener;
+    EXPECT_THROW(world->Update(world->GetStep()), std::runtime_error);
+    EXPECT_FALSE(world->IsStepping());
+    const float clock = world->GetClock().GetTime();
+    RunSteps(*world, 1);
+    box->mContactListener = nullptr;
+    EXPECT_GT(world->GetClock().GetTime(), clock);
+    EXPECT_EQ(removedWeak.Get(), nullptr);
+    EXPECT_EQ(world->mBodies.size(), 2u);
 }
 
 // The leave notices call out: a body told may add bodies and remove others (and the one leaving
