@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
 
 using namespace physics_scenes;
 
@@ -265,4 +268,28 @@ TEST(Body, ANonFiniteCentreGoesBackToThePreviousPositionsWithOneWarning)
     EXPECT_TRUE(std::isfinite(box->mBoundingBox.mMax.x));
     box->UpdateState();
     EXPECT_FLOAT_EQ(box->GetPosition().x, 2.0f);
+}
+
+// A hook may rebuild its body, which drops the hooks: the call under way ends on the hook it began with.
+TEST(Body, AHookThatRebuildsItsBodyEndsItsCall)
+{
+    for (bool postIntegrate : { false, true })
+    {
+        SCOPED_TRACE(postIntegrate ? "post-integrate" : "apply-forces");
+        ptr<ZBody> body = UnitBox();
+        auto sizes = std::make_shared<std::vector<size_t>>();
+        std::function<void(ZBody*)>& slot = postIntegrate ? body->mOnPostIntegrate : body->mOnApplyForces;
+        slot = [sizes](ZBody* rebuilt) {
+            rebuilt->Clear();
+            BuildPolygonBody(rebuilt, BoxOutline(vec2(3, 0), vec2(1, 1)), true);
+            sizes->push_back(rebuilt->mParticles.size());
+        };
+        if (postIntegrate)
+            body->Integrate(1.0f / 120.0f);
+        else
+            body->ApplyForces();
+        EXPECT_EQ(*sizes, std::vector<size_t>{ 4 });
+        EXPECT_FALSE(slot);
+        EXPECT_NEAR(body->GetPosition().x, 3.0f, 1e-4f);
+    }
 }

@@ -490,6 +490,58 @@ TEST(PhysicsWorld, RayCastFindsTheNearestOutlineAndHonoursTheFilter)
     EXPECT_TRUE(world->RayCast(ZRay2D(vec2(-10, 0), vec2(-1, 0)), nullptr, 100.0f).IsNull);
 }
 
+// A filter calls out: one that removes bodies (freeing the one the world held alone) and adds one
+// while a query asks it about each body gets an answer among the bodies still in the world.
+TEST(PhysicsWorld, QueriesWhoseFilterRemovesAndAddsBodiesAnswerFromThoseStillThere)
+{
+    struct Case
+    {
+        const char* name;
+        // The body the query finds, or null.
+        std::function<ZBody*(ZPhysicsWorld&, const std::function<bool(ZBody*)>&)> query;
+    };
+    const Case cases[] = {
+        { "ray cast",
+          [](ZPhysicsWorld& world, const std::function<bool(ZBody*)>& filter) {
+              return world.RayCast(ZRay2D(vec2(-10, 0), vec2(1, 0)), filter, 100.0f).Body;
+          } },
+        { "closest point",
+          [](ZPhysicsWorld& world, const std::function<bool(ZBody*)>& filter) {
+              vec2 point;
+              ZBody* body = nullptr;
+              return world.FindClosestBodyPoint(vec2(-10, 0), point, body, filter) ? body : nullptr;
+          } },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ptr<ZPhysicsWorld> world(new ZPhysicsWorld());
+        ZBody* near = MakeBox(vec2(0, 0), vec2(2, 2), true);
+        ptr<ZBody> far(MakeBox(vec2(5, 0), vec2(2, 2), true));
+        ptr<ZBody> farther(MakeBox(vec2(10, 0), vec2(2, 2), true));
+        ptr<ZBody> newcomer(MakeBox(vec2(-5, 0), vec2(2, 2), true));
+        world->AddBody(near);
+        world->AddBody(far.get());
+        world->AddBody(farther.get());
+        const ZWeak<ZBody> nearWeak(near);
+        int asked = 0;
+        ZBody* found = c.query(*world, [&](ZBody* body) {
+            ++asked;
+            if (body == near)
+            {
+                world->RemoveBody(near);
+                world->RemoveBody(far.get());
+                world->AddBody(newcomer.get());
+            }
+            return true;
+        });
+        EXPECT_EQ(nearWeak.Get(), nullptr);
+        EXPECT_EQ(asked, 2) << "the removed body is not asked about; the added one waits for the next query";
+        EXPECT_EQ(found, farther.get());
+        EXPECT_EQ(c.query(*world, nullptr), newcomer.get());
+    }
+}
+
 TEST(PhysicsWorld, SweptBroadPhaseFindsTheSamePairsAsEveryPair)
 {
     // Boxes that touch exactly, overlap only in y, sit apart, or share a left edge.
