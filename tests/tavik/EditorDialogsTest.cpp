@@ -26,6 +26,8 @@
 #include "widgets/ZDropDownTab.h"
 #include "widgets/ZHRangeBar.h"
 #include "widgets/ZLabel.h"
+#include "widgets/ZMessageDialog.h"
+#include "widgets/ZScrollBox.h"
 #include "widgets/ZTable.h"
 #include "widgets/ZTableCell.h"
 #include "widgets/ZUIManager.h"
@@ -35,6 +37,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -370,4 +373,82 @@ TEST_F(EditorDialogs, SaveNodeAsWritesTheSubtreeAndImportSceneAddsItsNodes)
     ZNode2D* imported = root->GetChilds().back();
     EXPECT_NE(imported, star);
     EXPECT_EQ(imported->GetName().rfind("star", 0), 0u) << imported->GetName();
+}
+
+// The engine's message box over the editor: a line wider than the widest box wraps between words; a
+// text taller than the box scrolls, and the wheel brings its last line into sight.
+TEST_F(EditorDialogs, ALongMessageWrapsAndATallOneScrollsToItsLastLine)
+{
+    std::wstring wide;
+    for (int i = 0; i < 80; ++i)
+        wide += (i ? L" word" : L"word") + std::to_wstring(i);
+    std::wstring text = wide;
+    for (int i = 0; i < 60; ++i)
+        text += L"\nline " + std::to_wstring(i);
+    text += L"\nthe end";
+
+    std::vector<std::wstring> lines;
+    ZRectF box;
+    float widest = 0.0f;
+    bool scrolls = false;
+    bool endHidden = false;
+    bool endShown = false;
+    auto lastLineInSight = [] {
+        auto* dialog = dynamic_cast<ZMessageDialog*>(D::Dialog());
+        if (!dialog || !dialog->GetScrollBox())
+            return false;
+        const ZRectF view = dialog->GetScrollBox()->GetContent()->GetWorldRect();
+        ZNode2D* last = nullptr;
+        for (ZNode2D* line : dialog->FindNodes([](ZNode2D* n) { return n->GetName() == "line"; }))
+            last = line;
+        if (!last)
+            return false;
+        const ZRectF rect = last->GetWorldRect();
+        return rect.mPosition.y >= view.mPosition.y &&
+               rect.mPosition.y + rect.mSize.y <= view.mPosition.y + view.mSize.y;
+    };
+    std::deque<D::Action> steps = { [&] {
+        auto* dialog = dynamic_cast<ZMessageDialog*>(D::Dialog());
+        ASSERT_NE(dialog, nullptr);
+        lines = dialog->GetLines();
+        box = dialog->GetWorldRect();
+        scrolls = dialog->GetScrollBox() != nullptr;
+        for (ZNode2D* line : dialog->FindNodes([](ZNode2D* n) { return n->GetName() == "line"; }))
+            widest = std::max(widest, static_cast<ZLabel*>(line)->GetSize().x);
+        endHidden = !lastLineInSight();
+    } };
+    for (int i = 0; i < 12; ++i)
+    {
+        steps.push_back([&] {
+            if (auto* dialog = dynamic_cast<ZMessageDialog*>(D::Dialog()); dialog && dialog->GetScrollBox())
+            {
+                const ZRectF view = dialog->GetScrollBox()->GetWorldRect();
+                const vec2 at = view.mPosition + view.mSize * 0.5f;
+                ztest::RouteMouse(ZMouseEventType::MouseMove, ZMouseButton::None, at.x, at.y);
+                ztest::RouteMouse(ZMouseEventType::WheelMove, ZMouseButton::None, at.x, at.y, -1000.0f);
+            }
+        });
+    }
+    steps.push_back([&] {
+        endShown = lastLineInSight();
+        D::KeyPress(KEY_RETURN);
+    });
+    mDriver.script = steps;
+    mDriver.dialogs->ShowMessage("Zorvane", WideToUTF8(text));
+
+    ASSERT_GT(lines.size(), 62u) << "the wide line is wrapped";
+    std::wstring rejoined;
+    size_t k = 0;
+    for (; k < lines.size() && lines[k].rfind(L"line ", 0) != 0; ++k)
+        rejoined += (k ? L" " : L"") + lines[k];
+    EXPECT_GT(k, 1u);
+    EXPECT_EQ(rejoined, wide) << "wrapping breaks between words and loses none";
+    EXPECT_EQ(lines.back(), L"the end");
+    EXPECT_EQ(lines.size(), k + 61);
+    EXPECT_LE(box.mSize.x, 900.0f);
+    EXPECT_LE(widest, box.mSize.x - 40.0f) << "a line is wider than the box";
+    EXPECT_LE(box.mSize.y, 100.0f + 30.0f * 18.0f);
+    EXPECT_TRUE(scrolls);
+    EXPECT_TRUE(endHidden) << "the last line is in sight before scrolling";
+    EXPECT_TRUE(endShown) << "the wheel never brought the last line into sight";
 }

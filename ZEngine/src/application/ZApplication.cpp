@@ -15,6 +15,7 @@
 #include "scene/ZSceneManager.h"
 #include "script/ZLua.h"
 #include "widgets/ZUIManager.h"
+#include "widgets/ZWidgetDialogs.h"
 
 #include <cstdio>
 
@@ -44,6 +45,17 @@ void ZApplication::Update(float dt)
         mSceneManager->UpdateScenes(dt);
     ZGarbageCollector::Instance().Collect();
     ZAudioManager::GetInstance()->Update();
+}
+
+bool ZApplication::IsLevelHeld() const
+{
+    return ZWidgetDialogs::IsAnyOpen();
+}
+
+void ZApplication::UpdateHeld(float)
+{
+    if (mUIManager)
+        mUIManager->UpdateModal();
 }
 
 void ZApplication::Render()

@@ -21,6 +21,10 @@ public:
     void RenderFrame() override;
     // Advances every per-frame service in its fixed order.
     void Update(float dt) override;
+    // While one of the desktop dialogs is open.
+    bool IsLevelHeld() const override;
+    // The dialogs alone.
+    void UpdateHeld(float dt) override;
     // Safe to call twice: the second run finds everything already gone.
     void Shutdown() override;
     void OnGotFocus() override;

@@ -18,6 +18,11 @@ public:
 
     virtual void Init() {}
     virtual void Update(float) {}
+    // True while a dialog waits for the person inside one of the program's own calls (a physics
+    // step, a script, an input handler). The frame step then runs only UpdateHeld and the drawing:
+    // nothing of the level under that call moves, and its clocks stand still, until the dialog is done.
+    virtual bool IsLevelHeld() const { return false; }
+    virtual void UpdateHeld(float) {}
     virtual void Render() {}
     // One drawn frame: Render between the renderer's frame begin and end.
     virtual void RenderFrame() { Render(); }

@@ -31,6 +31,12 @@ void ZPlatform::StepFrame()
 {
     if (!gApplication)
         return;
+    if (gApplication->IsLevelHeld())
+    {
+        gApplication->UpdateHeld(ZFrameClock::Get().Tick());
+        gApplication->RenderFrame();
+        return;
+    }
     if (gPadListener)
         gPadListener->Update();
     const float dt = ZFrameClock::Get().Tick();

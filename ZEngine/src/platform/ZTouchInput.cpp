@@ -1,5 +1,6 @@
 #include "platform/ZTouchInput.h"
 
+#include "platform/ZApplicationInterface.h"
 #include "platform/ZEventDispatcher.h"
 #include "platform/ZPlatform.h"
 
@@ -32,6 +33,9 @@ void Deliver(ZTouchEvent& event, ZTouchInfo* info, float x, float y)
     event.SetInfo(info);
     event.mPosition = vec2(x, y);
     event.SetHandled(false);
+    // The slots follow every finger; a level held under a dialog hears none of them.
+    if (gApplication && gApplication->IsLevelHeld())
+        return;
     ZEventDispatcher::Instance()->Dispatch(&event);
 }
 } // namespace

@@ -138,15 +138,18 @@ void ZDialogWindow::ShowMessage(const std::wstring& text)
     mMessage->SetText(text);
 }
 
+vec2 ZDialogWindow::GetWindowSize()
+{
+    if (gPlatform && gPlatform->GetWindowWidth() > 0 && gPlatform->GetWindowHeight() > 0)
+        return vec2(static_cast<float>(gPlatform->GetWindowWidth()), static_cast<float>(gPlatform->GetWindowHeight()));
+    return vec2(static_cast<float>(gRender.GetViewportWidth()), static_cast<float>(gRender.GetViewportHeight()));
+}
+
 void ZDialogWindow::CenterInWindow()
 {
-    float width = static_cast<float>(gRender.GetViewportWidth());
-    float height = static_cast<float>(gRender.GetViewportHeight());
-    if (gPlatform && gPlatform->GetWindowWidth() > 0 && gPlatform->GetWindowHeight() > 0)
-    {
-        width = static_cast<float>(gPlatform->GetWindowWidth());
-        height = static_cast<float>(gPlatform->GetWindowHeight());
-    }
+    const vec2 window = GetWindowSize();
+    const float width = window.x;
+    const float height = window.y;
     const vec2 size(std::min(GetSize().x, width), std::min(GetSize().y, height));
     SetSize(size);
     SetPosition(vec3(std::max(0.0f, std::floor((width - size.x) * 0.5f)),

@@ -34,6 +34,8 @@ public:
     const std::wstring& GetMessage() const;
     // The dialog in the middle of the window, made smaller where the window is.
     void CenterInWindow();
+    // The window's size, which the dialog does not outgrow.
+    static vec2 GetWindowSize();
     // The widget that has the keyboard when the dialog opens; none by default.
     virtual ZWidget* GetInitialFocus() { return nullptr; }
 

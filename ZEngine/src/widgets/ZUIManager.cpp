@@ -226,6 +226,14 @@ void ZUIManager::Update()
     }
 }
 
+void ZUIManager::UpdateModal()
+{
+    const float dt = ZFrameClock::Get().GetDelta();
+    const std::vector<ptr<ZWidget>> modal = mModal;
+    for (const ptr<ZWidget>& widget : modal)
+        widget->Update(dt);
+}
+
 void ZUIManager::Draw()
 {
     if (mWidgets.empty() && !mDragHandler)

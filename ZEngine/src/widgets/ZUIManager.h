@@ -28,6 +28,8 @@ public:
     static ZUIManager* InstanceIfAlive();
 
     void Update();
+    // The modal widgets alone: everything under them waits, like the level under a dialog.
+    void UpdateModal();
     void Draw();
     // Releases every widget it holds (the current list, the saved lists, the pending releases) and
     // forgets focus, hover, press and the running drag.

@@ -7,20 +7,46 @@
 #include "widgets/ZMessageDialog.h"
 #include "widgets/ZUIManager.h"
 
+int ZWidgetDialogs::sOpen = 0;
+
 bool ZWidgetDialogs::Run(ZDialogWindow* offered)
 {
     ptr<ZDialogWindow> dialog(offered);
     ZUIManager* ui = ZUIManager::Instance();
     dialog->CenterInWindow();
-    ui->BeginModal(dialog.get());
-    ui->SetFocus(dialog->GetInitialFocus());
-    while (dialog->IsOpen() && ui->GetModalWidget() == dialog.get())
     {
-        if (!mStep || !mStep())
-            dialog->Cancel();
+        // Closed and counted down however the frames end, an error thrown through them included.
+        struct Shown
+        {
+            Shown(ZUIManager* ui, ZDialogWindow* dialog) : mUI(ui), mDialog(dialog)
+            {
+                mUI->BeginModal(mDialog);
+                ++sOpen;
+            }
+            ~Shown()
+            {
+                --sOpen;
+                mUI->EndModal(mDialog);
+            }
+            ZUIManager* mUI;
+            ZDialogWindow* mDialog;
+        } shown(ui, dialog.get());
+        ui->SetFocus(dialog->GetInitialFocus());
+        while (dialog->IsOpen() && ui->GetModalWidget() == dialog.get())
+        {
+            if (!mStep || !mStep())
+                dialog->Cancel();
+        }
     }
-    ui->EndModal(dialog.get());
-    return dialog->GetState() == ZDialogWindow::State::Accepted;
+    const bool accepted = dialog->GetState() == ZDialogWindow::State::Accepted;
+    dialog.reset();
+    while (sOpen == 0 && !mWaiting.empty())
+    {
+        const std::pair<std::string, std::string> message = std::move(mWaiting.front());
+        mWaiting.pop_front();
+        ShowMessage(message.first, message.second);
+    }
+    return accepted;
 }
 
 std::string ZWidgetDialogs::ChooseFile(const ZFileDialogRequest& request)
@@ -40,6 +66,11 @@ bool ZWidgetDialogs::ChooseColor(ZColor& color)
 
 void ZWidgetDialogs::ShowMessage(const std::string& title, const std::string& text)
 {
+    if (sOpen > 0)
+    {
+        mWaiting.emplace_back(title, text);
+        return;
+    }
     ptr<ZMessageDialog> dialog(new ZMessageDialog(UTF8ToWide(title), UTF8ToWide(text), false));
     Run(dialog.get());
 }
