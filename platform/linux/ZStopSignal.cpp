@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
-#include <fstream>
 #include <poll.h>
 #include <sstream>
 #include <string>
@@ -58,6 +57,25 @@ void ZStopSignal::Reset()
     }
 }
 
+namespace
+{
+// A small file of /proc, read with plain calls: a process may end while it is read, and a stream
+// would throw on the failed read.
+std::string ReadProcFile(const std::string& path)
+{
+    std::string text;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return text;
+    char buffer[4096];
+    ssize_t got = 0;
+    while ((got = read(fd, buffer, sizeof(buffer))) > 0)
+        text.append(buffer, static_cast<size_t>(got));
+    close(fd);
+    return text;
+}
+} // namespace
+
 std::set<int> ZStopSignal::Children()
 {
     std::set<int> children;
@@ -71,13 +89,12 @@ std::set<int> ZStopSignal::Children()
         const long pid = std::strtol(entry->d_name, &end, 10);
         if (!end || *end != '\0' || pid <= 0)
             continue;
-        std::ifstream file(std::string("/proc/") + entry->d_name + "/stat");
-        std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const std::string stat = ReadProcFile(std::string("/proc/") + entry->d_name + "/stat");
         // "pid (name) state ppid ...": the name may hold spaces and brackets, the last ')' ends it.
-        const size_t close = stat.rfind(')');
-        if (close == std::string::npos)
+        const size_t nameEnd = stat.rfind(')');
+        if (nameEnd == std::string::npos)
             continue;
-        std::istringstream fields(stat.substr(close + 1));
+        std::istringstream fields(stat.substr(nameEnd + 1));
         std::string state;
         long parent = 0;
         if (fields >> state >> parent && parent == self)

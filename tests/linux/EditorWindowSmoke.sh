@@ -26,7 +26,7 @@ wait_for 30 converted || { echo "no 'Unable to convert value!' on standard error
 close_box "Exception"
 
 # The "Scene" tab of the tool bar, then its second button, "Save As"; the save dialog takes the name.
-xdotool mousemove --window "$window" 165 15 click 1
+open_page 165
 xdotool mousemove --window "$window" 45 69 click 1
 save_dialog_up() { [ "$(window_pixels count 340 150 600 500 e6e6e6)" -ge 2000 ]; }
 wait_for 30 save_dialog_up || { echo "the save dialog is not on the screen (the screen is in screen.png)"; $pixels save 0 0 1600 1000 "$writable/screen.png"; exit 1; }
@@ -48,14 +48,14 @@ mv "$writable/windowsaved.zsc" "$writable/before.zsc"
 # then the Right arrow held until the crate is seen to move: the keys reach the tool because the
 # view kept the focus. The save button (the first of "Scene") writes the level again, with the
 # crate further right.
-xdotool mousemove --window "$window" 37 15 click 1
+open_page 37
 xdotool mousemove --window "$window" 45 69 click 1
 xdotool mousemove --window "$window" 400 250 click 1
 crate=$(window_pixels digest 680 500 200 100)
 xdotool keydown --window "$window" Right
 wait_for 30 digest_changed 680 500 200 100 "$crate" || { xdotool keyup --window "$window" Right; echo "the Right arrow did not move the crate on the screen"; exit 1; }
 xdotool keyup --window "$window" Right
-xdotool mousemove --window "$window" 165 15 click 1
+open_page 165
 xdotool mousemove --window "$window" 15 69 click 1
 wait_for 30 saved || { echo "the save button wrote no 'windowsaved.zsc'"; tail -n 40 "$writable/out.log"; exit 1; }
 close_box "Zorvane"

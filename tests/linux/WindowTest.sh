@@ -115,7 +115,7 @@ find_box() {
 
 # wait_box TITLE: waits for the box; fails the test when none comes.
 wait_box() {
-    wait_for 30 find_box "$1" || { echo "the box '$1' is not on the screen ($(engine_box_pixels) title-bar pixels, no window of its own)"; tail -n 20 "$writable/out.log"; exit 1; }
+    wait_for 30 find_box "$1" || { $pixels save 0 0 1600 1000 "$writable/screen.png"; echo "the box '$1' is not on the screen ($(engine_box_pixels) title-bar pixels, no window of its own; the screen is in screen.png)"; tail -n 20 "$writable/out.log"; exit 1; }
     echo "the box '$1' is the $box box"
 }
 
@@ -156,6 +156,14 @@ commit_bad_tag() {
     xdotool key --window "$window" BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace
     xdotool type --window "$window" "abc"
     xdotool key --window "$window" Return
+}
+
+# open_page X: a click on the tool bar's tab at X, and the wait until the row of buttons below it is
+# drawn anew: a click that follows in the same frame would still meet the page shown before.
+open_page() {
+    buttons=$(window_pixels digest 0 55 400 30)
+    xdotool mousemove --window "$window" "$1" 15 click 1
+    wait_for 30 digest_changed 0 55 400 30 "$buttons" || { echo "the tab at $1 showed no other buttons"; exit 1; }
 }
 
 # digest_changed X Y W H OLD: waits until the rectangle's pixels differ from the digest OLD.
