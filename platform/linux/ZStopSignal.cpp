@@ -8,7 +8,9 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sstream>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -17,6 +19,13 @@ namespace
 volatile std::sig_atomic_t sRequested = 0;
 // Written to by the handler, so that a watch wakes at once.
 int sWake[2] = { -1, -1 };
+
+bool IsRequestedNow()
+{
+    return sRequested != 0;
+}
+
+void WatchBoxes();
 
 void OnStopSignal(int)
 {
@@ -33,8 +42,13 @@ void OnStopSignal(int)
 
 void ZStopSignal::Install()
 {
-    if (sWake[0] < 0 && pipe2(sWake, O_CLOEXEC | O_NONBLOCK) != 0)
-        sWake[0] = sWake[1] = -1;
+    if (sWake[0] < 0)
+    {
+        if (pipe2(sWake, O_CLOEXEC | O_NONBLOCK) != 0)
+            sWake[0] = sWake[1] = -1;
+        else
+            std::thread(&WatchBoxes).detach();
+    }
     struct sigaction action = {};
     action.sa_handler = &OnStopSignal;
     sigemptyset(&action.sa_mask);
@@ -46,15 +60,6 @@ void ZStopSignal::Install()
 bool ZStopSignal::IsRequested()
 {
     return sRequested != 0;
-}
-
-void ZStopSignal::Reset()
-{
-    sRequested = 0;
-    char bytes[64];
-    while (sWake[0] >= 0 && read(sWake[0], bytes, sizeof(bytes)) > 0)
-    {
-    }
 }
 
 namespace
@@ -104,46 +109,53 @@ std::set<int> ZStopSignal::Children()
     return children;
 }
 
-ZStopSignal::BoxWatch::BoxWatch() : mChildrenBefore(Children())
+namespace
 {
-    if (sWake[0] < 0 || pipe2(mDone, O_CLOEXEC) != 0)
+// What the watcher needs of the box under way; guarded by sBoxLock.
+std::mutex sBoxLock;
+bool sBoxUp = false;
+std::set<int> sChildrenBefore;
+
+// Waits for a stop signal; while a box is up it then kills the children made since the box began,
+// again and again until the box is gone (the signal may come before the box's child is made). Idle in
+// poll at every other time, so that a fork for a box copies no lock this thread holds.
+void WatchBoxes()
+{
+    pollfd wake = { sWake[0], POLLIN, 0 };
+    while (!IsRequestedNow())
     {
-        mDone[0] = mDone[1] = -1;
-        return;
+        if (poll(&wake, 1, -1) < 0 && errno != EINTR)
+            return;
     }
-    mThread = std::thread([this] {
-        pollfd waits[2] = { { sWake[0], POLLIN, 0 }, { mDone[0], POLLIN, 0 } };
-        while (!IsRequested())
+    while (true)
+    {
+        bool boxUp = false;
+        std::set<int> before;
         {
-            if (poll(waits, 2, -1) < 0 && errno != EINTR)
-                return;
-            if (waits[1].revents)
-                return;
+            std::lock_guard<std::mutex> lock(sBoxLock);
+            boxUp = sBoxUp;
+            before = sChildrenBefore;
         }
-        // Again until the box's caller is back: the signal may come before the box's child is made.
-        do
+        for (const int child : boxUp ? ZStopSignal::Children() : std::set<int>())
         {
-            for (const int child : Children())
-            {
-                if (!mChildrenBefore.count(child))
-                    kill(child, SIGKILL);
-            }
-        } while (poll(&waits[1], 1, 50) == 0 || (waits[1].revents == 0));
-    });
+            if (!before.count(child))
+                kill(child, SIGKILL);
+        }
+        poll(nullptr, 0, 50);
+    }
+}
+} // namespace
+
+ZStopSignal::BoxWatch::BoxWatch()
+{
+    std::set<int> children = Children();
+    std::lock_guard<std::mutex> lock(sBoxLock);
+    sChildrenBefore = std::move(children);
+    sBoxUp = true;
 }
 
 ZStopSignal::BoxWatch::~BoxWatch()
 {
-    if (mThread.joinable())
-    {
-        const char byte = 1;
-        [[maybe_unused]] const ssize_t written = write(mDone[1], &byte, 1);
-        mThread.join();
-    }
-    for (int& fd : mDone)
-    {
-        if (fd >= 0)
-            close(fd);
-        fd = -1;
-    }
+    std::lock_guard<std::mutex> lock(sBoxLock);
+    sBoxUp = false;
 }

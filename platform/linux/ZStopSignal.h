@@ -5,18 +5,15 @@
 #pragma once
 
 #include <set>
-#include <thread>
 
 namespace ZStopSignal
 {
 // Replaces the handlers of SIGTERM and SIGINT; safe to call again.
 void Install();
 bool IsRequested();
-// Forgets a recorded signal (for a program that runs again in the same process, as the tests do).
-void Reset();
 
 // Held around a blocking system box: a stop signal that comes while it is up kills the child
-// processes started since the watch began.
+// processes started since the watch began (a thread that Install starts does it).
 class BoxWatch
 {
 public:
@@ -24,11 +21,6 @@ public:
     ~BoxWatch();
     BoxWatch(const BoxWatch&) = delete;
     BoxWatch& operator=(const BoxWatch&) = delete;
-
-private:
-    std::set<int> mChildrenBefore;
-    int mDone[2] = { -1, -1 };
-    std::thread mThread;
 };
 
 // The current child processes of this process.
