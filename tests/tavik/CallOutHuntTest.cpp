@@ -276,8 +276,9 @@ struct Random
     uint32_t Below(uint32_t n) { return static_cast<uint32_t>(Next() % n); }
 };
 
-// The finding's report: written as it grows, printed by whatever ends the run.
-std::string gReport;
+// The finding's report: written as it grows, printed by whatever ends the run (also at exit, so it is
+// never destroyed).
+std::string& gReport = *new std::string();
 
 void PrintReport()
 {
@@ -532,6 +533,8 @@ public:
         Frames(1);
         EXPECT_TRUE(mEditor->IsSceneStarted());
         mEditor->StopScene();
+        if (!HasFailure())
+            gReport.clear();
     }
 
     static inline CallOutHunt* sHunt = nullptr;
