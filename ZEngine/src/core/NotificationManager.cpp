@@ -56,16 +56,24 @@ void NotificationManager::Notify(const std::string& name, const Any& argument)
 {
     auto found = mTable.find(name);
     if (found == mTable.end())
+    {
+        // Any script may subscribe to any name: a post nobody receives is a call-out all the same.
+        ZReportCallOut(ZCallOutKind::Notification, nullptr, 0, nullptr, name.c_str());
         return;
+    }
     // The snapshot keeps every entry alive for the walk, whatever the handlers change in the table.
     const SubscriptionList snapshot = found->second;
+    bool delivered = false;
     for (const auto& subscription : snapshot)
     {
         if (subscription->removed || !subscription->handler)
             continue;
         subscription->handler(Any(argument));
+        delivered = true;
         ZReportCallOut(ZCallOutKind::Notification, nullptr, 0, nullptr, name.c_str());
     }
+    if (!delivered)
+        ZReportCallOut(ZCallOutKind::Notification, nullptr, 0, nullptr, name.c_str());
 }
 
 size_t NotificationManager::GetSubscriptionCount(const std::string& name) const
