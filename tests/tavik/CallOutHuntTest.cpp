@@ -170,6 +170,10 @@ local actions = {
         StartScene()
     end,
     ["update the subtree"] = function(t, r) t:Update(0.016) end,
+    ["schedule a call that schedules itself again"] = function(t, r)
+        local function again() ZUtils_ScheduleOnce(again, 0) end
+        ZUtils_ScheduleOnce(again, 0)
+    end,
     ["keep its children"] = function(t, r) keep(ZUtils_GetChilds(t)) end,
     ["keep its components"] = function(t, r) keep(t:GetAllComponents()) end,
     ["keep a ray-cast hit"] = function(t, r)
@@ -244,6 +248,7 @@ const std::vector<Action> kActions = {
     { "stop and start play", 2 },
     { kRaiseError, 4 },
     { "update the subtree", 3 },
+    { "schedule a call that schedules itself again", 1 },
     { "keep its children", 2 },
     { "keep its components", 2 },
     { "keep a ray-cast hit", 3 },
@@ -611,7 +616,7 @@ TEST_F(CallOutHunt, ADemoRunCallsOutThroughEveryMechanism)
 }
 
 // The seeds CI runs, each a test of its own so that they run side by side.
-INSTANTIATE_TEST_SUITE_P(Ci, CallOutHuntSeeds, ::testing::Values(5, 30, 33, 36, 38, 39, 40, 46, 52, 61, 78, 83),
+INSTANTIATE_TEST_SUITE_P(Ci, CallOutHuntSeeds, ::testing::Values(11, 13, 17, 45, 51, 76, 93, 127, 130, 135, 146, 187),
                          [](const ::testing::TestParamInfo<uint64_t>& info) {
                              return "Seed" + std::to_string(info.param);
                          });
