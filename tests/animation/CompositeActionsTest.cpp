@@ -205,8 +205,8 @@ TEST_F(CompositeActionsTest, TimeGoingBackIntoTheFirstPartRestartsIt)
 {
     std::vector<std::string> seen;
     ptr<ZFiniteAction> sequence =
-        new ZSequence(new ZFloatAction(1.0f, [&](float t) { seen.push_back("a" + std::to_string(t).substr(0, 4)); }),
-                      new ZFloatAction(1.0f, [&](float t) { seen.push_back("b" + std::to_string(t).substr(0, 4)); }));
+        new ZSequence(new ZFloatAction(1.0f, [&](float t) { seen.push_back(std::string("a").append(std::to_string(t), 0, 4)); }),
+                      new ZFloatAction(1.0f, [&](float t) { seen.push_back(std::string("b").append(std::to_string(t), 0, 4)); }));
     sequence->StartWithTarget(mNode.get());
     sequence->Step(1.5f);
     sequence->Step(-1.0f);
