@@ -15,6 +15,7 @@
 #include "platform/ZSystemLog.h"
 #include "platform/ZTouchInput.h"
 #include "render/ZRender.h"
+#include "resources/ZResourceManager.h"
 #include "script/ZLua.h"
 #include "script/ZLuaBind.h"
 #include "widgets/ZWidgetDialogs.h"
@@ -249,6 +250,10 @@ bool ZShell::RunFrame()
     }
     SendKeyHolds(mDrawn + 1, true);
     SendTouchHolds(mDrawn + 1, true);
+    // On the fixed step every load asked for by the frames before is ready for this frame's update,
+    // however long the loader took, so that the frames do not depend on the machine's speed.
+    if (mFixedStep)
+        ZResourceManager::Instance().WaitUntilIdle();
     const auto begin = std::chrono::steady_clock::now();
     StepFrame();
     mFrameStats.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
