@@ -167,7 +167,7 @@ void ZComponentCollisionTrigger::GatherCandidates()
         auto* other = dynamic_cast<ZComponentCollisionTrigger*>(node->GetComponent("CollisionTrigger"));
         if (!other || !dynamic_cast<ZCollider2D*>(node) || !IsCollisionsEnabled(mCollisionGroup, other->mCollisionGroup))
             return false;
-        mCandidates.push_back(other);
+        mCandidates.emplace_back(other);
         return false;
     });
 }
@@ -181,10 +181,11 @@ void ZComponentCollisionTrigger::Test()
         return;
     std::vector<ZConvexCollisionInfo> scratch;
     // Copied: a script called below may remove a trigger, which edits the list through its notice.
-    const std::vector<ZComponentCollisionTrigger*> candidates = mCandidates;
-    for (ZComponentCollisionTrigger* found : candidates)
+    const std::vector<ZWeak<ZComponentCollisionTrigger>> candidates = mCandidates;
+    for (const ZWeak<ZComponentCollisionTrigger>& weak : candidates)
     {
-        if (std::find(mCandidates.begin(), mCandidates.end(), found) == mCandidates.end())
+        ZComponentCollisionTrigger* found = weak.Get();
+        if (!found || !IsCandidate(found))
             continue;
         const ptr<ZComponentCollisionTrigger> candidate = found;
         const ptr<ZCollider2D> other = dynamic_cast<ZCollider2D*>(candidate->GetOwner());
@@ -221,7 +222,22 @@ bool ZComponentCollisionTrigger::StillPaired(ZCollider2D* collider, ZComponentCo
                                              ZCollider2D* other) const
 {
     return mCollider.Get() == collider && GetOwner() == collider && candidate->GetOwner() == other &&
-           std::find(mCandidates.begin(), mCandidates.end(), candidate) != mCandidates.end();
+           IsCandidate(candidate);
+}
+
+bool ZComponentCollisionTrigger::IsCandidate(const ZComponentCollisionTrigger* trigger) const
+{
+    return std::any_of(mCandidates.begin(), mCandidates.end(),
+                       [trigger](const ZWeak<ZComponentCollisionTrigger>& weak) { return weak.Get() == trigger; });
+}
+
+std::vector<ZComponentCollisionTrigger*> ZComponentCollisionTrigger::GetCandidates() const
+{
+    std::vector<ZComponentCollisionTrigger*> live;
+    for (const ZWeak<ZComponentCollisionTrigger>& weak : mCandidates)
+        if (ZComponentCollisionTrigger* trigger = weak.Get())
+            live.push_back(trigger);
+    return live;
 }
 
 void ZComponentCollisionTrigger::CallScripts(ZNode2D* node, const char* state, ZNode2D* other)
@@ -270,7 +286,8 @@ void ZComponentCollisionTrigger::OnTriggerRemoving(const Any& payload)
     }
     if (!other || other == this)
         return;
-    auto it = std::find(mCandidates.begin(), mCandidates.end(), other);
+    auto it = std::find_if(mCandidates.begin(), mCandidates.end(),
+                           [other](const ZWeak<ZComponentCollisionTrigger>& weak) { return weak.Get() == other; });
     if (it != mCandidates.end())
         mCandidates.erase(it);
     // A trigger whose node is going away has already lost its owner; its collider names the node.

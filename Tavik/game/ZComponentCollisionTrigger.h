@@ -39,7 +39,8 @@ public:
     bool IsContactsWith(ZNode2D* node) const { return node && mContacts.count(node) > 0; }
     // Forgets the contact with node on this trigger only (a script erasing it from the map).
     void EraseContact(ZNode2D* node) { mContacts.erase(node); }
-    const std::vector<ZComponentCollisionTrigger*>& GetCandidates() const { return mCandidates; }
+    // The partners still there.
+    std::vector<ZComponentCollisionTrigger*> GetCandidates() const;
 
     float GetFrequency() const { return mFrequency; }
     // Seconds between two tests; stored as max(value, 0).
@@ -60,6 +61,7 @@ private:
     void OnTriggerRemoving(const Any& payload);
     // Whether this trigger still sits on collider and still pairs with candidate, itself on other.
     bool StillPaired(ZCollider2D* collider, ZComponentCollisionTrigger* candidate, ZCollider2D* other) const;
+    bool IsCandidate(const ZComponentCollisionTrigger* trigger) const;
     // Calls "OnCollision"(state, other) on every script component of node.
     static void CallScripts(ZNode2D* node, const char* state, ZNode2D* other);
 
@@ -69,7 +71,8 @@ private:
     ZNode2D* mContactKey = nullptr;
     Contacts mContacts;
     // Borrowed; a departing trigger is dropped through the removal notice.
-    std::vector<ZComponentCollisionTrigger*> mCandidates;
+    // Weak: a trigger gathered while it was being removed (from a receiver of its notice) goes unheard.
+    std::vector<ZWeak<ZComponentCollisionTrigger>> mCandidates;
     ZCountdown mCheckTimer;
     float mFrequency = 1.0f / 30.0f;
     int mCollisionGroup = 0;

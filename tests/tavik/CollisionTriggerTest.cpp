@@ -358,3 +358,28 @@ TEST_F(CollisionTriggerTest, ARemovalListenerThatDetachesTheTriggersNodeEndsTheR
     EXPECT_EQ(mRoot->GetFirstChild(), b->GetOwner());
     EXPECT_TRUE(b->GetCandidates().empty());
 }
+
+// A receiver of a trigger's removal notice stops and starts the level again: the triggers it restarts
+// look for partners while the removed one is still on its node, and must not pair with it once it has
+// gone.
+TEST_F(CollisionTriggerTest, TriggersRestartedByARemovalNoticeForgetTheTriggerThatWent)
+{
+    ZComponentCollisionTrigger* a = Add("a", 0.0f);
+    Add("b", 1.0f);
+    mRoot->Start();
+    Frame();
+    EXPECT_EQ(Reports(), "a:Begin:b b:Begin:a");
+    int restarts = 0;
+    NotificationManager::Instance().Subscribe("CollisionTriggerRemoving", this, [&](const Any&) {
+        ++restarts;
+        mRoot->Stop();
+        mRoot->Start();
+    });
+    mRoot->GetChilds()[1]->RemoveComponent("CollisionTrigger");
+    NotificationManager::Instance().UnsubscribeAll(this);
+    EXPECT_EQ(restarts, 1);
+    EXPECT_TRUE(a->GetCandidates().empty());
+    ZClock::GetGlobal().Advance(1.0f / 60.0f);
+    a->OnUpdate(1.0f / 60.0f);
+    EXPECT_EQ(Reports(), "");
+}
