@@ -11,7 +11,7 @@ PACKAGES=(
   libcgal-dev libgmp-dev libmpfr-dev
   libgtest-dev libgmock-dev libbenchmark-dev libbox2d-dev
   fonts-dejavu-core python3
-  xvfb xdotool
+  xvfb xdotool fonts-urw-base35
   clang libclang-rt-14-dev
 )
 
