@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using namespace physics_nodes;
 
 namespace
@@ -117,6 +120,30 @@ TEST_F(ComponentAnimatorTest, APhysicsSyncedAnimatorRemovedByItsOwnEndCallbackIs
     EXPECT_EQ(platform->GetComponent("Animator"), nullptr);
     EXPECT_FALSE(World()->mOnSubStep.HasOwner(subscriber));
     EXPECT_NEAR(platform->GetPosition().x, 10.0f, 0.2f);
+}
+
+// A handler of the run's first end signal gives the animator another file, which lets the running
+// animation go: the run's later signals still reach their handlers, and nothing reads it once it went.
+TEST_F(ComponentAnimatorTest, AnAnimationLetGoByAHandlerOfItsEndFinishesItsSignals)
+{
+    ZComponentAnimator* animator = AddAnimator(mRoot.get());
+    mRoot->Start();
+    ZAnimation* first = animator->GetAnimation();
+    std::vector<std::string> heard;
+    first->mOnTimeChanged.Subscribe(this, [&](Any, const ZSignal::Arguments&) {
+        if (first && !first->IsActive())
+        {
+            first = nullptr;
+            animator->SetFilePath("anims/slide.zan");
+        }
+        heard.push_back("time");
+    });
+    first->mOnEnd.Subscribe(this, [&](Any, const ZSignal::Arguments&) { heard.push_back("end"); });
+    mRoot->Update(0.5f);
+    mRoot->Update(1.5f);
+    EXPECT_EQ(first, nullptr);
+    EXPECT_NE(animator->GetAnimation(), nullptr);
+    EXPECT_EQ(heard, (std::vector<std::string>{"time", "time", "end"}));
 }
 
 TEST_F(ComponentAnimatorTest, SyncWithPhysicsOffKeepsTheOwnClock)

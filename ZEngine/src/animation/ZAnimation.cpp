@@ -2,6 +2,7 @@
 
 #include "core/NotificationManager.h"
 #include "core/RegisterType.h"
+#include "core/ZKeepAlive.h"
 #include "scene/ZNode2D.h"
 
 #include <algorithm>
@@ -103,6 +104,9 @@ void ZAnimation::UpdateChannels()
 
 void ZAnimation::Play()
 {
+    // Held for the emissions after the first: a handler may let the animation go (its animator takes
+    // another file, say), and the next emission would then reach a freed animation.
+    const ptr<ZAnimation> keep = KeepAlive(this);
     mIsPlaying = true;
     mLoopIndex = 0;
     mTimer.Restart();
@@ -120,6 +124,7 @@ void ZAnimation::Pause()
 
 void ZAnimation::EndRun(float duration)
 {
+    const ptr<ZAnimation> keep = KeepAlive(this);
     mCurrentTime = duration;
     mIsPlaying = false;
     UpdateChannels();
@@ -166,6 +171,7 @@ void ZAnimation::AdvanceAnimation()
         EndRun(d);
         return;
     }
+    const ptr<ZAnimation> keep = KeepAlive(this);
     UpdateChannels();
     Emit(mOnTimeChanged);
     while (mLoopIndex < n)
