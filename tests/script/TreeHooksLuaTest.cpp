@@ -62,6 +62,7 @@ struct MoveCase
     const char* error;   // the logged refusal, empty when the move goes through
     const char* parent;  // the mover's parent after the move, by name ("" for none)
     bool targetGone;     // the new parent has been freed once the move returned
+    bool placedByHook;   // the hook attached the mover itself, inside its own stop
 };
 
 void PrintTo(const MoveCase& c, std::ostream* os)
@@ -103,7 +104,7 @@ TEST_P(NodeMoves, AMoveWhoseDetachHooksChangeTheTreeEndsCleanly)
         EXPECT_EQ(parent->GetIndexOf(mover.get()), 0);
         EXPECT_EQ(parent->GetChildsCount(), 1) << "listed once";
     }
-    if (!parent || !*c.error)
+    if (!c.placedByHook)
     {
         EXPECT_EQ(mover->IsStarted(), parent != nullptr);
     }
@@ -117,17 +118,19 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, NodeMoves,
     ::testing::Values(
         MoveCase{"AttachFreesTheNewParent", "target:AttachChild(mover)", "root:DetachChild(target)",
-                 "AttachChild: the new parent was removed while the node left its old parent", "", true},
+                 "AttachChild: the new parent was removed while the node left its old parent", "", true, false},
         MoveCase{"InsertFreesTheNewParent", "target:InsertChild(mover, 0)", "root:DetachChild(target)",
-                 "InsertChild: the new parent was removed while the node left its old parent", "", true},
+                 "InsertChild: the new parent was removed while the node left its old parent", "", true, false},
         MoveCase{"AttachFindsTheNodePlacedElsewhere", "target:AttachChild(mover)", "third:AttachChild(mover)",
-                 "AttachChild: the node was placed elsewhere while it left its old parent", "third", false},
+                 "AttachChild: the node was placed elsewhere while it left its old parent", "third", false, true},
         MoveCase{"InsertFindsTheNodePlacedElsewhere", "target:InsertChild(mover, 0)", "third:AttachChild(mover)",
-                 "InsertChild: the node was placed elsewhere while it left its old parent", "third", false},
+                 "InsertChild: the node was placed elsewhere while it left its old parent", "third", false, true},
         MoveCase{"AttachFindsTheNewParentUnderTheNode", "target:AttachChild(mover)", "mover:AttachChild(target)",
-                 "AttachChild: a node cannot be placed under itself or one of its descendants", "", false},
+                 "AttachChild: a node cannot be placed under itself or one of its descendants", "", false, false},
         MoveCase{"AttachUnderAParentTheHookMoved", "target:AttachChild(mover)", "third:AttachChild(target)",
-                 "", "target", false}),
+                 "", "target", false, false},
+        MoveCase{"AttachFindsTheNodeAlreadyThere", "target:AttachChild(mover)", "target:AttachChild(mover)", "",
+                 "target", false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A script updates a node held by its parent alone, and the node's own update hook takes it out of

@@ -599,6 +599,12 @@ bool ZNode2D::PlaceChild(ZNode2D* child, int index, const char* operation)
         const char* refusal = nullptr;
         if (!self.Get() || (keepSelf && GetReferencesCount() == 1))
             refusal = ": the new parent was removed while the node left its old parent";
+        else if (child->mParent == this)
+        {
+            // The hooks did the move themselves.
+            child->Dereference();
+            return true;
+        }
         else if (child->mParent)
             refusal = ": the node was placed elsewhere while it left its old parent";
         if (refusal || RefuseCycle(child, operation))
