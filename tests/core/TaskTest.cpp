@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -174,6 +175,35 @@ TEST_F(TaskListTest, ATaskAddedDuringTheWalkIsUpdatedInTheSameWalk)
     EXPECT_EQ(ZTaskManager::Instance().GetCount(), 0u);
 }
 
+// A callback that asks for an update of the task list (a modal loop that steps frames would) finds
+// the walk under way left alone; a callback's exception leaves the list ready for the next update.
+TEST_F(TaskListTest, AnUpdateFromInsideACallbackDoesNothingAndAnExceptionLeavesTheListWhole)
+{
+    int later = 0;
+    auto nested = Make(
+        [](ZTask* self) {
+            self->Finish();
+            ZTaskManager::Instance().Update(0.016f);
+        },
+        0);
+    ZTaskManager::Instance().Add(nested);
+    AddCounting(-1, &later);
+    ZTaskManager::Instance().Update(0.016f);
+    EXPECT_EQ(later, 1) << "once, by the outer walk";
+    EXPECT_EQ(ZTaskManager::Instance().GetCount(), 1u);
+    auto throwing = Make(
+        [](ZTask* self) {
+            self->Finish();
+            throw std::runtime_error("callback failure");
+        },
+        0);
+    ZTaskManager::Instance().Add(throwing);
+    EXPECT_THROW(ZTaskManager::Instance().Update(0.016f), std::runtime_error);
+    ZTaskManager::Instance().Update(0.016f);
+    EXPECT_EQ(later, 3);
+    EXPECT_EQ(ZTaskManager::Instance().GetCount(), 1u) << "the failed task left at the next update";
+}
+
 TEST_F(TaskListTest, CallbackMayFinishAnotherTask)
 {
     int laterFired = 0;
@@ -335,4 +365,27 @@ TEST_F(SchedulerTest, EntryKilledByItsOwnCallIsRemoved)
     ZScheduler::Instance()->Update(0.35f);
     EXPECT_EQ(ticker.calls.size(), 1u) << "a dead entry gets no further pass";
     EXPECT_EQ(ZScheduler::Instance()->GetActiveCount(), 0u);
+}
+
+// A call that updates the scheduler from inside the update under way changes nothing; the entry it
+// killed is freed by the outer update alone, after the call has returned.
+TEST_F(SchedulerTest, AnUpdateFromInsideACallDoesNothing)
+{
+    struct Nesting : Ticker
+    {
+        void Nest(float)
+        {
+            calls.push_back(0.0f);
+            entry->Kill();
+            ZScheduler::Instance()->Update(1.0f);
+        }
+    };
+    Nesting nesting;
+    Ticker other;
+    nesting.entry = ZScheduler::Instance()->Schedule(&nesting, &Nesting::Nest, 0.1f, false, 0);
+    Schedule(&other, 0.1f, true, 1);
+    ZScheduler::Instance()->Update(0.1f);
+    EXPECT_EQ(nesting.calls.size(), 1u);
+    EXPECT_EQ(other.calls.size(), 1u) << "once, by the outer update";
+    EXPECT_EQ(ZScheduler::Instance()->GetActiveCount(), 1u);
 }

@@ -1,5 +1,6 @@
 #include "core/ZScheduler.h"
 
+#include "core/ZScopedFlag.h"
 #include "core/ptr.h"
 
 #include <algorithm>
@@ -30,6 +31,9 @@ ZSchedulerEntry* ZScheduler::Add(ZObject* target, ZSchedulerEntry::Method method
 
 void ZScheduler::Update(float dt)
 {
+    const ZScopedFlag updating(mUpdating);
+    if (updating.WasSet())
+        return;
     if (!mPending.empty())
     {
         for (ZSchedulerEntry* entry : mPending)

@@ -22,6 +22,8 @@ public:
     }
     ZSchedulerEntry* Add(ZObject* target, ZSchedulerEntry::Method method, float interval, bool repeat, int priority);
 
+    // An update asked for from inside a call it makes does nothing: only the update under way frees
+    // the entries killed meanwhile.
     void Update(float dt);
 
     size_t GetActiveCount() const { return mActive.size(); }
@@ -33,4 +35,5 @@ private:
     int mMaxPasses = 5;
     std::vector<ZSchedulerEntry*> mPending;
     std::vector<ZSchedulerEntry*> mActive;
+    bool mUpdating = false;
 };

@@ -1,5 +1,7 @@
 #include "core/ZTaskManager.h"
 
+#include "core/ZScopedFlag.h"
+
 #include <iterator>
 #include <utility>
 
@@ -21,6 +23,9 @@ void ZTaskManager::Update(float dt)
     // is over. The walk covers the tasks present when it began, then once more the tasks they added;
     // what those added tasks add waits for the next update, so a function that schedules itself
     // again cannot keep the update from ending.
+    const ZScopedFlag updating(mUpdating);
+    if (updating.WasSet())
+        return;
     if (!mTasks.empty())
     {
         auto last = std::prev(mTasks.end());

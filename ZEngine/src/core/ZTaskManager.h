@@ -15,6 +15,8 @@ public:
 
     // An empty pointer is ignored.
     void Add(std::shared_ptr<ZTask> task);
+    // An update asked for from inside a callback (a modal loop that steps whole frames, say) does
+    // nothing: the walk under way goes on, and only it unlinks finished tasks.
     void Update(float dt);
 
     size_t GetCount() const { return mTasks.size(); }
@@ -23,4 +25,5 @@ private:
     ZTaskManager() = default;
 
     std::list<std::shared_ptr<ZTask>> mTasks;
+    bool mUpdating = false;
 };
