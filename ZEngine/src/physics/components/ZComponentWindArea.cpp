@@ -90,13 +90,13 @@ void ZComponentWindArea::OnUpdate(float)
         return;
     const vec2 wind = GetWind();
     // A copy: a listener may leave the controller while another is pushed (a listener that goes leaves
-    // it), and one that has left is not pushed.
+    // it), and one that has left is not pushed, even when a new one took its address.
     ZWindController* controller = ZWindController::Instance();
     const std::vector<ZWindInterface*> listeners = controller->GetListeners();
+    const uint64_t additions = controller->GetAdditionCount();
     for (ZWindInterface* listener : listeners)
     {
-        const std::vector<ZWindInterface*>& live = controller->GetListeners();
-        if (std::find(live.begin(), live.end(), listener) != live.end())
+        if (controller->HoldsSince(listener, additions))
             listener->ApplyWind(mCollider, wind);
     }
     mTick.Start(kTick);
