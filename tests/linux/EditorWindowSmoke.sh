@@ -27,9 +27,8 @@ close_box "Exception"
 
 # The "Scene" tab of the tool bar, then its second button, "Save As"; the save dialog takes the name.
 open_page 165
-xdotool mousemove --window "$window" 45 69 click 1
 save_dialog_up() { [ "$(window_pixels count 340 150 600 500 e6e6e6)" -ge 2000 ]; }
-wait_for 30 save_dialog_up || { echo "the save dialog is not on the screen (the screen is in screen.png)"; $pixels save 0 0 1600 1000 "$writable/screen.png"; exit 1; }
+click_until 40 45 69 save_dialog_up || { echo "the save dialog is not on the screen (the screen is in screen.png)"; $pixels save 0 0 1600 1000 "$writable/screen.png"; exit 1; }
 xdotool type --window "$window" "windowsaved"
 xdotool key --window "$window" Return
 saved() { [ -s "$writable/windowsaved.zsc" ]; }

@@ -166,5 +166,20 @@ open_page() {
     wait_for 30 digest_changed 0 55 400 30 "$buttons" || { echo "the tab at $1 showed no other buttons"; exit 1; }
 }
 
+# click_until SECONDS X Y COMMAND...: a click at X,Y of the window, again every eight seconds while
+# the command does not succeed, until SECONDS have passed (1). On a loaded machine a click sent as a
+# page of the tool bar is still coming in can meet the page before it and do nothing.
+click_until() {
+    limit=$(($(date +%s) + $1))
+    x=$2
+    y=$3
+    shift 3
+    while :; do
+        xdotool mousemove --window "$window" "$x" "$y" click 1
+        wait_for 8 "$@" && return 0
+        [ "$(date +%s)" -ge "$limit" ] && return 1
+    done
+}
+
 # digest_changed X Y W H OLD: waits until the rectangle's pixels differ from the digest OLD.
 digest_changed() { [ "$(window_pixels digest "$1" "$2" "$3" "$4")" != "$5" ]; }
