@@ -615,8 +615,10 @@ TEST_F(CallOutHunt, ADemoRunCallsOutThroughEveryMechanism)
         EXPECT_GT(mCounts[k], 0) << kKindNames[k];
 }
 
-// The seeds CI runs, each a test of its own so that they run side by side.
-INSTANTIATE_TEST_SUITE_P(Ci, CallOutHuntSeeds, ::testing::Values(11, 13, 17, 45, 51, 76, 93, 127, 130, 135, 146, 187),
+// The seeds CI runs, each a test of its own so that they run side by side. 21428 is a finding kept:
+// a call-out inside DetachAllChilds of the editor's scene tree let go of the tree's last reference.
+INSTANTIATE_TEST_SUITE_P(Ci, CallOutHuntSeeds,
+                         ::testing::Values(11, 13, 17, 45, 51, 76, 93, 127, 130, 135, 146, 187, 21428),
                          [](const ::testing::TestParamInfo<uint64_t>& info) {
                              return "Seed" + std::to_string(info.param);
                          });

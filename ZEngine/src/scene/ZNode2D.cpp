@@ -779,6 +779,8 @@ void ZNode2D::SetParent(ZNode2D* parent)
 
 void ZNode2D::DetachAllChilds()
 {
+    // A child's hooks may let go of this node's last reference elsewhere.
+    const ptr<ZNode2D> keep = KeepAlive(this);
     while (!mChilds.empty())
         DropFirstChild(*this);
 }
