@@ -92,17 +92,18 @@ ZMessageDialog::ZMessageDialog(const std::wstring& title, const std::wstring& te
     ZWidget* holder = mBody;
     if (scrolls)
     {
-        mScroll = new ZScrollBox();
-        mScroll->SetName("scroll");
-        mScroll->HideHScrollBar();
-        mScroll->SetVScrollBarWidth(kScrollBarWidth);
-        mBody->AttachChild(mScroll);
+        ZScrollBox* scroll = new ZScrollBox();
+        scroll->SetName("scroll");
+        scroll->HideHScrollBar();
+        scroll->SetVScrollBarWidth(kScrollBarWidth);
+        mBody->AttachChild(scroll);
         holder = new ZWidget("text");
         holder->SetColor(ZColor(0.0f, 0.0f, 0.0f, 0.0f));
         holder->SetBorderColor(ZColor(0.0f, 0.0f, 0.0f, 0.0f));
         holder->SetSize(vec2(wrapWidth + 8.0f, 16.0f + kLineHeight * static_cast<float>(lines.size())));
-        mScroll->GetContent()->SetClipChildren(true);
-        mScroll->GetContent()->AttachChild(holder);
+        scroll->GetContent()->SetClipChildren(true);
+        scroll->GetContent()->AttachChild(holder);
+        mScroll = scroll;
     }
     float widest = 0.0f;
     for (const std::wstring& text : lines)

@@ -3,6 +3,7 @@
 // wider than the widest box wraps; a text of more lines than the box shows scrolls.
 #pragma once
 
+#include "core/ZWeak.h"
 #include "widgets/ZDialogWindow.h"
 
 class ZScrollBox;
@@ -18,12 +19,12 @@ public:
     // The lines of the text after wrapping, in order, those scrolled out of sight included.
     std::vector<std::wstring> GetLines() const;
     // The box the lines scroll in, or null where they all fit.
-    ZScrollBox* GetScrollBox() const { return mScroll; }
+    ZScrollBox* GetScrollBox() const { return mScroll.Get(); }
 
 protected:
     bool TryAccept(std::wstring&) override { return true; }
 
 private:
     std::vector<ZLabel*> mLines;
-    ZScrollBox* mScroll = nullptr;
+    ZWeak<ZScrollBox> mScroll;
 };
